@@ -1,0 +1,29 @@
+#ifndef CORE_CP1251_H
+#define CORE_CP1251_H
+
+#include <string>
+#include <string_view>
+
+namespace vega {
+
+// Windows-1251, the code page of every text the system keeps. Lossless for
+// every byte: 0x98, which has no character, maps to U+0098 and back.
+
+// The Unicode code point of one byte.
+char32_t Cp1251ToUnicode(unsigned char byte);
+// The byte of a code point, or '?' when the code page cannot hold it.
+char Cp1251FromUnicode(char32_t code);
+// Whether the code page holds the code point.
+bool Cp1251Holds(char32_t code);
+
+std::string Cp1251ToUtf8(std::string_view bytes);
+// Malformed UTF-8 sequences become '?' like characters the code page lacks.
+std::string Utf8ToCp1251(std::string_view utf8);
+
+// Decodes one code point from the front of UTF-8 text and advances past it;
+// gives U+FFFD for a malformed sequence.
+char32_t NextUtf8(std::string_view& utf8);
+
+}  // namespace vega
+
+#endif

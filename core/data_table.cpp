@@ -1,0 +1,110 @@
+#include "core/data_table.h"
+
+#include <utility>
+
+#include "core/number_text.h"
+
+namespace vega {
+namespace {
+
+const std::string kEmpty;
+const char kCorner[] = "t/Y";
+
+std::string Title(int col) { return "Y" + FormatInteger(col); }
+
+}  // namespace
+
+void DataTable::SetColCount(int count) {
+  if (count == colCount_) return;
+  if (count < 1) count = 1;
+  if (fixedCols_ >= count) fixedCols_ = count - 1;
+  colCount_ = count;
+  NotifyReset();
+}
+
+void DataTable::SetRowCount(int count) {
+  if (count == rowCount_) return;
+  if (count < 1) count = 1;
+  if (fixedRows_ >= count) fixedRows_ = count - 1;
+  rowCount_ = count;
+  NotifyReset();
+}
+
+const std::string& DataTable::Cell(int col, int row) const {
+  if (col < 0 || row < 0 || static_cast<size_t>(col) >= columns_.size()) return kEmpty;
+  const auto& column = columns_[static_cast<size_t>(col)];
+  return static_cast<size_t>(row) < column.size() ? column[static_cast<size_t>(row)] : kEmpty;
+}
+
+void DataTable::SetCell(int col, int row, std::string text) {
+  if (col < 0 || row < 0) return;
+  const auto c = static_cast<size_t>(col);
+  const auto r = static_cast<size_t>(row);
+  if (c >= columns_.size()) {
+    if (text.empty()) return;  // an unwritten cell already reads ""
+    columns_.resize(c + 1);
+  }
+  auto& column = columns_[c];
+  if (r >= column.size()) {
+    if (text.empty()) return;
+    column.resize(r + 1);
+  }
+  column[r] = std::move(text);
+  NotifyCell(col, row);
+}
+
+void DataTable::ApplyRowCount(int dataRows) {
+  Batch batch(*this);
+  SetRowCount(dataRows + 1);
+  for (int r = 0; r <= dataRows; ++r) SetCell(0, r, FormatInteger(r));
+}
+
+void DataTable::ApplySeriesCount(int seriesCount) {
+  Batch batch(*this);
+  SetColCount(seriesCount + 1);
+  for (int c = 0; c <= seriesCount; ++c) SetCell(c, 0, Title(c));
+  SetCell(0, 0, kCorner);
+}
+
+void DataTable::ApplyShape(int dataRows, int seriesCount) {
+  Batch batch(*this);
+  SetRowCount(dataRows + 1);
+  SetColCount(seriesCount + 1);
+  for (int r = 0; r <= dataRows; ++r) SetCell(0, r, FormatInteger(r));
+  for (int c = 0; c <= seriesCount; ++c) SetCell(c, 0, Title(c));
+  SetCell(0, 0, kCorner);
+}
+
+void DataTable::ClearTable() {
+  Batch batch(*this);
+  for (int c = 1; c < colCount_; ++c) {
+    for (int r = 1; r < rowCount_; ++r) SetCell(c, r, std::string());
+  }
+}
+
+void DataTable::NotifyCell(int col, int row) {
+  if (batchDepth_ > 0) {
+    batchChanged_ = true;
+  } else if (observer_ != nullptr) {
+    observer_->TableCellChanged(col, row);
+  }
+}
+
+void DataTable::NotifyReset() {
+  if (batchDepth_ > 0) {
+    batchChanged_ = true;
+  } else if (observer_ != nullptr) {
+    observer_->TableReset();
+  }
+}
+
+DataTable::Batch::Batch(DataTable& table) : table_(table) { ++table_.batchDepth_; }
+
+DataTable::Batch::~Batch() {
+  if (--table_.batchDepth_ == 0 && table_.batchChanged_) {
+    table_.batchChanged_ = false;
+    if (table_.observer_ != nullptr) table_.observer_->TableReset();
+  }
+}
+
+}  // namespace vega

@@ -1,0 +1,73 @@
+#ifndef CORE_DATA_TABLE_H
+#define CORE_DATA_TABLE_H
+
+#include <string>
+#include <vector>
+
+#include "core/limits.h"
+
+namespace vega {
+
+// Told of every change, so that a view shows the table as it is.
+class TableObserver {
+ public:
+  virtual ~TableObserver() = default;
+  virtual void TableCellChanged(int col, int row) = 0;
+  // The shape changed, or many cells at once.
+  virtual void TableReset() = 0;
+};
+
+// The sheet of observations: Windows-1251 text cells addressed (column, row)
+// from 0. Cells are stored independently of the shape, so texts outside the
+// shape survive until the shape grows back over them.
+class DataTable {
+ public:
+  int ColCount() const { return colCount_; }
+  int RowCount() const { return rowCount_; }
+  int FixedCols() const { return fixedCols_; }
+  int FixedRows() const { return fixedRows_; }
+
+  // The shape rules: a count below 1 becomes 1, and a fixed count that would
+  // no longer leave an ordinary cell shrinks for good.
+  void SetColCount(int count);
+  void SetRowCount(int count);
+
+  const std::string& Cell(int col, int row) const;
+  void SetCell(int col, int row, std::string text);
+
+  void ApplyRowCount(int dataRows);
+  void ApplySeriesCount(int seriesCount);
+  void ApplyShape(int dataRows, int seriesCount);
+  void ClearTable();
+
+  void SetObserver(TableObserver* observer) { observer_ = observer; }
+
+  // Gathers the notices of many changes into one TableReset.
+  class Batch {
+   public:
+    explicit Batch(DataTable& table);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    DataTable& table_;
+  };
+
+ private:
+  void NotifyCell(int col, int row);
+  void NotifyReset();
+
+  std::vector<std::vector<std::string>> columns_;
+  int colCount_ = kInitialColCount;
+  int rowCount_ = kInitialRowCount;
+  int fixedCols_ = 1;
+  int fixedRows_ = 1;
+  TableObserver* observer_ = nullptr;
+  int batchDepth_ = 0;
+  bool batchChanged_ = false;
+};
+
+}  // namespace vega
+
+#endif

@@ -1,0 +1,45 @@
+#ifndef CORE_NUMBER_TEXT_H
+#define CORE_NUMBER_TEXT_H
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vega {
+
+// Conversions between numbers and texts. Texts are Windows-1251 bytes. Every
+// conversion uses one decimal separator, set by the program at start-up from
+// the user's locale (or by an option of the command-line tool); "." until then.
+void SetDecimalSeparator(char separator);
+char DecimalSeparator();
+
+// Whether a code point may serve as the decimal separator: a character the
+// code page holds that cannot be mistaken for part of a number.
+bool IsUsableDecimalSeparator(char32_t code);
+
+// General format, 15 significant digits: "3", "-2.25", "0.333333333333333",
+// "1E-5", "1.5E20".
+std::string FormatGeneral(long double value);
+// The pattern "0.0000000000000000": 16 decimals, at most 18 significant digits
+// from the value; 10^18 and above in general format.
+std::string FormatFixed16(long double value);
+// The pattern "0.": a whole number, halves away from zero; no separator.
+std::string FormatFixed0(long double value);
+// At most `decimals` decimals (0 to 18), trailing zeros dropped, no grouping:
+// the digits of a chart value mark ("1234.568" for 1234.5678 and 3).
+std::string FormatFixedMax(long double value, int decimals);
+// Plain decimal digits with a leading minus sign.
+std::string FormatInteger(std::int64_t value);
+
+// Text to number in extended precision; throws Error
+// "'%s' is not a valid floating point value".
+long double ParseNumber(std::string_view text);
+// Text to a signed 32-bit integer, decimal or hexadecimal ("$", "x", "0x");
+// throws Error "'%s' is not a valid integer value".
+std::int32_t ParseInteger(std::string_view text);
+// The same grammar without the error: false when the text is not an integer.
+bool TryParseInteger(std::string_view text, std::int32_t& value);
+
+}  // namespace vega
+
+#endif

@@ -1,0 +1,44 @@
+#ifndef CORE_TABLE_FILE_H
+#define CORE_TABLE_FILE_H
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/data_table.h"
+#include "core/workspace.h"
+
+namespace vega {
+
+// Table files: Windows-1251 lines, each ending with CR LF; line 1 the column
+// count, line 2 the row count, then every cell column by column.
+
+// The lines of the table proper. A CR or LF inside a cell (the editor cannot
+// make one, a paste could) becomes a blank, so that no other cell shifts.
+std::vector<std::string> WriteTableLines(const DataTable& table);
+// The bytes of a file: every line followed by CR LF.
+std::string TableFileBytes(const std::vector<std::string>& lines);
+
+// CR LF, a lone CR and a lone LF each end a line; text after the last break
+// forms a last line.
+std::vector<std::string> SplitLines(std::string_view bytes);
+
+// Sets the shape from the two count lines and fills the cells from the rest,
+// "" where lines run out. Both counts are read before either is applied, so
+// that a file needing more than kMaxTableCells cells is refused with nothing
+// changed. Line 2 that is not an integer fails after the column count is set.
+void ReadTableLines(DataTable& table, const std::vector<std::string>& lines);
+
+// A whole file's bytes. Fails with "Cannot open file %s" (also for anything
+// but a regular file) and "Table file too large: %s". The path is the
+// platform's own bytes and goes into the message unchanged.
+std::string ReadFileBytes(const std::string& path);
+
+// The open command after its dialog: the chart returns to its first page,
+// the file (when one was chosen) is read into the table, and the parameters
+// follow the table's shape, also when the dialog was cancelled.
+void OpenTable(Workspace& workspace, const std::string* path);
+
+}  // namespace vega
+
+#endif

@@ -1,0 +1,37 @@
+#ifndef CORE_TABLE_PARAMETERS_H
+#define CORE_TABLE_PARAMETERS_H
+
+#include <functional>
+
+#include "core/limits.h"
+
+namespace vega {
+
+// The three integers chosen in the parameters dialog. Setting a field clamps
+// the value into its limits; its change action runs once, after the store,
+// and only when the stored value really changed.
+class TableParameters {
+ public:
+  int DataRows() const { return dataRows_; }
+  int SeriesCount() const { return seriesCount_; }
+  int LeadPeriod() const { return leadPeriod_; }
+
+  void SetDataRows(int value);
+  void SetSeriesCount(int value);
+  void SetLeadPeriod(int value);
+
+  std::function<void()> onDataRowsChanged;
+  std::function<void()> onSeriesCountChanged;
+
+ private:
+  int dataRows_ = kDefaultDataRows;
+  int seriesCount_ = kDefaultSeriesCount;
+  int leadPeriod_ = kDefaultLeadPeriod;
+};
+
+// A value clamped into [low, high].
+int Clamp(int value, int low, int high);
+
+}  // namespace vega
+
+#endif

@@ -1,0 +1,43 @@
+#include "core/cp1251.h"
+
+#include <gtest/gtest.h>
+
+namespace vega {
+namespace {
+
+TEST(Cp1251, EveryByteSurvivesTheRoundTrip) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  EXPECT_EQ(Utf8ToCp1251(Cp1251ToUtf8(all)), all);
+}
+
+TEST(Cp1251, KnownCharacters) {
+  struct Row {
+    unsigned char byte;
+    char32_t code;
+  };
+  const Row rows[] = {{0x41, U'A'},     {0xC0, U'А'},     {0xFF, U'я'},     {0xA8, U'Ё'},
+                      {0xB8, U'ё'},     {0x88, U'\u20AC'}, {0xB9, U'\u2116'}, {0x98, U'\u0098'},
+                      {0xA0, U'\u00A0'}, {0x96, U'\u2013'}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.byte);
+    EXPECT_EQ(Cp1251ToUnicode(row.byte), row.code);
+    EXPECT_EQ(static_cast<unsigned char>(Cp1251FromUnicode(row.code)), row.byte);
+  }
+}
+
+TEST(Cp1251, CharactersTheCodePageLacksBecomeQuestionMarks) {
+  EXPECT_EQ(Utf8ToCp1251("a\u4E2D\u00E9b\U0001F600"), "a??b?");
+  // Malformed UTF-8: a lone continuation byte, a cut sequence, an overlong form.
+  EXPECT_EQ(Utf8ToCp1251("\x80x\xD0"), "?x?");
+  EXPECT_EQ(Utf8ToCp1251("\xC0\xAF"), "??");
+}
+
+TEST(Cp1251, LatinAndCyrillicLookAlikesStayApart) {
+  // The verdict word starts with a Latin "c"; the rest is Cyrillic.
+  EXPECT_EQ(Utf8ToCp1251("cлучайными"), "c\xEB\xF3\xF7\xE0\xE9\xED\xFB\xEC\xE8");
+  EXPECT_EQ(Cp1251ToUtf8("\xD1"), "С");
+}
+
+}  // namespace
+}  // namespace vega

@@ -1,0 +1,167 @@
+#include "core/data_table.h"
+
+#include <gtest/gtest.h>
+
+#include "core/workspace.h"
+
+namespace vega {
+namespace {
+
+std::vector<std::string> Column(const DataTable& table, int col) {
+  std::vector<std::string> texts;
+  for (int r = 0; r < table.RowCount(); ++r) texts.push_back(table.Cell(col, r));
+  return texts;
+}
+
+std::vector<std::string> Row(const DataTable& table, int row) {
+  std::vector<std::string> texts;
+  for (int c = 0; c < table.ColCount(); ++c) texts.push_back(table.Cell(c, row));
+  return texts;
+}
+
+using Texts = std::vector<std::string>;
+
+TEST(DataTable, StartsEmptyFiveByFive) {
+  DataTable table;
+  EXPECT_EQ(table.ColCount(), 5);
+  EXPECT_EQ(table.RowCount(), 5);
+  EXPECT_EQ(table.FixedCols(), 1);
+  EXPECT_EQ(table.FixedRows(), 1);
+  EXPECT_EQ(table.Cell(0, 0), "");
+  EXPECT_EQ(table.Cell(1000, 1000), "");
+}
+
+TEST(DataTable, CountsBelowOneBecomeOneAndFixedCountsShrinkForGood) {
+  for (int count : {0, -1, -2147483647 - 1}) {
+    SCOPED_TRACE(count);
+    DataTable table;
+    table.SetColCount(count);
+    table.SetRowCount(count);
+    EXPECT_EQ(table.ColCount(), 1);
+    EXPECT_EQ(table.RowCount(), 1);
+    EXPECT_EQ(table.FixedCols(), 0);
+    EXPECT_EQ(table.FixedRows(), 0);
+    table.SetColCount(4);
+    table.SetRowCount(4);
+    EXPECT_EQ(table.FixedCols(), 0);
+    EXPECT_EQ(table.FixedRows(), 0);
+  }
+}
+
+TEST(DataTable, CellsOutsideTheShapeSurvive) {
+  Workspace w;
+  w.parameters.SetDataRows(10);
+  for (int r = 1; r <= 10; ++r) w.table.SetCell(1, r, "v" + std::to_string(r));
+  w.parameters.SetDataRows(5);
+  EXPECT_EQ(w.table.RowCount(), 6);
+  w.table.ClearTable();
+  w.parameters.SetDataRows(10);
+  EXPECT_EQ(Column(w.table, 0), (Texts{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+  EXPECT_EQ(Column(w.table, 1), (Texts{"", "", "", "", "", "", "v6", "v7", "v8", "v9", "v10"}));
+}
+
+TEST(DataTable, ReshapingWritesHeaders) {
+  DataTable table;
+  table.ApplyRowCount(3);
+  EXPECT_EQ(Column(table, 0), (Texts{"0", "1", "2", "3"}));
+  table.ApplySeriesCount(2);
+  EXPECT_EQ(Row(table, 0), (Texts{"t/Y", "Y1", "Y2"}));
+
+  DataTable shaped;
+  shaped.SetCell(1, 1, "10");
+  shaped.ApplyShape(5, 1);
+  EXPECT_EQ(shaped.ColCount(), 2);
+  EXPECT_EQ(shaped.RowCount(), 6);
+  EXPECT_EQ(Column(shaped, 0), (Texts{"t/Y", "1", "2", "3", "4", "5"}));
+  EXPECT_EQ(Column(shaped, 1), (Texts{"Y1", "10", "", "", "", ""}));
+}
+
+TEST(DataTable, ClearEmptiesOnlyDataCellsInTheShape) {
+  DataTable table;
+  table.ApplyShape(2, 2);
+  for (int c = 0; c < 4; ++c) {
+    for (int r = 1; r < 4; ++r) table.SetCell(c, r, "x");
+  }
+  table.ClearTable();
+  EXPECT_EQ(Column(table, 0), (Texts{"t/Y", "x", "x"}));
+  EXPECT_EQ(Column(table, 1), (Texts{"Y1", "", ""}));
+  EXPECT_EQ(table.Cell(1, 3), "x");
+  EXPECT_EQ(table.Cell(3, 1), "x");
+}
+
+class CountingObserver : public TableObserver {
+ public:
+  void TableCellChanged(int, int) override { ++cells; }
+  void TableReset() override { ++resets; }
+  int cells = 0;
+  int resets = 0;
+};
+
+TEST(DataTable, TellsItsObserverOncePerOperation) {
+  DataTable table;
+  CountingObserver observer;
+  table.SetObserver(&observer);
+  table.SetCell(1, 1, "a");
+  EXPECT_EQ(observer.cells, 1);
+  table.ApplyShape(600, 50);
+  table.SetColCount(51);  // unchanged: no notice
+  EXPECT_EQ(observer.resets, 1);
+  EXPECT_EQ(observer.cells, 1);
+}
+
+TEST(TableParameters, ClampAndActOnlyOnARealChange) {
+  TableParameters p;
+  int rowsActions = 0;
+  int seriesActions = 0;
+  p.onDataRowsChanged = [&] { ++rowsActions; };
+  p.onSeriesCountChanged = [&] { ++seriesActions; };
+  EXPECT_EQ(p.DataRows(), 5);
+  EXPECT_EQ(p.SeriesCount(), 1);
+  EXPECT_EQ(p.LeadPeriod(), 2);
+  p.SetDataRows(600);
+  p.SetDataRows(601);
+  p.SetDataRows(600);
+  EXPECT_EQ(p.DataRows(), 600);
+  EXPECT_EQ(rowsActions, 1);
+  p.SetDataRows(-5);
+  EXPECT_EQ(p.DataRows(), 1);
+  p.SetDataRows(0);
+  EXPECT_EQ(rowsActions, 2);
+  p.SetSeriesCount(1);
+  p.SetSeriesCount(0);
+  EXPECT_EQ(seriesActions, 0);
+  p.SetSeriesCount(99);
+  EXPECT_EQ(p.SeriesCount(), 50);
+  p.SetLeadPeriod(51);
+  EXPECT_EQ(p.LeadPeriod(), 50);
+  p.SetLeadPeriod(0);
+  EXPECT_EQ(p.LeadPeriod(), 1);
+}
+
+TEST(Workspace, ParameterChangesReshapeTheTable) {
+  Workspace w;
+  w.chartPageIndex = 3;
+  w.parameters.SetDataRows(6);
+  EXPECT_EQ(Column(w.table, 0), (Texts{"0", "1", "2", "3", "4", "5", "6"}));
+  EXPECT_EQ(w.chartPageIndex, 3);
+  w.parameters.SetSeriesCount(2);
+  EXPECT_EQ(w.table.ColCount(), 3);
+  EXPECT_EQ(Row(w.table, 0), (Texts{"t/Y", "Y1", "Y2"}));
+  EXPECT_EQ(w.chartPageIndex, 0);
+  // An unchanged series count keeps titles a file brought.
+  w.table.SetCell(1, 0, "Sales");
+  w.chartPageIndex = 1;
+  w.parameters.SetSeriesCount(2);
+  EXPECT_EQ(w.table.Cell(1, 0), "Sales");
+  EXPECT_EQ(w.chartPageIndex, 1);
+}
+
+TEST(Workspace, ForecastLinesBeyondTheEndReadEmpty) {
+  const std::vector<std::string> list = {"1", "2"};
+  EXPECT_EQ(ForecastLine(list, 1), "2");
+  EXPECT_EQ(ForecastLine(list, 2), "");
+  EXPECT_EQ(ForecastLine(list, -1), "");
+}
+
+}  // namespace
+}  // namespace vega

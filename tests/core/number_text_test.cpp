@@ -1,0 +1,178 @@
+#include "core/number_text.h"
+
+#include <cfloat>
+#include <cmath>
+#include <gtest/gtest.h>
+
+#include "core/errors.h"
+
+namespace vega {
+namespace {
+
+class NumberText : public ::testing::Test {
+ protected:
+  void TearDown() override { SetDecimalSeparator('.'); }
+};
+
+struct FormatRow {
+  const char* name;
+  long double value;
+  const char* general;
+  const char* fixed16;
+  const char* fixed0;
+};
+
+const FormatRow kFormatRows[] = {
+    {"three", 3, "3", "3.0000000000000000", "3"},
+    {"negative", -2.25L, "-2.25", "-2.2500000000000000", "-2"},
+    {"hundreds", 1200, "1200", "1200.0000000000000000", "1200"},
+    {"third", 1.0L / 3, "0.333333333333333", "0.3333333333333333", "0"},
+    {"twoThirds", 2.0L / 3, "0.666666666666667", "0.6666666666666667", "1"},
+    {"tiny", 0.00001, "1E-5", "0.0000100000000000", "0"},
+    {"smallestFixed", 0.0001, "0.0001", "0.0001000000000000", "0"},
+    {"large", 1.5e20, "1.5E20", "1.5E20", "1.5E20"},
+    {"belowFixedLimit", 123456789012345678.0L, "1.23456789012346E17", "123456789012345678.0000000000000000",
+     "123456789012345678"},
+    {"fixedLimit", 1e18, "1E18", "1E18", "1E18"},
+    // The double nearest 3.14159 shows its representation error.
+    {"piLike", 3.14159, "3.14159", "3.1415899999999999", "3"},
+    {"half", 2.5, "2.5", "2.5000000000000000", "3"},
+    {"negativeHalf", -2.5, "-2.5", "-2.5000000000000000", "-3"},
+    {"negativeSmall", -0.4, "-0.4", "-0.4000000000000000", "0"},
+    {"justBelowHalf", 0.49, "0.49", "0.4900000000000000", "0"},
+    {"zero", 0, "0", "0.0000000000000000", "0"},
+    {"negativeZero", -0.0L, "0", "0.0000000000000000", "0"},
+    {"roundsToZero", -1e-17, "-1E-17", "0.0000000000000000", "0"},
+    {"subnormalExtended", LDBL_TRUE_MIN, "0", "0.0000000000000000", "0"},
+    // The 15-digit rounding carries into a new digit and scientific notation.
+    {"carry", 999999999999999.875, "1E15", "999999999999999.8750000000000000", "1000000000000000"},
+    // Single values taken exactly, as the reports print them.
+    {"singleSixTenths", 0.6f, "0.600000023841858", "0.6000000238418579", "1"},
+    {"singleTwoPointSix", 2.6f, "2.59999990463257", "2.5999999046325684", "3"},
+    {"singleTwoPointEight", 2.8f, "2.79999995231628", "2.7999999523162842", "3"},
+    {"twelveAndAHalf", 12.5f, "12.5", "12.5000000000000000", "13"},
+    {"sixDigitsAndAHalf", 123456.5f, "123456.5", "123456.5000000000000000", "123457"},
+    {"negativeExponent", -1.5e-7, "-1.5E-7", "-0.0000001500000000", "0"},
+};
+
+TEST_F(NumberText, FormatsEachPattern) {
+  for (const FormatRow& row : kFormatRows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(FormatGeneral(row.value), row.general);
+    EXPECT_EQ(FormatFixed16(row.value), row.fixed16);
+    EXPECT_EQ(FormatFixed0(row.value), row.fixed0);
+  }
+}
+
+TEST_F(NumberText, ExtendedValuesBeyondDoubleUseAllEighteenDigits) {
+  // 1 + 2^-63 is not a double; its 18 digits are 1.00000000000000000.
+  EXPECT_EQ(FormatFixed16(1.0L + 0x1p-63L), "1.0000000000000000");
+  EXPECT_EQ(FormatGeneral(0x1p-16000L), "3.3118402219455E-4817");
+  EXPECT_EQ(FormatGeneral(-0x1.fffffffffffffffep+16383L), "-1.18973149535723E4932");
+}
+
+TEST_F(NumberText, UsesTheDecimalSeparator) {
+  SetDecimalSeparator(',');
+  EXPECT_EQ(FormatGeneral(-2.25L), "-2,25");
+  EXPECT_EQ(FormatGeneral(1.5e20), "1,5E20");
+  EXPECT_EQ(FormatFixed16(12.5), "12,5000000000000000");
+  EXPECT_EQ(FormatFixed0(12.5), "13");
+  EXPECT_EQ(ParseNumber("2,5"), 2.5L);
+  EXPECT_THROW(ParseNumber("2.5"), Error);
+}
+
+TEST_F(NumberText, FixedMaxDropsTrailingZeros) {
+  EXPECT_EQ(FormatFixedMax(1234.5678, 3), "1234.568");
+  EXPECT_EQ(FormatFixedMax(3, 3), "3");
+  EXPECT_EQ(FormatFixedMax(2.5, 3), "2.5");
+  EXPECT_EQ(FormatFixedMax(-0.0004, 3), "0");
+  EXPECT_EQ(FormatFixedMax(0.0005, 3), "0.001");
+  EXPECT_EQ(FormatFixedMax(-999.9996, 3), "-1000");
+}
+
+TEST_F(NumberText, FormatsIntegers) {
+  EXPECT_EQ(FormatInteger(0), "0");
+  EXPECT_EQ(FormatInteger(-2), "-2");
+  EXPECT_EQ(FormatInteger(4194304), "4194304");
+}
+
+TEST_F(NumberText, ParsesTheNumberGrammar) {
+  struct Row {
+    const char* text;
+    long double value;
+  };
+  const Row rows[] = {
+      {"2.6", 2.6L},   {"  -2.6  ", -2.6L}, {"+3", 3},      {"1E", 1},          {"1e+2", 100},
+      {"1E-2", 0.01L}, {".", 0},            {"-.5", -0.5L}, {"5.", 5},          {"007", 7},
+      {"1e400", 1e400L}, {"1e-5000", 0},    {"123456.5", 123456.5L},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(ParseNumber(row.text), row.value);
+  }
+  EXPECT_TRUE(std::signbit(ParseNumber("-0")));
+}
+
+TEST_F(NumberText, RefusesAnythingElseWithTheTextInTheMessage) {
+  const char* const refused[] = {"",    " ",    "-",   "+e",  "E5",  "1,5",   "1 000",  "\t1", "1\t",
+                                 "abc", "1.2.3", "1e5000", "1e+-3", "0x10", "--1", "1e2.5", "nan", "inf"};
+  for (const char* text : refused) {
+    SCOPED_TRACE(text);
+    try {
+      ParseNumber(text);
+      ADD_FAILURE() << "accepted";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.what(), "'" + std::string(text) + "' is not a valid floating point value");
+    }
+  }
+  // Cell texts are Windows-1251; messages are UTF-8.
+  EXPECT_THROW(
+      {
+        try {
+          ParseNumber("\xE4\xE0");
+        } catch (const Error& e) {
+          EXPECT_STREQ(e.what(), "'да' is not a valid floating point value");
+          throw;
+        }
+      },
+      Error);
+}
+
+TEST_F(NumberText, ParsesIntegersAsCountLinesAre) {
+  struct Row {
+    const char* text;
+    std::int32_t value;
+  };
+  const Row rows[] = {{"3", 3},          {" 3", 3},           {"+5", 5},
+                      {"-2", -2},        {"0", 0},            {"$10", 16},
+                      {"x1F", 31},       {"X1f", 31},         {"0x10", 16},
+                      {"0X10", 16},      {"$FFFFFFFF", -1},   {"$80000000", INT32_MIN},
+                      {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN}, {"00000000000000000012", 12}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(ParseInteger(row.text), row.value);
+  }
+  const char* const refused[] = {"", "3 ", " ", "+", "$", "0x", "-$5", "$100000000", "2147483648", "-2147483649",
+                                 "1.0", "1e3", "\t3", "3\r"};
+  for (const char* text : refused) {
+    SCOPED_TRACE(text);
+    try {
+      ParseInteger(text);
+      ADD_FAILURE() << "accepted";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.what(), "'" + std::string(text) + "' is not a valid integer value");
+    }
+  }
+}
+
+TEST_F(NumberText, SeparatorCandidates) {
+  EXPECT_TRUE(IsUsableDecimalSeparator(U','));
+  EXPECT_TRUE(IsUsableDecimalSeparator(U'.'));
+  EXPECT_TRUE(IsUsableDecimalSeparator(U'ю'));
+  for (char32_t refused : {U'0', U'9', U'+', U'-', U'E', U'e', U' ', U'\u4E2D', U'\u202F'}) {
+    EXPECT_FALSE(IsUsableDecimalSeparator(refused)) << static_cast<unsigned>(refused);
+  }
+}
+
+}  // namespace
+}  // namespace vega

@@ -1,0 +1,282 @@
+#include "core/table_file.h"
+
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/errors.h"
+#include "core/limits.h"
+
+namespace vega {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+Texts Column(const DataTable& table, int col) {
+  Texts texts;
+  for (int r = 0; r < table.RowCount(); ++r) texts.push_back(table.Cell(col, r));
+  return texts;
+}
+
+Texts Row(const DataTable& table, int row) {
+  Texts texts;
+  for (int c = 0; c < table.ColCount(); ++c) texts.push_back(table.Cell(c, row));
+  return texts;
+}
+
+// A file of `cols` x `rows` cells: corner "T", time values "a", "b", ...,
+// titles "S1", "S2", ..., data "c.r".
+std::string FileOf(int cols, int rows) {
+  Texts lines = {std::to_string(cols), std::to_string(rows)};
+  for (int c = 0; c < cols; ++c) {
+    for (int r = 0; r < rows; ++r) {
+      if (c == 0) {
+        lines.push_back(r == 0 ? "T" : std::string(1, static_cast<char>('a' + (r - 1) % 26)));
+      } else {
+        lines.push_back(r == 0 ? "S" + std::to_string(c) : std::to_string(c) + "." + std::to_string(r));
+      }
+    }
+  }
+  return TableFileBytes(lines);
+}
+
+class TableFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vega-table-file-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const std::string path = dir_ + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+
+  // The state after the start-up dialog's OK with the given parameters.
+  static void Shape(Workspace& w, int rows, int series) {
+    w.parameters.SetDataRows(rows);
+    w.parameters.SetSeriesCount(series);
+    w.table.ApplyShape(rows, series);
+  }
+
+  std::string dir_;
+};
+
+TEST_F(TableFile, WritesEveryCellColumnByColumn) {
+  Workspace w;
+  Shape(w, 5, 1);
+  const char* values[] = {"10", "12", "15", "13", "18"};
+  for (int r = 1; r <= 5; ++r) w.table.SetCell(1, r, values[r - 1]);
+  const Texts lines = WriteTableLines(w.table);
+  EXPECT_EQ(lines, (Texts{"2", "6", "t/Y", "1", "2", "3", "4", "5", "Y1", "10", "12", "15", "13", "18"}));
+  EXPECT_EQ(TableFileBytes(lines),
+            "2\r\n6\r\nt/Y\r\n1\r\n2\r\n3\r\n4\r\n5\r\nY1\r\n10\r\n12\r\n15\r\n13\r\n18\r\n");
+}
+
+TEST_F(TableFile, LineBreaksInACellBecomeBlanks) {
+  DataTable table;
+  table.SetColCount(1);
+  table.SetRowCount(2);
+  table.SetCell(0, 0, "a\r\nb");
+  table.SetCell(0, 1, "c\nd\re");
+  EXPECT_EQ(WriteTableLines(table), (Texts{"1", "2", "a  b", "c d e"}));
+}
+
+TEST_F(TableFile, SplitsLinesAtEveryKindOfBreak) {
+  struct Case {
+    const char* bytes;
+    Texts lines;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb\n", {"a", "b"}},
+      {"a\rb\r", {"a", "b"}},
+      {"a\r\nb", {"a", "b"}},
+      {"\r\n", {""}},
+      {"a\n\rb", {"a", "", "b"}},
+      {"a\r\r\nb", {"a", "", "b"}},
+      {"\n\n", {"", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
+    EXPECT_EQ(SplitLines(c.bytes), c.lines);
+  }
+}
+
+TEST_F(TableFile, AWrittenFileReadsBackByteForByte) {
+  Workspace w;
+  Shape(w, 3, 2);
+  w.table.SetCell(0, 0, "\xCF\xE5\xF0\xE8\xEE\xE4");  // "Период"
+  w.table.SetCell(1, 1, std::string(700, 'x') + " " + std::string(300, 'y'));
+  w.table.SetCell(2, 3, " 1,5 \x98\xFF");
+  w.table.SetCell(5, 5, "outside the shape");
+  const std::string bytes = TableFileBytes(WriteTableLines(w.table));
+
+  for (const char* lineEnd : {"\r\n", "\n", "\r"}) {
+    std::string variant;
+    for (const auto& line : SplitLines(bytes)) variant += line + lineEnd;
+    variant.resize(variant.size() - std::string(lineEnd).size());  // no final break
+    Workspace opened;
+    Shape(opened, 3, 2);
+    const std::string path = Write("t.tdt", variant);
+    OpenTable(opened, &path);
+    SCOPED_TRACE(testing::PrintToString(std::string(lineEnd)));
+    EXPECT_EQ(TableFileBytes(WriteTableLines(opened.table)), bytes);
+    EXPECT_EQ(opened.table.Cell(1, 1).size(), 1001u);
+  }
+}
+
+struct Outcome {
+  const char* name;
+  int rows, series;  // parameters before the open
+  int fileCols, fileRows;
+  int colCount, rowCount, fixedCols, fixedRows;
+  int dataRows, seriesCount;
+  Texts column0;  // the first rows of column 0
+  Texts row0;     // the first columns of row 0
+};
+
+const Outcome kOutcomes[] = {
+    {"countsMatch", 5, 1, 2, 6, 2, 6, 1, 1, 5, 1, {"T", "a", "b", "c", "d", "e"}, {"T", "S1"}},
+    {"seriesDiffer", 5, 1, 3, 6, 3, 6, 1, 1, 5, 2, {"t/Y", "a", "b", "c", "d", "e"}, {"t/Y", "Y1", "Y2"}},
+    {"rowsDiffer", 5, 1, 2, 4, 2, 4, 1, 1, 3, 1, {"0", "1", "2", "3"}, {"0", "S1"}},
+    {"bothDiffer", 5, 1, 3, 4, 3, 4, 1, 1, 3, 2, {"0", "1", "2", "3"}, {"0", "Y1", "Y2"}},
+    {"tooManySeries", 5, 1, 61, 6, 51, 6, 1, 1, 5, 50, {"t/Y", "a"}, {"t/Y", "Y1", "Y2"}},
+    {"tooManySeriesAtFifty", 5, 50, 61, 6, 61, 6, 1, 1, 5, 50, {"T", "a"}, {"T", "S1", "S2"}},
+    {"tooManyRows", 5, 1, 2, 701, 2, 601, 1, 1, 600, 1, {"0", "1", "2"}, {"0", "S1"}},
+    {"tooManyRowsAtSixHundred", 600, 1, 2, 701, 2, 701, 1, 1, 600, 1, {"T", "a", "b"}, {"T", "S1"}},
+    {"oneColumnWithOneSeries", 5, 1, 1, 6, 1, 6, 0, 1, 5, 1, {"T", "a"}, {"T"}},
+    {"noColumnsWithTwoSeries", 5, 2, 0, 6, 2, 6, 0, 1, 5, 1, {"t/Y", ""}, {"t/Y", "Y1"}},
+    {"oneRowWithOneRow", 1, 1, 2, 1, 2, 1, 1, 0, 1, 1, {"T"}, {"T", "S1"}},
+    {"negativeRowsWithFiveRows", 5, 1, 2, -3, 2, 2, 1, 0, 1, 1, {"0", "1"}, {"0", ""}},
+};
+
+TEST_F(TableFile, OpeningAlignsTheParameters) {
+  for (const Outcome& o : kOutcomes) {
+    SCOPED_TRACE(o.name);
+    Workspace w;
+    Shape(w, o.rows, o.series);
+    w.chartPageIndex = 2;
+    const std::string path = Write("o.tdt", FileOf(o.fileCols, o.fileRows));
+    OpenTable(w, &path);
+    EXPECT_EQ(w.chartPageIndex, 0);
+    EXPECT_EQ(w.table.ColCount(), o.colCount);
+    EXPECT_EQ(w.table.RowCount(), o.rowCount);
+    EXPECT_EQ(w.table.FixedCols(), o.fixedCols);
+    EXPECT_EQ(w.table.FixedRows(), o.fixedRows);
+    EXPECT_EQ(w.parameters.DataRows(), o.dataRows);
+    EXPECT_EQ(w.parameters.SeriesCount(), o.seriesCount);
+    Texts column0 = Column(w.table, 0);
+    column0.resize(o.column0.size());
+    EXPECT_EQ(column0, o.column0);
+    Texts row0 = Row(w.table, 0);
+    row0.resize(o.row0.size());
+    EXPECT_EQ(row0, o.row0);
+  }
+}
+
+TEST_F(TableFile, CellsBeyondTheCutStayStored) {
+  Workspace w;
+  Shape(w, 5, 1);
+  const std::string path = Write("wide.tdt", FileOf(61, 6));
+  OpenTable(w, &path);
+  EXPECT_EQ(w.table.ColCount(), 51);
+  EXPECT_EQ(w.table.Cell(60, 5), "60.5");
+  EXPECT_EQ(w.table.Cell(50, 3), "50.3");
+}
+
+TEST_F(TableFile, MissingLinesReadEmptyAndExtraLinesAreIgnored) {
+  Workspace w;
+  Shape(w, 2, 1);
+  const std::string shortPath = Write("short.tdt", "2\r\n3\r\nT\r\n1\r\n");
+  OpenTable(w, &shortPath);
+  EXPECT_EQ(Column(w.table, 0), (Texts{"T", "1", ""}));
+  EXPECT_EQ(Column(w.table, 1), (Texts{"", "", ""}));
+  Workspace other;
+  Shape(other, 1, 1);
+  const std::string longPath = Write("long.tdt", "2\r\n2\r\nT\r\na\r\nS\r\nv\r\nextra\r\n");
+  OpenTable(other, &longPath);
+  EXPECT_EQ(Column(other.table, 0), (Texts{"T", "a"}));
+  EXPECT_EQ(Column(other.table, 1), (Texts{"S", "v"}));
+  EXPECT_EQ(other.table.Cell(2, 0), "");
+}
+
+TEST_F(TableFile, CancellingStillAlignsTheParameters) {
+  // The start-up dialog was closed without OK: table 5 x 5, parameters 5 and 1.
+  Workspace w;
+  w.chartPageIndex = 1;
+  OpenTable(w, nullptr);
+  EXPECT_EQ(w.chartPageIndex, 0);
+  EXPECT_EQ(Row(w.table, 0), (Texts{"0", "Y1", "Y2", "Y3", "Y4"}));
+  EXPECT_EQ(Column(w.table, 0), (Texts{"0", "1", "2", "3", "4"}));
+  EXPECT_EQ(w.parameters.SeriesCount(), 4);
+  EXPECT_EQ(w.parameters.DataRows(), 4);
+}
+
+TEST_F(TableFile, RefusedFilesLeaveEverythingAsItWas) {
+  const std::string fifo = dir_ + "/pipe.tdt";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string huge = dir_ + "/huge.tdt";
+  Write("huge.tdt", "");
+  ASSERT_EQ(truncate(huge.c_str(), static_cast<off_t>(kMaxTableFileBytes) + 1), 0);
+  struct Case {
+    const char* name;
+    std::string path;
+    std::string message;
+    int colCount;  // the line 2 failure has set the column count already
+  };
+  const Case cases[] = {
+      {"missing", dir_ + "/none.tdt", "Cannot open file " + dir_ + "/none.tdt", 2},
+      {"folder", dir_, "Cannot open file " + dir_, 2},
+      {"pipe", fifo, "Cannot open file " + fifo, 2},
+      {"device", "/dev/zero", "Cannot open file /dev/zero", 2},
+      {"hugeFile", huge, "Table file too large: " + huge, 2},
+      {"emptyFile", Write("empty.tdt", ""), "'' is not a valid integer value", 2},
+      {"trailingBlank", Write("blank.tdt", "3 \r\n6\r\n"), "'3 ' is not a valid integer value", 2},
+      {"letters", Write("letters.tdt", "\xE4\xE2\xE0\r\n6\r\n"), "'два' is not a valid integer value", 2},
+      {"badRows", Write("rows.tdt", "3\r\nsix\r\n"), "'six' is not a valid integer value", 3},
+      {"tooManyCells", Write("big.tdt", "3000\r\n3000\r\n"),
+       "Table too large: 3000 columns x 3000 rows (at most 4194304 cells)", 2},
+      {"tooManyCellsWithBadRows", Write("bigbad.tdt", "$100000\r\nx\r\n"),
+       "Table too large: 1048576 columns x 6 rows (at most 4194304 cells)", 2},
+      {"overflowingProduct", Write("max.tdt", "2147483647\r\n2147483647\r\n"),
+       "Table too large: 2147483647 columns x 2147483647 rows (at most 4194304 cells)", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Workspace w;
+    Shape(w, 5, 1);
+    w.table.SetCell(1, 1, "kept");
+    w.chartPageIndex = 4;
+    try {
+      OpenTable(w, &c.path);
+      ADD_FAILURE() << "opened";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.what(), c.message);
+    }
+    EXPECT_EQ(w.chartPageIndex, 0);
+    EXPECT_EQ(w.table.ColCount(), c.colCount);
+    EXPECT_EQ(w.table.RowCount(), 6);
+    EXPECT_EQ(w.table.Cell(1, 1), "kept");
+    EXPECT_EQ(w.table.Cell(0, 0), "t/Y");
+    EXPECT_EQ(w.parameters.SeriesCount(), 1);
+    EXPECT_EQ(w.parameters.DataRows(), 5);
+  }
+}
+
+TEST_F(TableFile, TheLargestAllowedTableIsRead) {
+  DataTable table;
+  ReadTableLines(table, SplitLines("2048\r\n2048\r\n"));
+  EXPECT_EQ(static_cast<long long>(table.ColCount()) * table.RowCount(), kMaxTableCells);
+  EXPECT_THROW(ReadTableLines(table, SplitLines("2048\r\n2049\r\n")), Error);
+}
+
+}  // namespace
+}  // namespace vega

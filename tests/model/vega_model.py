@@ -1,0 +1,758 @@
+#!/usr/bin/env python3
+"""Reference model of the trend calculation and its report, in exact arithmetic.
+
+Every value is a fractions.Fraction and every machine operation is modelled
+as "exact result, then one rounding": to the 64-bit extended format for each
+x87 operation, to single or double where a value is stored.  Nothing here
+uses host floating point, so the model cannot inherit the rounding habits of
+the machine it runs on.
+
+Command line (same as vega-report):
+    vega_model.py [--lead L] [--rows N] [--decimal C]
+                  [--encoding utf-8|cp1251] [--forecast-list | --json] FILE.tdt
+"""
+
+import argparse
+import json
+import sys
+from fractions import Fraction
+
+sys.set_int_max_str_digits(0)
+
+# ---------------------------------------------------------------------------
+# Binary formats and rounding
+# ---------------------------------------------------------------------------
+
+
+class Format:
+    def __init__(self, name, precision, emin, emax):
+        self.name = name
+        self.p = precision
+        self.emin = emin                    # exponent of the smallest normal
+        self.emax = emax                    # exponent of the largest finite
+        self.qmin = emin - precision + 1    # exponent of the smallest subnormal
+        self.max = Fraction(2 ** precision - 1) * Fraction(2) ** (emax - precision + 1)
+        self.min_normal = Fraction(2) ** emin
+
+
+SINGLE = Format("single", 24, -126, 127)
+DOUBLE = Format("double", 53, -1022, 1023)
+EXTENDED = Format("extended", 64, -16382, 16383)
+
+
+class CalcError(Exception):
+    """Any failure of the calculation; the report shows one message for all."""
+
+
+def pow2(e):
+    return Fraction(2) ** e
+
+
+def floor_log2(a):
+    """floor(log2(a)) for a positive Fraction."""
+    e = a.numerator.bit_length() - a.denominator.bit_length()
+    # 2^e is now within a factor of 2 of a; settle the last step exactly.
+    if a < pow2(e):
+        e -= 1
+    elif a >= pow2(e + 1):
+        e += 1
+    return e
+
+
+def floor_log10(a):
+    """floor(log10(a)) for a positive Fraction."""
+    e = len(str(a.numerator)) - len(str(a.denominator))
+    while a < Fraction(10) ** e:
+        e -= 1
+    while a >= Fraction(10) ** (e + 1):
+        e += 1
+    return e
+
+
+def round_half_even(x):
+    """Nearest integer to the Fraction x, ties to even."""
+    fl = x.numerator // x.denominator
+    rest = x - fl
+    if rest > Fraction(1, 2) or (rest == Fraction(1, 2) and fl % 2 == 1):
+        fl += 1
+    return fl
+
+
+def quantum(a, fmt):
+    """Exponent of the unit in the last place for a positive value in fmt."""
+    return max(floor_log2(a) - fmt.p + 1, fmt.qmin)
+
+
+def rnd(x, fmt):
+    """Round exactly to fmt, ties to even; overflow is an error.
+
+    Tiny results become subnormal or zero without complaint, as the
+    masked underflow exception of the FPU does.
+    """
+    if x == 0:
+        return Fraction(0)
+    a = abs(x)
+    q = quantum(a, fmt)
+    m = round_half_even(a / pow2(q))
+    r = m * pow2(q)
+    if r > fmt.max:
+        raise CalcError("overflow of " + fmt.name)
+    return r if x > 0 else -r
+
+
+def sqrt_rnd(x, fmt):
+    """Correctly rounded square root; a negative radicand is invalid."""
+    if x < 0:
+        raise CalcError("sqrt of a negative value")
+    if x == 0:
+        return Fraction(0)
+    q = max(floor_log2(x) // 2 - fmt.p + 1, fmt.qmin)
+    y = x / pow2(2 * q)                    # want round(sqrt(y))
+    m = _isqrt(y.numerator // y.denominator)
+    half = Fraction(2 * m + 1, 2) ** 2     # (m + 1/2)^2 decides the rounding
+    if y > half or (y == half and m % 2 == 1):
+        m += 1
+    r = m * pow2(q)
+    if r > fmt.max:
+        raise CalcError("overflow of " + fmt.name)
+    return r
+
+
+def _isqrt(n):
+    import math
+    return math.isqrt(n)
+
+
+# One x87 operation: the exact result rounded to extended.
+def ext(x):
+    return rnd(x, EXTENDED)
+
+
+def ediv(a, b):
+    if b == 0:
+        # a/0 is a division by zero, 0/0 an invalid operation: both errors.
+        raise CalcError("division by zero")
+    return ext(Fraction(a) / Fraction(b))
+
+
+def esqrt(x):
+    return sqrt_rnd(x, EXTENDED)
+
+
+def sgl(x):
+    return rnd(x, SINGLE)
+
+
+def dbl(x):
+    return rnd(x, DOUBLE)
+
+
+# ---------------------------------------------------------------------------
+# Number texts
+# ---------------------------------------------------------------------------
+
+
+def decimal_digits(x, precision, decimals):
+    """Decimal digits of x as the number-to-text conversions see them.
+
+    Returns (negative, digits, X) with x ~ 0.digits * 10^X, or None when the
+    value counts as zero.  The value is first rounded to 18 significant
+    digits (nearest, ties to even), then cut to k digits, halves going away
+    from zero as judged on the 18-digit string.
+    """
+    if x == 0 or abs(x) < EXTENDED.min_normal:
+        return None
+    neg = x < 0
+    a = abs(x)
+    X = floor_log10(a) + 1                 # 10^(X-1) <= a < 10^X
+    m = round_half_even(a * Fraction(10) ** (18 - X))
+    if m == 10 ** 18:
+        m = 10 ** 17
+        X += 1
+    d18 = str(m)
+    k = min(X + decimals, precision, 18)
+    if k < 0:
+        return None
+    if k == 18:
+        kept = d18
+    elif k == 0:
+        if d18[0] >= "5":
+            kept = "1"
+            X += 1
+        else:
+            return None
+    else:
+        kept = d18[:k]
+        if d18[k] >= "5":
+            up = str(int(kept) + 1)
+            if len(up) > len(kept):
+                X += 1
+            kept = up
+    kept = kept.rstrip("0")
+    if not kept:
+        return None
+    return neg, kept, X
+
+
+def fmt_general(x, sep):
+    """General-format text, 15 significant digits."""
+    dd = decimal_digits(x, 15, 9999)
+    if dd is None:
+        return "0"
+    neg, digits, X = dd
+    sign = "-" if neg else ""
+    if -3 <= X <= 15:
+        if X >= 1:
+            whole = digits[:X].ljust(X, "0")
+            frac = digits[X:]
+        else:
+            whole = "0"
+            frac = "0" * (-X) + digits
+        return sign + whole + (sep + frac if frac else "")
+    text = digits[0] + (sep + digits[1:] if len(digits) > 1 else "")
+    return sign + text + "E" + str(X - 1)
+
+
+def _too_big_for_fixed(x):
+    # 10^18 or more (judged on the 18-digit rounding) falls back to G.
+    dd = decimal_digits(x, 18, 9999)
+    return dd is not None and dd[2] >= 19
+
+
+def fmt_fixed16(x, sep):
+    """Fixed text with the pattern "0.0000000000000000"."""
+    if _too_big_for_fixed(x):
+        return fmt_general(x, sep)
+    dd = decimal_digits(x, 18, 16)
+    if dd is None:
+        return "0" + sep + "0" * 16
+    neg, digits, X = dd
+    if X >= 1:
+        whole = digits[:X].ljust(X, "0")
+        frac = digits[X:]
+    else:
+        whole = "0"
+        frac = "0" * (-X) + digits
+    return ("-" if neg else "") + whole + sep + frac.ljust(16, "0")
+
+
+def fmt_fixed0(x, sep):
+    """Fixed text with the pattern "0.": whole number, halves away from zero."""
+    if _too_big_for_fixed(x):
+        return fmt_general(x, sep)
+    dd = decimal_digits(x, 18, 0)
+    if dd is None:
+        return "0"
+    neg, digits, X = dd
+    return ("-" if neg else "") + digits.ljust(X, "0")
+
+
+def cut(text, width):
+    return text[:width]
+
+
+def text_to_number(text, sep):
+    """Cell text to an extended value; any malformed text is an error."""
+    s = text
+    i = 0
+    n = len(s)
+    while i < n and s[i] == " ":
+        i += 1
+    neg = False
+    if i < n and s[i] in "+-":
+        neg = s[i] == "-"
+        i += 1
+    start = i
+    while i < n and s[i].isascii() and s[i].isdigit():
+        i += 1
+    int_digits = s[start:i]
+    frac_digits = ""
+    had_sep = False
+    if i < n and s[i] == sep:
+        had_sep = True
+        i += 1
+        start = i
+        while i < n and s[i].isascii() and s[i].isdigit():
+            i += 1
+        frac_digits = s[start:i]
+    if not int_digits and not had_sep:
+        raise CalcError("not a number: %r" % text)
+    exp = 0
+    if i < n and s[i] in "Ee":
+        i += 1
+        eneg = False
+        if i < n and s[i] in "+-":
+            eneg = s[i] == "-"
+            i += 1
+        start = i
+        while i < n and s[i].isascii() and s[i].isdigit():
+            i += 1
+        if i > start:
+            exp = int(s[start:i])
+        if eneg:
+            exp = -exp
+    while i < n and s[i] == " ":
+        i += 1
+    if i != n:
+        raise CalcError("not a number: %r" % text)
+    mant = int((int_digits + frac_digits) or "0")
+    exp -= len(frac_digits)
+    if mant == 0:
+        return Fraction(0)
+    # Settle absurd exponents before building huge powers of ten.
+    mag = len(str(mant)) + exp             # 10^(mag-1) <= value < 10^mag
+    if mag > 4934:
+        raise CalcError("overflow of extended")
+    if mag < -4952:
+        return Fraction(0)
+    value = Fraction(mant) * Fraction(10) ** exp
+    value = ext(value)
+    return -value if neg else value
+
+
+class IntegerTextError(Exception):
+    pass
+
+
+HEX_DIGITS = "0123456789abcdefABCDEF"
+
+
+def text_to_integer(text):
+    """Count line to an integer: decimal in the 32-bit range, or $/0x hex."""
+    s = text
+    i = 0
+    while i < len(s) and s[i] == " ":
+        i += 1
+    rest = s[i:]
+    for prefix in ("0x", "0X", "$", "x", "X"):
+        if rest.startswith(prefix) and len(rest) > len(prefix):
+            hexpart = rest[len(prefix):]
+            if all(c in HEX_DIGITS for c in hexpart):
+                v = int(hexpart, 16)
+                if v > 0xFFFFFFFF:
+                    raise IntegerTextError(text)
+                return v - (1 << 32) if v > 0x7FFFFFFF else v
+            break
+    j = 0
+    if rest[:1] in ("+", "-"):
+        j = 1
+    digits = rest[j:]
+    if not digits or not all(c in "0123456789" for c in digits):
+        raise IntegerTextError(text)
+    v = int(digits)
+    if rest[:1] == "-":
+        v = -v
+    if not -2 ** 31 <= v <= 2 ** 31 - 1:
+        raise IntegerTextError(text)
+    return v
+
+
+# ---------------------------------------------------------------------------
+# Shortest round-trip text (what std::to_chars gives without a format)
+# ---------------------------------------------------------------------------
+
+
+def shortest_digits(a, fmt):
+    """Fewest significant digits that read back as the positive value a.
+
+    Returns (M, r) with M * 10^r the chosen decimal and M free of trailing
+    zeros.  Among candidates of the same length the closest one wins.
+    """
+    q = quantum(a, fmt)
+    ulp = pow2(q)
+    m = a / ulp
+    lower_gap = ulp
+    if m == 2 ** (fmt.p - 1) and q > fmt.qmin:
+        lower_gap = ulp / 2                # below a power of two the spacing halves
+    low = a - lower_gap / 2
+    high = a + ulp / 2
+    inclusive = m % 2 == 0                 # readers round halfway cases to even
+    e10 = floor_log10(a)
+    d = 1
+    while True:
+        k = e10 - d + 1
+        scale = Fraction(10) ** k
+        lo_m = low / scale
+        hi_m = high / scale
+        lo_i = -((-lo_m.numerator) // lo_m.denominator)   # ceil
+        hi_i = hi_m.numerator // hi_m.denominator          # floor
+        if not inclusive:
+            if lo_i == lo_m:
+                lo_i += 1
+            if hi_i == hi_m:
+                hi_i -= 1
+        if lo_i <= hi_i:
+            target = a / scale
+            fl = target.numerator // target.denominator
+            best = None
+            for cand in (fl, fl + 1):
+                if lo_i <= cand <= hi_i:
+                    dist = abs(cand - target)
+                    if best is None or dist < best[0] or (dist == best[0] and cand % 2 == 0):
+                        best = (dist, cand)
+            M = best[1]
+            r = k
+            while M % 10 == 0:
+                M //= 10
+                r += 1
+            return M, r
+        d += 1
+
+
+def to_chars(x, fmt):
+    if x == 0:
+        return "0"
+    sign = "-" if x < 0 else ""
+    a = abs(x)
+    M, r = shortest_digits(a, fmt)
+    D = str(M)
+    n = len(D)
+    E = r + n - 1
+    exp_text = ("-" if E < 0 else "+") + str(abs(E)).rjust(2, "0")
+    sci = D[0] + ("." + D[1:] if n > 1 else "") + "e" + exp_text
+    if r >= 0:
+        fixed_len = n + r
+        # Whole numbers in fixed notation are printed exactly, as printf does.
+        fixed = str(int(a))
+    elif E >= 0:
+        fixed_len = n + 1
+        fixed = D[:E + 1] + "." + D[E + 1:]
+    else:
+        fixed_len = n + 1 - E
+        fixed = "0." + "0" * (-E - 1) + D
+    return sign + (fixed if fixed_len <= len(sci) else sci)
+
+
+def json_string(s):
+    out = ['"']
+    for ch in s:
+        c = ord(ch)
+        if ch == '"':
+            out.append('\\"')
+        elif ch == "\\":
+            out.append("\\\\")
+        elif c < 0x20:
+            short = {8: "\\b", 12: "\\f", 10: "\\n", 13: "\\r", 9: "\\t"}
+            out.append(short.get(c, "\\u%04X" % c))
+        else:
+            out.append(ch)
+    out.append('"')
+    return "".join(out)
+
+
+# ---------------------------------------------------------------------------
+# Code page 1251 (byte 0x98 has no letter; it is kept as U+0098 both ways)
+# ---------------------------------------------------------------------------
+
+
+def decode_1251(data):
+    return "".join("\x98" if b == 0x98 else bytes([b]).decode("cp1251") for b in data)
+
+
+def encode_1251(text):
+    return b"".join(b"\x98" if ch == "\x98" else ch.encode("cp1251") for ch in text)
+
+
+# ---------------------------------------------------------------------------
+# Table file
+# ---------------------------------------------------------------------------
+
+
+def split_lines(data):
+    """CR LF, a lone CR and a lone LF each end a line."""
+    lines = []
+    start = 0
+    i = 0
+    n = len(data)
+    while i < n:
+        b = data[i]
+        if b == 0x0D or b == 0x0A:
+            lines.append(data[start:i])
+            if b == 0x0D and i + 1 < n and data[i + 1] == 0x0A:
+                i += 1
+            start = i + 1
+        i += 1
+    if start < n:
+        lines.append(data[start:])
+    return [decode_1251(l) for l in lines]
+
+
+class Table:
+    def __init__(self, col_count, row_count, cell_lines):
+        self.col_count = col_count
+        self.row_count = row_count
+        self._lines = cell_lines
+
+    def cell(self, c, r):
+        i = c * self.row_count + r
+        return self._lines[i] if i < len(self._lines) else ""
+
+
+def read_table(data):
+    lines = split_lines(data)
+    first = lines[0] if len(lines) > 0 else ""
+    cols = max(text_to_integer(first), 1)
+    second = lines[1] if len(lines) > 1 else ""
+    rows = max(text_to_integer(second), 1)
+    return Table(cols, rows, lines[2:])
+
+
+# ---------------------------------------------------------------------------
+# The calculation
+# ---------------------------------------------------------------------------
+
+TITLE = "   Метод экстраполяции трендов"
+HEADING = "\n   Прогнозные значения по "
+RESIDUAL_HEADER = ("   t\tY(t)\t          (t-tcp)^2\t(t-tcp)(Yt-Ycp)\tYp(t)\t\tE(t)"
+                   "\t\tE(t)^2\t\t(Yt-Ycp)\n")
+TURNING = "\n   Сумма поворотных точек P="
+TURNING_MID = ", следовательно уровни ряда остатков следует считать "
+WORD_RANDOM = "cлучайными"          # first letter is the Latin c, on purpose
+WORD_NOT_RANDOM = "неслучайными"
+FORECAST_HEADER = "\n\tt\tk\tYp(t)\t\tНижняя граница\tВерхняя граница\n"
+CLOSING = "\n   Коэффициент t-Стьюдента: "
+RULE = "-" * 204
+ERROR_TEXT = "Ошибка ввода. Заполните таблицу полностью!"
+
+THIRD = ext(Fraction(1, 3))
+NINETIETH = ext(Fraction(1, 90))
+
+
+def threshold(n):
+    """Turning-point threshold 2(n-2)/3 - 2*sqrt((16n-29)/90), as computed."""
+    nf = sgl(n)
+    left = ext(ext(ext(nf - 2) * 2) * THIRD)
+    radicand = dbl(ext(ext(ext(16 * nf) - 29) * NINETIETH))
+    right = ext(esqrt(radicand) * 2)
+    return ext(left - right)
+
+
+def turning_points(residuals):
+    """P = number of direction changes - 2, with a trailing zero residual."""
+    store = list(residuals) + [Fraction(0)]
+    n = len(residuals)
+    dirs = [1 if store[i] > store[i + 1] else 0 for i in range(n)] + [0]
+    changes = sum(1 for i in range(n) if dirs[i] != dirs[i + 1])
+    return changes - 2
+
+
+class Calculation:
+    """Runs the series one after another, appending entries as it goes."""
+
+    def __init__(self, table, N, L, sep):
+        self.table = table
+        self.N = N
+        self.L = L
+        self.sep = sep
+        self.entries = []
+        self.forecast_list = []
+        self.series = []           # one dict per completed series (for --json)
+
+    def G(self, x):
+        return fmt_general(x, self.sep)
+
+    def F16(self, x):
+        return fmt_fixed16(x, self.sep)
+
+    def F0(self, x):
+        return fmt_fixed0(x, self.sep)
+
+    def run(self):
+        """Returns True on success; on error the appended parts stay."""
+        self.entries.append(TITLE)
+        try:
+            for s in range(1, self.table.col_count):
+                self.one_series(s)
+        except CalcError:
+            return False
+        return True
+
+    def one_series(self, s):
+        tab, N, L = self.table, self.N, self.L
+        G, F16, F0 = self.G, self.F16, self.F0
+        add = self.entries.append
+        title = tab.cell(s, 0)
+        add(HEADING + title)
+
+        n = tab.row_count - 1
+        ys, ts = [], []
+        nE = Fraction(n)
+        Ycp = Fraction(0)
+        Tcp = Fraction(0)
+        for i in range(1, n + 1):
+            y = text_to_number(tab.cell(s, i), self.sep)
+            ys.append(y)
+            Ycp = sgl(ext(Ycp + ediv(y, nE)))
+            t = text_to_number(tab.cell(0, i), self.sep)
+            ts.append(t)
+            Tcp = sgl(ext(Tcp + ediv(t, nE)))
+
+        SumTT = Fraction(0)
+        SumTY = Fraction(0)
+        for y, t in zip(ys, ts):
+            d = dbl(ext(t - Tcp))
+            SumTT = sgl(ext(SumTT + ext(d * d)))
+            dY = sgl(ext(y - Ycp))
+            dT = sgl(ext(t - Tcp))
+            SumTY = sgl(ext(SumTY + ext(dY * dT)))
+
+        a1 = sgl(ediv(SumTY, SumTT))
+        a0 = sgl(ext(Ycp - ext(a1 * Tcp)))
+
+        add("   Tcp= " + G(Tcp))
+        add("   Ycp= " + G(Ycp))
+        add("   a1= " + G(a1))
+        add("   a0= " + G(a0))
+        add("   Yp(t)= " + G(a0) + "+" + G(a1) + "*t \n")
+        add(RESIDUAL_HEADER)
+
+        residuals = []
+        SumE2 = Fraction(0)
+        for j in range(1, n + 1):
+            y, t = ys[j - 1], ts[j - 1]
+            Yp = sgl(ext(ext(j * a1) + a0))
+            E = sgl(ext(y - Yp))
+            E2 = sgl(ext(E * E))
+            residuals.append(E)
+            SumE2 = dbl(ext(SumE2 + E2))
+            DY = sgl(ext(y - Ycp))
+            TY = sgl(ext(ext(t - Tcp) * DY))
+            d = dbl(ext(t - Tcp))
+            TT = sgl(ext(d * d))
+            Y = sgl(y)
+            add("   " + cut(F0(j), 9) + "\t" + cut(F16(Y), 11) + "    "
+                + cut(F0(TT), 8) + "\t\t" + cut(F16(TY), 13) + "    "
+                + cut(F16(Yp), 13) + "    " + cut(F16(E), 13) + "      "
+                + cut(F16(E2), 15) + "      " + cut(F16(DY), 15))
+
+        S = dbl(esqrt(dbl(ediv(SumE2, N - 1))))
+
+        P = turning_points(residuals)
+        is_random = P > threshold(n)
+        word = WORD_RANDOM if is_random else WORD_NOT_RANDOM
+        add(TURNING + str(P) + TURNING_MID + word)
+
+        add(FORECAST_HEADER)
+        inv_N = ediv(1, N)
+        rows = []
+        student = None
+        for k in range(1, L + 1):
+            t = N + k
+            Yp = sgl(ext(ext(t * a1) + a0))
+            d = dbl(ext(t - Tcp))
+            q = dbl(ediv(ext(d * d), SumTT))
+            r = dbl(ext(ext(inv_N + 1) + q))
+            half = sgl(ext(esqrt(r) * S))
+            upper = sgl(ext(Yp + half))
+            lower = sgl(ext(Yp - half))
+            if student is None:
+                d1 = dbl(ext((N + 1) - Tcp))
+                q1 = dbl(ediv(ext(d1 * d1), SumTT))
+                r1 = dbl(ext(ext(inv_N + 1) + q1))
+                student = sgl(esqrt(r1))
+            rows.append((t, k, Yp, lower, upper))
+            add("\t" + cut(F0(t), 8) + "\t" + cut(F0(k), 8) + "\t"
+                + cut(F16(Yp), 13) + "       " + cut(F16(lower), 13)
+                + "       " + cut(F16(upper), 13))
+
+        add(CLOSING + cut(G(student), 5) + "\n" + RULE)
+
+        # Built whole first: a failing series appends no list lines.
+        lines = [G(sgl(ext(ext(j * a1) + a0))) for j in range(1, N + L + 1)]
+        self.forecast_list.extend(lines)
+
+        self.series.append({
+            "title": title, "Tcp": Tcp, "Ycp": Ycp, "a1": a1, "a0": a0, "S": S,
+            "P": P, "random": is_random, "verdict": word, "student": student,
+            "forecast": rows,
+        })
+
+
+def series_json(item):
+    f = lambda v: to_chars(v, SINGLE)
+    parts = [
+        '"title": ' + json_string(item["title"]),
+        '"Tcp": ' + f(item["Tcp"]),
+        '"Ycp": ' + f(item["Ycp"]),
+        '"a1": ' + f(item["a1"]),
+        '"a0": ' + f(item["a0"]),
+        '"S": ' + to_chars(item["S"], DOUBLE),
+        '"P": ' + str(item["P"]),
+        '"random": ' + ("true" if item["random"] else "false"),
+        '"verdict": ' + json_string(item["verdict"]),
+        '"student": ' + f(item["student"]),
+    ]
+    rows = ", ".join(
+        '{"t": %d, "k": %d, "Yp": %s, "lower": %s, "upper": %s}'
+        % (t, k, f(yp), f(lo), f(up)) for (t, k, yp, lo, up) in item["forecast"])
+    parts.append('"forecast": [' + rows + "]")
+    return "{" + ", ".join(parts) + "}"
+
+
+def document_json(calc, ok):
+    return ('{"rows": %d, "lead": %d, "series": [%s], "error": %s}'
+            % (calc.N, calc.L, ", ".join(series_json(s) for s in calc.series),
+               "null" if ok else json_string(ERROR_TEXT)))
+
+
+# ---------------------------------------------------------------------------
+# Command line
+# ---------------------------------------------------------------------------
+
+
+def clamp(v, lo, hi):
+    return max(lo, min(hi, v))
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--lead", type=int, default=2)
+    ap.add_argument("--rows", type=int)
+    ap.add_argument("--decimal", default=".")
+    ap.add_argument("--encoding", choices=["utf-8", "cp1251"], default="utf-8")
+    mode = ap.add_mutually_exclusive_group()
+    mode.add_argument("--forecast-list", action="store_true")
+    mode.add_argument("--json", action="store_true")
+    ap.add_argument("file")
+    args = ap.parse_args(argv)
+    if len(args.decimal) != 1:
+        ap.error("--decimal takes one character")
+
+    def err(text):
+        sys.stderr.buffer.write((text + "\n").encode("utf-8"))
+
+    try:
+        with open(args.file, "rb") as fh:
+            data = fh.read()
+    except OSError:
+        err("Cannot open file %s" % args.file)
+        return 2
+    try:
+        table = read_table(data)
+    except IntegerTextError as e:
+        err("'%s' is not a valid integer value" % e.args[0])
+        return 2
+
+    N = clamp(args.rows if args.rows is not None else table.row_count - 1, 1, 600)
+    L = clamp(args.lead, 1, 50)
+    calc = Calculation(table, N, L, args.decimal)
+    ok = calc.run()
+
+    encode = encode_1251 if args.encoding == "cp1251" else (lambda s: s.encode("utf-8"))
+    if args.json:
+        out = (document_json(calc, ok) + "\n").encode("utf-8")
+    elif args.forecast_list:
+        out = encode("".join(line + "\n" for line in calc.forecast_list))
+    else:
+        out = encode("".join(entry + "\n" for entry in calc.entries))
+    sys.stdout.buffer.write(out)
+    sys.stdout.flush()
+    if not ok:
+        err("Ошибка ввода.")
+        err("Заполните таблицу полностью!")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
