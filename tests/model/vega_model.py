@@ -13,7 +13,7 @@ Command line (same as vega-report):
 """
 
 import argparse
-import json
+import math
 import sys
 from fractions import Fraction
 
@@ -108,7 +108,7 @@ def sqrt_rnd(x, fmt):
         return Fraction(0)
     q = max(floor_log2(x) // 2 - fmt.p + 1, fmt.qmin)
     y = x / pow2(2 * q)                    # want round(sqrt(y))
-    m = _isqrt(y.numerator // y.denominator)
+    m = math.isqrt(y.numerator // y.denominator)
     half = Fraction(2 * m + 1, 2) ** 2     # (m + 1/2)^2 decides the rounding
     if y > half or (y == half and m % 2 == 1):
         m += 1
@@ -116,11 +116,6 @@ def sqrt_rnd(x, fmt):
     if r > fmt.max:
         raise CalcError("overflow of " + fmt.name)
     return r
-
-
-def _isqrt(n):
-    import math
-    return math.isqrt(n)
 
 
 # One x87 operation: the exact result rounded to extended.
@@ -518,22 +513,112 @@ THIRD = ext(Fraction(1, 3))
 NINETIETH = ext(Fraction(1, 90))
 
 
+def fit_line(ys, ts):
+    """Means, sums and coefficients from the cell numbers of one series.
+
+    Returns (Tcp, Ycp, SumTT, SumTY, a1, a0).
+    """
+    n = len(ys)
+    nE = Fraction(n)
+    Ycp = Fraction(0)
+    Tcp = Fraction(0)
+    for y, t in zip(ys, ts):
+        # A running sum of quotients, not sum/n: the last bits differ.
+        Ycp = sgl(ext(Ycp + ediv(y, nE)))
+        Tcp = sgl(ext(Tcp + ediv(t, nE)))
+    SumTT = Fraction(0)
+    SumTY = Fraction(0)
+    for y, t in zip(ys, ts):
+        d = dbl(ext(t - Tcp))
+        SumTT = sgl(ext(SumTT + ext(d * d)))
+        dY = sgl(ext(y - Ycp))
+        dT = sgl(ext(t - Tcp))
+        SumTY = sgl(ext(SumTY + ext(dY * dT)))
+    a1 = sgl(ediv(SumTY, SumTT))
+    a0 = sgl(ext(Ycp - ext(a1 * Tcp)))      # uses the stored single a1
+    return Tcp, Ycp, SumTT, SumTY, a1, a0
+
+
+def trend_value(j, a1, a0):
+    """single(j*a1 + a0): fitted value, forecast and chart line alike."""
+    return sgl(ext(ext(j * a1) + a0))
+
+
+def residual_row(j, y, t, a1, a0, Ycp, Tcp):
+    """One residual-table row; y and t are the extended cell numbers."""
+    Yp = trend_value(j, a1, a0)
+    E = sgl(ext(y - Yp))                    # y itself, not single(y)
+    E2 = sgl(ext(E * E))
+    DY = sgl(ext(y - Ycp))
+    TY = sgl(ext(ext(t - Tcp) * DY))        # difference kept in extended
+    d = dbl(ext(t - Tcp))
+    TT = sgl(ext(d * d))
+    return {"Position": j, "Y": sgl(y), "TT": TT, "TY": TY, "Yp": Yp,
+            "E": E, "E2": E2, "DY": DY}
+
+
+def standard_error(SumE2, N):
+    return dbl(esqrt(dbl(ediv(SumE2, N - 1))))
+
+
+def _spread(N, t, Tcp, SumTT):
+    """double(1/N + 1 + double(double(t - Tcp)^2 / SumTT))."""
+    d = dbl(ext(t - Tcp))
+    q = dbl(ediv(ext(d * d), SumTT))
+    return dbl(ext(ext(ediv(1, N) + 1) + q))
+
+
+def forecast_row(N, k, a1, a0, Tcp, SumTT, S):
+    """Returns (t, k, Yp, HalfWidth, Lower, Upper) for step k."""
+    t = N + k
+    Yp = trend_value(t, a1, a0)
+    half = sgl(ext(esqrt(_spread(N, t, Tcp, SumTT)) * S))
+    upper = sgl(ext(Yp + half))
+    lower = sgl(ext(Yp - half))
+    return t, k, Yp, half, lower, upper
+
+
+def student_coefficient(N, Tcp, SumTT):
+    # Always taken at the first forecast position.
+    return sgl(esqrt(_spread(N, N + 1, Tcp, SumTT)))
+
+
 def threshold(n):
     """Turning-point threshold 2(n-2)/3 - 2*sqrt((16n-29)/90), as computed."""
     nf = sgl(n)
     left = ext(ext(ext(nf - 2) * 2) * THIRD)
     radicand = dbl(ext(ext(ext(16 * nf) - 29) * NINETIETH))
-    right = ext(esqrt(radicand) * 2)
+    right = ext(esqrt(radicand) * 2)       # n = 1: negative radicand, an error
     return ext(left - right)
 
 
 def turning_points(residuals):
-    """P = number of direction changes - 2, with a trailing zero residual."""
+    """P = number of direction changes - 2, with a trailing zero residual.
+
+    The store holds n + 1 values for any n, the last one the zero.
+    """
     store = list(residuals) + [Fraction(0)]
     n = len(residuals)
     dirs = [1 if store[i] > store[i + 1] else 0 for i in range(n)] + [0]
     changes = sum(1 for i in range(n) if dirs[i] != dirs[i + 1])
     return changes - 2
+
+
+def residual_entry(row, sep):
+    F0 = lambda x: fmt_fixed0(x, sep)
+    F16 = lambda x: fmt_fixed16(x, sep)
+    return ("   " + cut(F0(row["Position"]), 9) + "\t" + cut(F16(row["Y"]), 11)
+            + "    " + cut(F0(row["TT"]), 8) + "\t\t" + cut(F16(row["TY"]), 13)
+            + "    " + cut(F16(row["Yp"]), 13) + "    " + cut(F16(row["E"]), 13)
+            + "      " + cut(F16(row["E2"]), 15) + "      " + cut(F16(row["DY"]), 15))
+
+
+def forecast_entry(row, sep):
+    t, k, Yp, _half, lower, upper = row
+    F0 = lambda x: fmt_fixed0(x, sep)
+    F16 = lambda x: fmt_fixed16(x, sep)
+    return ("\t" + cut(F0(t), 8) + "\t" + cut(F0(k), 8) + "\t" + cut(F16(Yp), 13)
+            + "       " + cut(F16(lower), 13) + "       " + cut(F16(upper), 13))
 
 
 class Calculation:
@@ -546,19 +631,11 @@ class Calculation:
         self.sep = sep
         self.entries = []
         self.forecast_list = []
-        self.series = []           # one dict per completed series (for --json)
-
-    def G(self, x):
-        return fmt_general(x, self.sep)
-
-    def F16(self, x):
-        return fmt_fixed16(x, self.sep)
-
-    def F0(self, x):
-        return fmt_fixed0(x, self.sep)
+        self.series = []           # one record per completed series
+        self.current = None        # record of the series being computed
 
     def run(self):
-        """Returns True on success; on error the appended parts stay."""
+        """Returns True on success; on error everything appended stays."""
         self.entries.append(TITLE)
         try:
             for s in range(1, self.table.col_count):
@@ -568,36 +645,20 @@ class Calculation:
         return True
 
     def one_series(self, s):
-        tab, N, L = self.table, self.N, self.L
-        G, F16, F0 = self.G, self.F16, self.F0
+        tab, N, L, sep = self.table, self.N, self.L, self.sep
+        G = lambda x: fmt_general(x, sep)
         add = self.entries.append
         title = tab.cell(s, 0)
+        rec = self.current = {"title": title}
         add(HEADING + title)
 
         n = tab.row_count - 1
         ys, ts = [], []
-        nE = Fraction(n)
-        Ycp = Fraction(0)
-        Tcp = Fraction(0)
         for i in range(1, n + 1):
-            y = text_to_number(tab.cell(s, i), self.sep)
-            ys.append(y)
-            Ycp = sgl(ext(Ycp + ediv(y, nE)))
-            t = text_to_number(tab.cell(0, i), self.sep)
-            ts.append(t)
-            Tcp = sgl(ext(Tcp + ediv(t, nE)))
-
-        SumTT = Fraction(0)
-        SumTY = Fraction(0)
-        for y, t in zip(ys, ts):
-            d = dbl(ext(t - Tcp))
-            SumTT = sgl(ext(SumTT + ext(d * d)))
-            dY = sgl(ext(y - Ycp))
-            dT = sgl(ext(t - Tcp))
-            SumTY = sgl(ext(SumTY + ext(dY * dT)))
-
-        a1 = sgl(ediv(SumTY, SumTT))
-        a0 = sgl(ext(Ycp - ext(a1 * Tcp)))
+            ys.append(text_to_number(tab.cell(s, i), sep))
+            ts.append(text_to_number(tab.cell(0, i), sep))
+        Tcp, Ycp, SumTT, SumTY, a1, a0 = fit_line(ys, ts)
+        rec.update(Tcp=Tcp, Ycp=Ycp, SumTT=SumTT, SumTY=SumTY, a1=a1, a0=a0)
 
         add("   Tcp= " + G(Tcp))
         add("   Ycp= " + G(Ycp))
@@ -606,66 +667,38 @@ class Calculation:
         add("   Yp(t)= " + G(a0) + "+" + G(a1) + "*t \n")
         add(RESIDUAL_HEADER)
 
-        residuals = []
+        rec["rows"] = []
         SumE2 = Fraction(0)
         for j in range(1, n + 1):
-            y, t = ys[j - 1], ts[j - 1]
-            Yp = sgl(ext(ext(j * a1) + a0))
-            E = sgl(ext(y - Yp))
-            E2 = sgl(ext(E * E))
-            residuals.append(E)
-            SumE2 = dbl(ext(SumE2 + E2))
-            DY = sgl(ext(y - Ycp))
-            TY = sgl(ext(ext(t - Tcp) * DY))
-            d = dbl(ext(t - Tcp))
-            TT = sgl(ext(d * d))
-            Y = sgl(y)
-            add("   " + cut(F0(j), 9) + "\t" + cut(F16(Y), 11) + "    "
-                + cut(F0(TT), 8) + "\t\t" + cut(F16(TY), 13) + "    "
-                + cut(F16(Yp), 13) + "    " + cut(F16(E), 13) + "      "
-                + cut(F16(E2), 15) + "      " + cut(F16(DY), 15))
+            row = residual_row(j, ys[j - 1], ts[j - 1], a1, a0, Ycp, Tcp)
+            SumE2 = dbl(ext(SumE2 + row["E2"]))
+            rec["rows"].append(row)
+            add(residual_entry(row, sep))
+        rec["SumE2"] = SumE2
 
-        S = dbl(esqrt(dbl(ediv(SumE2, N - 1))))
+        S = rec["S"] = standard_error(SumE2, N)
 
-        P = turning_points(residuals)
-        is_random = P > threshold(n)
-        word = WORD_RANDOM if is_random else WORD_NOT_RANDOM
+        P = rec["P"] = turning_points([row["E"] for row in rec["rows"]])
+        is_random = rec["random"] = P > threshold(n)
+        word = rec["verdict"] = WORD_RANDOM if is_random else WORD_NOT_RANDOM
         add(TURNING + str(P) + TURNING_MID + word)
 
         add(FORECAST_HEADER)
-        inv_N = ediv(1, N)
-        rows = []
-        student = None
+        rec["forecast"] = []
         for k in range(1, L + 1):
-            t = N + k
-            Yp = sgl(ext(ext(t * a1) + a0))
-            d = dbl(ext(t - Tcp))
-            q = dbl(ediv(ext(d * d), SumTT))
-            r = dbl(ext(ext(inv_N + 1) + q))
-            half = sgl(ext(esqrt(r) * S))
-            upper = sgl(ext(Yp + half))
-            lower = sgl(ext(Yp - half))
-            if student is None:
-                d1 = dbl(ext((N + 1) - Tcp))
-                q1 = dbl(ediv(ext(d1 * d1), SumTT))
-                r1 = dbl(ext(ext(inv_N + 1) + q1))
-                student = sgl(esqrt(r1))
-            rows.append((t, k, Yp, lower, upper))
-            add("\t" + cut(F0(t), 8) + "\t" + cut(F0(k), 8) + "\t"
-                + cut(F16(Yp), 13) + "       " + cut(F16(lower), 13)
-                + "       " + cut(F16(upper), 13))
+            row = forecast_row(N, k, a1, a0, Tcp, SumTT, S)
+            if k == 1:
+                rec["student"] = student_coefficient(N, Tcp, SumTT)
+            rec["forecast"].append(row)
+            add(forecast_entry(row, sep))
 
-        add(CLOSING + cut(G(student), 5) + "\n" + RULE)
+        add(CLOSING + cut(G(rec["student"]), 5) + "\n" + RULE)
 
         # Built whole first: a failing series appends no list lines.
-        lines = [G(sgl(ext(ext(j * a1) + a0))) for j in range(1, N + L + 1)]
+        lines = [G(trend_value(j, a1, a0)) for j in range(1, N + L + 1)]
         self.forecast_list.extend(lines)
-
-        self.series.append({
-            "title": title, "Tcp": Tcp, "Ycp": Ycp, "a1": a1, "a0": a0, "S": S,
-            "P": P, "random": is_random, "verdict": word, "student": student,
-            "forecast": rows,
-        })
+        self.series.append(rec)
+        self.current = None
 
 
 def series_json(item):
@@ -684,7 +717,7 @@ def series_json(item):
     ]
     rows = ", ".join(
         '{"t": %d, "k": %d, "Yp": %s, "lower": %s, "upper": %s}'
-        % (t, k, f(yp), f(lo), f(up)) for (t, k, yp, lo, up) in item["forecast"])
+        % (t, k, f(yp), f(lo), f(up)) for (t, k, yp, _h, lo, up) in item["forecast"])
     parts.append('"forecast": [' + rows + "]")
     return "{" + ", ".join(parts) + "}"
 

@@ -1,0 +1,33 @@
+#ifndef CORE_FORECAST_H
+#define CORE_FORECAST_H
+
+#include <string>
+#include <vector>
+
+#include "core/trend_fit.h"
+
+namespace vega {
+
+struct ForecastRow {
+  int t = 0;  // the position N + k
+  int k = 0;
+  float yp = 0;
+  float halfWidth = 0;
+  float lower = 0;
+  float upper = 0;
+};
+
+// The forecast of lead step k (1 to L) after N data rows.
+ForecastRow ForecastAt(const TrendFit& fit, int dataRows, int k);
+// The square-root factor of the prediction interval at N + 1: the report's
+// "Student coefficient".
+float StudentCoefficient(const TrendFit& fit, int dataRows);
+// All L rows.
+std::vector<ForecastRow> ForecastSeries(const TrendFit& fit, int dataRows, int leadPeriod);
+
+// Appends the trend values at the positions 1 to N + L as general-format texts.
+void AppendForecastList(std::vector<std::string>& list, const TrendFit& fit, int dataRows, int leadPeriod);
+
+}  // namespace vega
+
+#endif

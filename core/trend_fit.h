@@ -1,0 +1,56 @@
+#ifndef CORE_TREND_FIT_H
+#define CORE_TREND_FIT_H
+
+#include <vector>
+
+#include "core/data_table.h"
+
+namespace vega {
+
+// One row of the residual table.
+struct ResidualRow {
+  int position = 0;  // the row's place, 1 for the first data row
+  float y = 0;
+  float tt = 0;  // (t - Tcp)^2
+  float ty = 0;  // (t - Tcp)(Y - Ycp)
+  float yp = 0;  // the fitted value at the position
+  float e = 0;   // the residual Y - Yp
+  float e2 = 0;
+  float dy = 0;  // Y - Ycp
+};
+
+// The least-squares line Yp(t) = a0 + a1 t of one series. Each field is
+// stored in the precision the report is defined on; the arithmetic between
+// stores is extended.
+struct TrendFit {
+  int n = 0;  // data rows: the table's RowCount - 1
+  float tcp = 0;
+  float ycp = 0;
+  float sumTT = 0;
+  float sumTY = 0;
+  float a1 = 0;
+  float a0 = 0;
+  double sumE2 = 0;
+  double s = 0;
+  // The residuals in row order, followed by one trailing zero that the
+  // turning-point test reads after the last residual.
+  std::vector<float> residuals;
+};
+
+// The fit runs in steps, so that the report can show each row as soon as it
+// is made. Any unusable cell or floating-point failure throws vega::Error.
+
+// Means, sums and coefficients.
+TrendFit FitCoefficients(const DataTable& table, int seriesColumn);
+// The residual row of data row j (1 to n), in order; also accumulates SumE2
+// and stores the residual.
+ResidualRow FitResidualRow(TrendFit& fit, const DataTable& table, int seriesColumn, int j);
+// The standard error, from the parameters' row count N (not n).
+void FitStandardError(TrendFit& fit, int dataRows);
+
+// All steps at once.
+TrendFit FitTrend(const DataTable& table, int seriesColumn, int dataRows);
+
+}  // namespace vega
+
+#endif
