@@ -35,6 +35,9 @@ struct TrendFit {
   // The residuals in row order, followed by one trailing zero that the
   // turning-point test reads after the last residual.
   std::vector<float> residuals;
+  // The numbers of the data rows' cells, converted once.
+  std::vector<long double> t;
+  std::vector<long double> y;
 };
 
 // The fit runs in steps, so that the report can show each row as soon as it
@@ -44,7 +47,7 @@ struct TrendFit {
 TrendFit FitCoefficients(const DataTable& table, int seriesColumn);
 // The residual row of data row j (1 to n), in order; also accumulates SumE2
 // and stores the residual.
-ResidualRow FitResidualRow(TrendFit& fit, const DataTable& table, int seriesColumn, int j);
+ResidualRow FitResidualRow(TrendFit& fit, int j);
 // The standard error, from the parameters' row count N (not n).
 void FitStandardError(TrendFit& fit, int dataRows);
 

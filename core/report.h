@@ -1,0 +1,34 @@
+#ifndef CORE_REPORT_H
+#define CORE_REPORT_H
+
+#include <string>
+
+#include "core/forecast.h"
+#include "core/trend_fit.h"
+#include "core/turning_points.h"
+
+// The report's entries, composed exactly as the report window shows them, in
+// Windows-1251. Numbers use the number-text module's decimal separator.
+namespace vega::report {
+
+// The first w characters of a text. Every table column is cut this way;
+// nothing is padded.
+std::string Cut(const std::string& text, size_t width);
+
+std::string TitleEntry();
+std::string HeadingEntry(const std::string& title);
+std::string MeansEntry(const char* label, float value);  // "   Tcp= 3" and the like
+std::string FormulaEntry(const TrendFit& fit);
+std::string ResidualHeaderEntry();
+std::string ResidualRowEntry(const ResidualRow& row);
+std::string TurningPointEntry(const TurningPointResult& result);
+std::string ForecastHeaderEntry();
+std::string ForecastRowEntry(const ForecastRow& row);
+std::string ClosingEntry(float studentCoefficient);
+
+// The message the window shows when the calculation fails, UTF-8.
+inline constexpr const char* kInputErrorMessage = "Ошибка ввода.\nЗаполните таблицу полностью!";
+
+}  // namespace vega::report
+
+#endif

@@ -1,0 +1,84 @@
+#include "core/trend_fit.h"
+
+#include "core/checked_math.h"
+#include "core/number_text.h"
+
+namespace vega {
+
+using fp::Add;
+using fp::Div;
+using fp::Mul;
+using fp::Sub;
+using fp::ToDouble;
+using fp::ToSingle;
+
+TrendFit FitCoefficients(const DataTable& table, int seriesColumn) {
+  TrendFit fit;
+  fit.n = table.RowCount() - 1;
+  const auto rows = static_cast<size_t>(fit.n);
+  fit.t.resize(rows);
+  fit.y.resize(rows);
+  for (size_t i = 0; i < rows; ++i) {
+    fit.y[i] = ParseNumber(table.Cell(seriesColumn, static_cast<int>(i) + 1));
+    fit.t[i] = ParseNumber(table.Cell(0, static_cast<int>(i) + 1));
+  }
+
+  // Step 1: running means of quotients, rounded to single at every row; this
+  // is not the same as dividing a sum at the end, and the last bits show it.
+  const long double n = fit.n;
+  for (size_t i = 0; i < rows; ++i) {
+    fit.ycp = ToSingle(Add(fit.ycp, Div(fit.y[i], n)));
+    fit.tcp = ToSingle(Add(fit.tcp, Div(fit.t[i], n)));
+  }
+
+  // Step 2: the sums, with the distance rounded to double for SumTT and both
+  // factors rounded to single for SumTY.
+  for (size_t i = 0; i < rows; ++i) {
+    const double d = ToDouble(Sub(fit.t[i], fit.tcp));
+    fit.sumTT = ToSingle(Add(fit.sumTT, Mul(d, d)));
+    const float dY = ToSingle(Sub(fit.y[i], fit.ycp));
+    const float dT = ToSingle(Sub(fit.t[i], fit.tcp));
+    fit.sumTY = ToSingle(Add(fit.sumTY, Mul(dY, dT)));
+  }
+
+  // Step 3: the intercept uses the slope already rounded to single.
+  fit.a1 = ToSingle(Div(fit.sumTY, fit.sumTT));
+  fit.a0 = ToSingle(Sub(fit.ycp, Mul(fit.a1, fit.tcp)));
+
+  fit.residuals.assign(rows + 1, 0.0f);
+  return fit;
+}
+
+ResidualRow FitResidualRow(TrendFit& fit, int j) {
+  const auto i = static_cast<size_t>(j - 1);
+  const long double yj = fit.y[i];
+  const long double tj = fit.t[i];
+  ResidualRow row;
+  row.position = j;
+  // The fitted value takes the row's place, not the text of its t cell.
+  row.yp = ToSingle(Add(Mul(j, fit.a1), fit.a0));
+  row.e = ToSingle(Sub(yj, row.yp));
+  row.e2 = ToSingle(Mul(row.e, row.e));
+  fit.residuals[i] = row.e;
+  fit.sumE2 = ToDouble(Add(fit.sumE2, row.e2));
+  row.dy = ToSingle(Sub(yj, fit.ycp));
+  row.ty = ToSingle(Mul(Sub(tj, fit.tcp), row.dy));
+  const double d = ToDouble(Sub(tj, fit.tcp));
+  row.tt = ToSingle(Mul(d, d));
+  row.y = ToSingle(yj);
+  return row;
+}
+
+void FitStandardError(TrendFit& fit, int dataRows) {
+  const double variance = ToDouble(Div(fit.sumE2, static_cast<long double>(dataRows) - 1));
+  fit.s = ToDouble(fp::Sqrt(variance));
+}
+
+TrendFit FitTrend(const DataTable& table, int seriesColumn, int dataRows) {
+  TrendFit fit = FitCoefficients(table, seriesColumn);
+  for (int j = 1; j <= fit.n; ++j) FitResidualRow(fit, j);
+  FitStandardError(fit, dataRows);
+  return fit;
+}
+
+}  // namespace vega

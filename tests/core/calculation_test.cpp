@@ -1,0 +1,293 @@
+#include "core/calculate.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+#include "core/cp1251.h"
+#include "core/errors.h"
+#include "core/number_text.h"
+#include "core/report.h"
+
+namespace vega {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+class Collect : public CalculationSink {
+ public:
+  void Entry(std::string entry) override { entries.push_back(Cp1251ToUtf8(entry)); }
+  Texts entries;
+};
+
+// A table shaped as the parameters dialog's OK leaves it, with the series
+// given column by column; column 0 holds 1 ... n unless `times` is given.
+struct Fixture {
+  Fixture(const std::vector<Texts>& series, int leadPeriod = 2, Texts times = {}) {
+    const int n = static_cast<int>(series.front().size());
+    parameters.SetDataRows(n);
+    parameters.SetSeriesCount(static_cast<int>(series.size()));
+    parameters.SetLeadPeriod(leadPeriod);
+    table.ApplyShape(n, static_cast<int>(series.size()));
+    for (size_t c = 0; c < series.size(); ++c) {
+      for (int r = 1; r <= n; ++r) table.SetCell(static_cast<int>(c) + 1, r, series[c][static_cast<size_t>(r - 1)]);
+    }
+    for (size_t r = 0; r < times.size(); ++r) table.SetCell(0, static_cast<int>(r) + 1, times[r]);
+  }
+
+  // Runs the calculation; false when it failed.
+  bool Run() {
+    try {
+      Calculate(table, parameters, sink, list);
+      return true;
+    } catch (const CalculationError&) {
+      return false;
+    }
+  }
+
+  DataTable table;
+  TableParameters parameters;
+  Collect sink;
+  Texts list;
+};
+
+const std::string kRule(204, '-');
+
+bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+const Texts kWorkedSeries = {
+    "\n   Прогнозные значения по Y1",
+    "   Tcp= 3",
+    "   Ycp= 4",
+    "   a1= 0.600000023841858",
+    "   a0= 2.19999980926514",
+    "   Yp(t)= 2.19999980926514+0.600000023841858*t \n",
+    "   t\tY(t)\t          (t-tcp)^2\t(t-tcp)(Yt-Ycp)\tYp(t)\t\tE(t)\t\tE(t)^2\t\t(Yt-Ycp)\n",
+    "   1\t2.000000000    4\t\t4.00000000000    2.79999971389    -0.7999997138      0.6399995684623      "
+    "-2.000000000000",
+    "   2\t4.000000000    1\t\t0.00000000000    3.39999985694    0.60000014305      0.3600001633167      "
+    "0.0000000000000",
+    "   3\t5.000000000    0\t\t0.00000000000    4.00000000000    1.00000000000      1.0000000000000      "
+    "1.0000000000000",
+    "   4\t4.000000000    1\t\t0.00000000000    4.59999990463    -0.5999999046      0.3599998950958      "
+    "0.0000000000000",
+    "   5\t5.000000000    4\t\t2.00000000000    5.19999980926    -0.1999998092      0.0399999246001      "
+    "1.0000000000000",
+    "\n   Сумма поворотных точек P=0, следовательно уровни ряда остатков следует считать неслучайными",
+    "\n\tt\tk\tYp(t)\t\tНижняя граница\tВерхняя граница\n",
+    "\t6\t1\t5.80000019073       4.67750310897       6.92249727249",
+    "\t7\t2\t6.40000009536       5.10385227203       7.69614791870",
+    "\n   Коэффициент t-Стьюдента: 1.449\n" + kRule,
+};
+
+const Texts kWorkedList = {"2.79999971389771", "3.39999985694885", "4", "4.59999990463257",
+                           "5.19999980926514", "5.80000019073486", "6.40000009536743"};
+
+const Texts kWorkedValues = {"2", "4", "5", "4", "5"};
+
+Texts WithTitle(const Texts& entries) {
+  Texts all = {"   Метод экстраполяции трендов"};
+  all.insert(all.end(), entries.begin(), entries.end());
+  return all;
+}
+
+TEST(Calculation, WorkedExampleEntryByEntry) {
+  Fixture f({kWorkedValues});
+  ASSERT_TRUE(f.Run());
+  EXPECT_EQ(f.sink.entries, WithTitle(kWorkedSeries));
+  EXPECT_EQ(f.list, kWorkedList);
+}
+
+TEST(Calculation, WorkedExampleValues) {
+  Fixture f({kWorkedValues});
+  TrendFit fit = FitTrend(f.table, 1, 5);
+  EXPECT_EQ(fit.sumTT, 10);
+  EXPECT_EQ(fit.sumTY, 6);
+  EXPECT_EQ(fit.a1, 0.6f);
+  EXPECT_EQ(FormatGeneral(fit.sumE2), "2.39999955147505");
+  EXPECT_EQ(FormatGeneral(fit.s), "0.774596596861077");
+  const Texts residuals = {"-0.799999713897705", "0.600000143051147", "1", "-0.599999904632568",
+                           "-0.199999809265137", "0"};
+  Texts texts;
+  for (float e : fit.residuals) texts.push_back(FormatGeneral(e));
+  EXPECT_EQ(texts, residuals);
+  const ForecastRow first = ForecastAt(fit, 5, 1);
+  EXPECT_EQ(FormatGeneral(first.halfWidth), "1.12249708175659");
+  EXPECT_EQ(FormatGeneral(ForecastAt(fit, 5, 2).halfWidth), "1.29614806175232");
+  EXPECT_EQ(FormatGeneral(StudentCoefficient(fit, 5)), "1.44913768768311");
+  EXPECT_EQ(StudentCoefficient(fit, 5), static_cast<float>(std::sqrt(2.1)));
+}
+
+TEST(Calculation, DecimalCommaInCellsAndReport) {
+  SetDecimalSeparator(',');
+  Fixture f({{"2,6", "4", "5", "4", "5"}});
+  const bool ok = f.Run();
+  SetDecimalSeparator('.');
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(f.sink.entries[3], "   Ycp= 4,11999988555908");
+  EXPECT_TRUE(StartsWith(f.sink.entries[8], "   1\t2,599999904    4\t\t"));
+}
+
+TEST(Calculation, TwoSeriesFollowEachOther) {
+  Fixture f({kWorkedValues, kWorkedValues});
+  ASSERT_TRUE(f.Run());
+  ASSERT_EQ(f.sink.entries.size(), 1 + 2 * kWorkedSeries.size());
+  EXPECT_EQ(f.sink.entries[kWorkedSeries.size() + 1], "\n   Прогнозные значения по Y2");
+  ASSERT_EQ(f.list.size(), 14u);
+  EXPECT_EQ(Texts(f.list.begin() + 7, f.list.end()), kWorkedList);
+}
+
+TEST(Calculation, ATableWithoutSeriesGivesTheTitleAlone) {
+  DataTable table;
+  table.SetColCount(1);
+  TableParameters parameters;
+  Collect sink;
+  Texts list;
+  Calculate(table, parameters, sink, list);
+  EXPECT_EQ(sink.entries, WithTitle({}));
+  EXPECT_TRUE(list.empty());
+}
+
+TEST(Calculation, AnErrorKeepsEverythingBefore) {
+  Fixture f({kWorkedValues, {"1", "2", "", "4", "5"}});
+  EXPECT_FALSE(f.Run());
+  Texts expected = WithTitle(kWorkedSeries);
+  expected.push_back("\n   Прогнозные значения по Y2");
+  EXPECT_EQ(f.sink.entries, expected);
+  EXPECT_EQ(f.list, kWorkedList);
+}
+
+TEST(Calculation, UnusableInputFails) {
+  struct Case {
+    const char* name;
+    std::vector<Texts> series;
+    Texts times;
+    int dataRows;  // 0: as many as the table has
+  };
+  const Case cases[] = {
+      {"emptyCell", {{"1", "", "3"}}, {}, 0},
+      {"letters", {{"1", "x", "3"}}, {}, 0},
+      {"emptyTime", {{"1", "2", "3"}}, {"1", "", "3"}, 0},
+      {"singleRowAtOne", {{"7"}}, {}, 0},
+      {"singleRowWithSinglePreciseTime", {{"7"}}, {"0.5"}, 2},
+      // n = 1 with N = 2 and a t the single type cannot hold: the fit works,
+      // and the threshold's square root of a negative number fails.
+      {"singleRowWithInexactTime", {{"7"}}, {"0.1"}, 2},
+      {"singleOverflow", {{"1e39", "2", "3"}}, {}, 0},
+      {"extendedOverflow", {{"1e4000", "1e4000", "-1e4000"}}, {}, 0},
+      {"oneDataRowParameter", {{"1", "2", "3"}}, {}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f(c.series, 2, c.times);
+    if (c.dataRows != 0) f.parameters.SetDataRows(c.dataRows);
+    EXPECT_FALSE(f.Run());
+    EXPECT_TRUE(f.list.empty());
+  }
+}
+
+TEST(Calculation, AllEqualTimesFailUntilTheRunningMeanDrifts) {
+  // With every t cell 1, the running mean is exactly 1 for n = 2 to 9 and
+  // SumTT is 0; at n = 10 it lands one unit in the last place above 1.
+  for (int n = 2; n <= 10; ++n) {
+    SCOPED_TRACE(n);
+    Texts values;
+    for (int i = 0; i < n; ++i) values.push_back(std::to_string(i));
+    Fixture f({values}, 2, Texts(static_cast<size_t>(n), "1"));
+    EXPECT_EQ(f.Run(), n == 10);
+  }
+}
+
+TEST(Calculation, ReportColumnsAreCut) {
+  Fixture f({{"12.5", "-3", "123456.5", "2.6", "5"}});
+  ASSERT_TRUE(f.Run());
+  const Texts& e = f.sink.entries;
+  EXPECT_TRUE(StartsWith(e[8], "   1\t12.50000000    "));
+  EXPECT_TRUE(StartsWith(e[10], "   3\t123456.5000    "));
+  EXPECT_TRUE(StartsWith(e[11], "   4\t2.599999904    "));
+  // The 13-character columns: a negative value gives one character to its sign.
+  ResidualRow row;
+  row.position = 1;
+  row.ty = 123456.5f;
+  row.e = -12.5f;
+  EXPECT_EQ(report::ResidualRowEntry(row),
+            "   1\t0.000000000    0\t\t123456.500000    0.00000000000    -12.500000000      0.0000000000000      "
+            "0.0000000000000");
+}
+
+TEST(Calculation, NegativeSlopeAndOtherTimeValues) {
+  // Column 0 holds 11 ... 15: the means and sums follow the cells, the fitted
+  // values the positions 1 ... 5.
+  Fixture f({{"10", "8", "6", "4", "2"}}, 1, {"11", "12", "13", "14", "15"});
+  ASSERT_TRUE(f.Run());
+  EXPECT_EQ(f.sink.entries[2], "   Tcp= 13");
+  EXPECT_EQ(f.sink.entries[4], "   a1= -2");
+  EXPECT_EQ(f.sink.entries[5], "   a0= 32");
+  EXPECT_EQ(f.sink.entries[6], "   Yp(t)= 32+-2*t \n");
+  EXPECT_EQ(f.list, (Texts{"30", "28", "26", "24", "22", "20"}));
+}
+
+TEST(Calculation, RowsParameterDiffersFromTheTable) {
+  // N = 7 with n = 5: forecasts start after N, the list has N + L lines, the
+  // residual table keeps its five rows.
+  Fixture f({kWorkedValues});
+  f.parameters.SetDataRows(7);
+  f.table.ApplyShape(5, 1);
+  ASSERT_TRUE(f.Run());
+  EXPECT_EQ(f.list.size(), 9u);
+  EXPECT_EQ(f.sink.entries.size(), 18u);
+  EXPECT_TRUE(StartsWith(f.sink.entries[15], "\t8\t1\t"));
+}
+
+TEST(TurningPoints, CountsChangesOfDirection) {
+  struct Case {
+    const char* name;
+    std::vector<float> residuals;
+    std::vector<int> directions;
+    int changes;
+    bool random;
+  };
+  const Case cases[] = {
+      {"workedExample", {-0.8f, 0.6f, 1.0f, -0.6f, -0.2f}, {0, 0, 1, 0, 0}, 2, false},
+      {"alternatingFromAbove", {1, -1, 1, -1, 1}, {1, 0, 1, 0, 1}, 5, true},
+      {"alternatingFromBelow", {-1, 1, -1, 1, -1}, {0, 1, 0, 1, 0}, 4, true},
+      {"risingNegative", {-5, -4, -3, -2, -1}, {0, 0, 0, 0, 0}, 0, false},
+      {"equalNeighbours", {2, 2, 1, 1, 0.5f}, {0, 1, 0, 1, 1}, 4, true},
+      {"twoRandom", {-1, 1}, {0, 1}, 2, true},
+      {"twoNotRandom", {-2, -1}, {0, 0}, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TrendFit fit;
+    fit.n = static_cast<int>(c.residuals.size());
+    fit.residuals = c.residuals;
+    fit.residuals.push_back(0);
+    const TurningPointResult r = TestTurningPoints(fit);
+    EXPECT_EQ(r.directions, c.directions);
+    EXPECT_EQ(r.changes, c.changes);
+    EXPECT_EQ(r.p, c.changes - 2);
+    EXPECT_EQ(r.isRandom, c.random);
+    EXPECT_EQ(Cp1251ToUtf8(r.word), c.random ? "cлучайными" : "неслучайными");
+  }
+}
+
+TEST(TurningPoints, ThresholdsAndTheSmallestRandomCount) {
+  struct Row {
+    int n;
+    double threshold;
+    int smallestRandom;
+  };
+  const Row rows[] = {{2, -0.365, 0}, {3, -0.252, 0}, {4, 0.086, 1},  {5, 0.494, 1},    {6, 0.941, 1},
+                      {7, 1.413, 2},  {8, 1.902, 2},  {9, 2.406, 3},  {10, 2.920, 3},   {20, 8.404, 9},
+                      {30, 14.190, 15}, {49, 25.541, 26}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.n);
+    const long double t = TurningPointThreshold(row.n);
+    EXPECT_NEAR(static_cast<double>(t), row.threshold, 0.0006);
+    EXPECT_TRUE(row.smallestRandom > t);
+    EXPECT_FALSE(row.smallestRandom - 1 > t);
+  }
+  EXPECT_THROW(TurningPointThreshold(1), Error);
+}
+
+}  // namespace
+}  // namespace vega
