@@ -1,0 +1,71 @@
+#include "cli/json.h"
+
+#include <charconv>
+
+#include "core/cp1251.h"
+
+namespace cli {
+namespace {
+
+template <typename T>
+std::string Shortest(T value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+std::string JsonString(std::string_view utf8) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out = "\"";
+  for (const char c : utf8) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          out += "\\u00";
+          out += kHex[(c >> 4) & 0xF];
+          out += kHex[c & 0xF];
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + "\"";
+}
+
+std::string JsonNumber(float value) { return Shortest(value); }
+std::string JsonNumber(double value) { return Shortest(value); }
+
+std::string JsonSeries(const vega::SeriesResult& series) {
+  const vega::TrendFit& fit = series.fit;
+  std::string out = "{\"title\": " + JsonString(vega::Cp1251ToUtf8(series.title));
+  out += ", \"Tcp\": " + JsonNumber(fit.tcp);
+  out += ", \"Ycp\": " + JsonNumber(fit.ycp);
+  out += ", \"a1\": " + JsonNumber(fit.a1);
+  out += ", \"a0\": " + JsonNumber(fit.a0);
+  out += ", \"S\": " + JsonNumber(fit.s);
+  out += ", \"P\": " + std::to_string(series.turningPoints.p);
+  out += std::string(", \"random\": ") + (series.turningPoints.isRandom ? "true" : "false");
+  out += ", \"verdict\": " + JsonString(vega::Cp1251ToUtf8(series.turningPoints.word));
+  out += ", \"student\": " + JsonNumber(series.studentCoefficient);
+  out += ", \"forecast\": [";
+  bool first = true;
+  for (const vega::ForecastRow& row : series.forecast) {
+    if (!first) out += ", ";
+    first = false;
+    out += "{\"t\": " + std::to_string(row.t) + ", \"k\": " + std::to_string(row.k) +
+           ", \"Yp\": " + JsonNumber(row.yp) + ", \"lower\": " + JsonNumber(row.lower) +
+           ", \"upper\": " + JsonNumber(row.upper) + "}";
+  }
+  return out + "]}";
+}
+
+}  // namespace cli

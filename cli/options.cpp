@@ -1,0 +1,111 @@
+#include "cli/options.h"
+
+#include "core/cp1251.h"
+#include "core/number_text.h"
+
+namespace cli {
+
+const char* const kUsage =
+    "Usage: vega-report [--lead L] [--rows N] [--decimal C] [--encoding utf-8|cp1251]\n"
+    "                   [--forecast-list | --json] FILE.tdt\n"
+    "\n"
+    "Fits a linear trend to every series of a table file, tests the residuals by\n"
+    "their turning points and forecasts L periods ahead, printing the report.\n"
+    "\n"
+    "  --lead L           lead period, 1 to 50 (default 2)\n"
+    "  --rows N           number of observations N, 1 to 600 (default: the file's)\n"
+    "  --decimal C        decimal separator (default: the locale's)\n"
+    "  --encoding E       report text as utf-8 (default) or cp1251 bytes\n"
+    "  --forecast-list    print the trend values instead of the report\n"
+    "  --json             print the results as one JSON document\n"
+    "  --help             print this text\n";
+
+namespace {
+
+int IntegerValue(const std::string& name, const std::string& value) {
+  std::int32_t number = 0;
+  if (!vega::TryParseInteger(value, number)) throw UsageError(name + ": not an integer: '" + value + "'");
+  return number;
+}
+
+char DecimalValue(const std::string& value) {
+  std::string_view rest = value;
+  if (!rest.empty()) {
+    const char32_t code = vega::NextUtf8(rest);
+    if (rest.empty() && vega::IsUsableDecimalSeparator(code)) return vega::Cp1251FromUnicode(code);
+  }
+  throw UsageError("--decimal: not a usable separator: '" + value + "'");
+}
+
+}  // namespace
+
+Options ParseOptions(const std::vector<std::string>& args) {
+  Options options;
+  for (const auto& arg : args) {
+    if (arg == "--help") {
+      options.help = true;
+      return options;
+    }
+  }
+  bool seenEncoding = false;
+  bool seenOutput = false;
+  bool seenFile = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.size() < 2 || arg[0] != '-') {
+      if (seenFile) throw UsageError("more than one file");
+      options.file = arg;
+      seenFile = true;
+      continue;
+    }
+    const size_t equals = arg.find('=');
+    const std::string name = arg.substr(0, equals);
+    std::optional<std::string> inlineValue;
+    if (equals != std::string::npos) inlineValue = arg.substr(equals + 1);
+    const auto value = [&]() -> std::string {
+      if (inlineValue) return *inlineValue;
+      if (i + 1 >= args.size()) throw UsageError(name + ": missing value");
+      return args[++i];
+    };
+    const auto flag = [&](Output output) {
+      if (inlineValue) throw UsageError(name + ": takes no value");
+      if (seenOutput) throw UsageError("only one of --forecast-list and --json");
+      seenOutput = true;
+      options.output = output;
+    };
+    const auto once = [&](bool seen) {
+      if (seen) throw UsageError(name + ": given twice");
+    };
+    if (name == "--lead") {
+      once(options.lead.has_value());
+      options.lead = IntegerValue(name, value());
+    } else if (name == "--rows") {
+      once(options.rows.has_value());
+      options.rows = IntegerValue(name, value());
+    } else if (name == "--decimal") {
+      once(options.decimal.has_value());
+      options.decimal = DecimalValue(value());
+    } else if (name == "--encoding") {
+      once(seenEncoding);
+      seenEncoding = true;
+      const std::string encoding = value();
+      if (encoding == "utf-8") {
+        options.encoding = Encoding::kUtf8;
+      } else if (encoding == "cp1251") {
+        options.encoding = Encoding::kCp1251;
+      } else {
+        throw UsageError("--encoding: utf-8 or cp1251, not '" + encoding + "'");
+      }
+    } else if (name == "--forecast-list") {
+      flag(Output::kForecastList);
+    } else if (name == "--json") {
+      flag(Output::kJson);
+    } else {
+      throw UsageError("unknown option " + arg);
+    }
+  }
+  if (!seenFile) throw UsageError("no table file given");
+  return options;
+}
+
+}  // namespace cli

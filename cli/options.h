@@ -1,0 +1,37 @@
+#ifndef CLI_OPTIONS_H
+#define CLI_OPTIONS_H
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+enum class Output { kReport, kForecastList, kJson };
+enum class Encoding { kUtf8, kCp1251 };
+
+struct Options {
+  bool help = false;
+  std::optional<int> lead;
+  std::optional<int> rows;
+  std::optional<char> decimal;  // a Windows-1251 byte
+  Encoding encoding = Encoding::kUtf8;
+  Output output = Output::kReport;
+  std::string file;  // the argument's own bytes
+};
+
+// A command line the tool cannot follow; the usage text goes with it.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads the arguments after the program name. "--help" anywhere wins.
+Options ParseOptions(const std::vector<std::string>& args);
+
+extern const char* const kUsage;
+
+}  // namespace cli
+
+#endif

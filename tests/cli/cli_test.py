@@ -1,0 +1,192 @@
+"""The command-line interface of vega-report: options, exit statuses, the
+streams, the locale's separator. Report texts themselves are checked against
+the independent model in tests/model."""
+
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+TOOL = None
+
+CRLF = b"\r\n"
+
+
+def table_file(lines):
+    return CRLF.join(line.encode("cp1251") for line in lines) + CRLF
+
+
+WORKED = table_file(["2", "6", "t/Y", "1", "2", "3", "4", "5", "Y1", "2", "4", "5", "4", "5"])
+COMMA = table_file(["2", "6", "t/Y", "1", "2", "3", "4", "5", "Y1", "2,5", "4", "5", "4", "5"])
+BROKEN = table_file(["3", "6", "t/Y", "1", "2", "3", "4", "5", "Y1", "2", "4", "5", "4", "5",
+                     "Y2", "1", "2", "", "4", "5"])
+INPUT_ERROR = "Ошибка ввода.\nЗаполните таблицу полностью!\n"
+
+
+def run(args, env=None, stdout=subprocess.PIPE):
+    environment = dict(os.environ, LC_ALL="C.UTF-8")
+    environment.pop("LANG", None)
+    environment.update(env or {})
+    return subprocess.run([TOOL] + args, stdout=stdout, stderr=subprocess.PIPE, env=environment)
+
+
+class CommandLine(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.worked = self.write("worked.tdt", WORKED)
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def write(self, name, data):
+        path = os.path.join(self.dir.name, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+    def test_help_wins_anywhere(self):
+        for args in (["--help"], ["--lead", "--help"], [self.worked, "--bogus", "--help"]):
+            with self.subTest(args=args):
+                result = run(args)
+                self.assertEqual(result.returncode, 0)
+                self.assertTrue(result.stdout.startswith(b"Usage: vega-report"))
+                self.assertEqual(result.stderr, b"")
+
+    def test_usage_errors(self):
+        f = self.worked
+        cases = [
+            [], [f, f], ["--bogus", f], ["-x", f], ["--lead"], [f, "--lead"], ["--lead", "x", f],
+            ["--lead=", f], ["--lead", "3 ", f], ["--lead", "1", "--lead=2", f], ["--rows", "1.5", f],
+            ["--json", "--forecast-list", f], ["--json", "--json", f], ["--json=1", f],
+            ["--decimal", "ab", f], ["--decimal", "5", f], ["--decimal", " ", f], ["--decimal", "E", f],
+            ["--decimal", "-", f], ["--decimal", "中", f], ["--decimal=", f], ["--decimal", ",", "--decimal", ",", f],
+            ["--encoding", "UTF-8", f], ["--encoding", "latin1", f], ["--encoding", "cp1251", "--encoding=cp1251", f],
+        ]
+        for args in cases:
+            with self.subTest(args=args):
+                result = run(args)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stdout, b"")
+                self.assertIn(b"Usage: vega-report", result.stderr)
+
+    def json_of(self, args, path=None):
+        result = run(args + ["--json", path or self.worked])
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertTrue(result.stdout.endswith(b"}\n"))
+        self.assertEqual(result.stdout.count(b"\n"), 1)
+        return json.loads(result.stdout)
+
+    def test_counts_read_as_count_lines_then_clamped(self):
+        cases = [
+            (["--lead", " 3"], 5, 3), (["--lead=$3"], 5, 3), (["--lead", "0"], 5, 1), (["--lead", "x33"], 5, 50),
+            (["--rows", "700"], 600, 2), (["--rows", "4", "--lead", "1"], 4, 1), ([], 5, 2),
+        ]
+        for args, rows, lead in cases:
+            with self.subTest(args=args):
+                document = self.json_of(args)
+                self.assertEqual((document["rows"], document["lead"]), (rows, lead))
+        # N = 1 is accepted, and the standard error then divides by zero.
+        one = run(["--rows=-1", "--json", self.worked])
+        self.assertEqual((one.returncode, json.loads(one.stdout)["rows"]), (1, 1))
+        many = self.json_of(["--rows", "9", "--lead", "4"])
+        self.assertEqual([row["t"] for row in many["series"][0]["forecast"]], [10, 11, 12, 13])
+
+    def test_json_document(self):
+        document = self.json_of([])
+        self.assertIsNone(document["error"])
+        series = document["series"][0]
+        self.assertEqual(list(series), ["title", "Tcp", "Ycp", "a1", "a0", "S", "P", "random", "verdict", "student",
+                                        "forecast"])
+        self.assertEqual((series["title"], series["Tcp"], series["a1"], series["P"]), ("Y1", 3, 0.6, 0))
+        self.assertEqual((series["random"], series["verdict"]), (False, "неслучайными"))
+        self.assertEqual(series["forecast"][0], {"t": 6, "k": 1, "Yp": 5.8, "lower": 4.677503, "upper": 6.9224973})
+
+    def test_file_errors(self):
+        folder = self.dir.name
+        odd = os.path.join(folder.encode(), b"\xff\xfe.tdt")
+        cases = [
+            ([os.path.join(folder, "none.tdt")], "Cannot open file %s/none.tdt\n" % folder),
+            ([folder], "Cannot open file %s\n" % folder),
+            ([self.write("bad.tdt", b"abc\r\n1\r\n")], "'abc' is not a valid integer value\n"),
+            ([self.write("cyr.tdt", "два\r\n".encode("cp1251"))], "'два' is not a valid integer value\n"),
+            ([self.write("empty.tdt", b"")], "'' is not a valid integer value\n"),
+            ([self.write("rows.tdt", b"2\r\n6 \r\n")], "'6 ' is not a valid integer value\n"),
+            ([self.write("big.tdt", b"5000\r\n5000\r\n")],
+             "Table too large: 5000 columns x 5000 rows (at most 4194304 cells)\n"),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                result = run(args)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stdout, b"")
+                self.assertEqual(result.stderr.decode(), message)
+        # A file name's own bytes go into the message unchanged.
+        result = subprocess.run([TOOL.encode(), odd], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.assertEqual(result.stderr, b"Cannot open file " + odd + b"\n")
+
+    def test_calculation_error_keeps_what_came_before(self):
+        path = self.write("broken.tdt", BROKEN)
+        report = run([path])
+        self.assertEqual(report.returncode, 1)
+        self.assertEqual(report.stderr.decode(), INPUT_ERROR)
+        lines = report.stdout.decode().split("\n")
+        self.assertEqual(lines[-3:], ["", "   Прогнозные значения по Y2", ""])
+        self.assertEqual(report.stdout.decode().count("Коэффициент t-Стьюдента"), 1)
+
+        listed = run(["--forecast-list", path])
+        self.assertEqual(listed.returncode, 1)
+        self.assertEqual(listed.stdout.decode().split("\n"), [
+            "2.79999971389771", "3.39999985694885", "4", "4.59999990463257", "5.19999980926514",
+            "5.80000019073486", "6.40000009536743", ""])
+
+        document = run(["--json", path])
+        self.assertEqual(document.returncode, 1)
+        parsed = json.loads(document.stdout)
+        self.assertEqual(len(parsed["series"]), 1)
+        self.assertEqual(parsed["error"], "Ошибка ввода. Заполните таблицу полностью!")
+        self.assertEqual(document.stderr.decode(), INPUT_ERROR)
+
+    def test_encodings(self):
+        utf8 = run([self.worked])
+        cp1251 = run(["--encoding", "cp1251", self.worked])
+        self.assertEqual(cp1251.stdout, utf8.stdout.decode().encode("cp1251"))
+        # JSON is UTF-8 whatever the encoding says.
+        document = run(["--json", "--encoding=cp1251", self.worked])
+        self.assertIn("неслучайными".encode(), document.stdout)
+
+    def test_separator_follows_the_locale_unless_set(self):
+        comma = self.write("comma.tdt", COMMA)
+        russian = run([comma], env={"LC_ALL": "ru_RU.UTF-8"})
+        self.assertEqual(russian.returncode, 0, russian.stderr)
+        self.assertIn("   a0= 2,".encode(), russian.stdout)
+        self.assertIn("\t2,500000000".encode(), russian.stdout)
+        self.assertEqual(run([comma]).returncode, 1)  # "2,5" is no number under "."
+        chosen = run(["--decimal", ",", comma])
+        self.assertEqual(chosen.stdout, russian.stdout)
+        point = run(["--decimal=.", self.worked], env={"LC_ALL": "ru_RU.UTF-8"})
+        self.assertEqual(point.stdout, run([self.worked]).stdout)
+        # Any character the code page holds may serve, given as UTF-8.
+        letter = run(["--decimal", "ж", self.write("zh.tdt", COMMA.replace(b",", "ж".encode("cp1251")))])
+        self.assertIn("a0= 2ж".encode(), letter.stdout)
+
+    def test_failed_writes_are_errors(self):
+        with open("/dev/full", "wb") as full:
+            result = run([self.worked], stdout=full)
+        self.assertEqual(result.returncode, 2)
+        self.assertEqual(result.stderr, b"Stream write error\n")
+        # A reader that has gone away.
+        reader, writer = os.pipe()
+        os.close(reader)
+        try:
+            result = run([self.worked], stdout=writer)
+        finally:
+            os.close(writer)
+        self.assertEqual(result.returncode, 2)
+        self.assertEqual(result.stderr, b"Stream write error\n")
+
+
+if __name__ == "__main__":
+    TOOL = os.path.abspath(sys.argv.pop(1))
+    unittest.main()
