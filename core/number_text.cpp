@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <locale.h>
 
@@ -26,6 +27,8 @@ constexpr int kDigitCount = 18;
 constexpr int kGeneralPrecision = 15;
 constexpr int kUnlimited = 1 << 20;
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 struct Digits {
   bool negative = false;
   bool zero = true;
@@ -34,28 +37,102 @@ struct Digits {
   int count = 0;  // kept digits, trailing zeros removed
 };
 
-// The 18 digits of the value, as "d.ddddddddddddddddde[+-]x" text, parsed.
+using u128 = unsigned __int128;
+
+constexpr u128 Pow10(int p) {
+  u128 r = 1;
+  for (int i = 0; i < p; ++i) r *= 10;
+  return r;
+}
+
+constexpr u128 kPow10[] = {Pow10(0),  Pow10(1),  Pow10(2),  Pow10(3),  Pow10(4),  Pow10(5),  Pow10(6),
+                           Pow10(7),  Pow10(8),  Pow10(9),  Pow10(10), Pow10(11), Pow10(12), Pow10(13),
+                           Pow10(14), Pow10(15), Pow10(16), Pow10(17), Pow10(18), Pow10(19), Pow10(20),
+                           Pow10(21)};
+
+// Writes nine digits of a value below 10^9, two at a time.
+void PutNineDigits(char* out, std::uint32_t value) {
+  static const char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  for (int i = 8; i > 0; i -= 2) {
+    const std::uint32_t pair = value % 100;
+    value /= 100;
+    out[i] = kPairs[2 * pair + 1];
+    out[i - 1] = kPairs[2 * pair];
+  }
+  out[0] = static_cast<char>('0' + value);
+}
+
+// The 18 digits of a double between 1e-4 and 1e18 in exact integer
+// arithmetic: value * 10^p rounded to nearest, ties to even, as printf does.
+// The reports' values fall in this range; it is several times faster.
+bool FastExpand(double value, Digits& d) {
+  if (!(value >= 1e-4 && value < 1e18)) return false;
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  const int biased = static_cast<int>(bits >> 52);
+  const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int shift = 1075 - biased;  // value = mantissa / 2^shift
+  // value lies in [2^(e-1), 2^e): X is floor((e-1) log10 2) + 1 or one more.
+  const int e = 53 - shift;
+  int x = static_cast<int>(((e - 1) * 78913LL) >> 18) + 1;
+  for (;;) {
+    const int p = kDigitCount - x;
+    if (p < 0 || p > 21) return false;
+    const u128 scaled = static_cast<u128>(mantissa) * kPow10[p];
+    u128 q;
+    if (shift <= 0) {
+      q = scaled << -shift;
+    } else {
+      q = scaled >> shift;
+      const u128 rest = scaled - (q << shift);
+      const u128 half = static_cast<u128>(1) << (shift - 1);
+      if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+    }
+    if (q < kPow10[17]) {
+      --x;
+    } else if (q > kPow10[18]) {
+      ++x;
+    } else {
+      if (q == kPow10[18]) {  // rounded up into the next power of ten
+        q = kPow10[17];
+        ++x;
+      }
+      const auto digits = static_cast<std::uint64_t>(q);
+      PutNineDigits(d.digits, static_cast<std::uint32_t>(digits / 1000000000));
+      PutNineDigits(d.digits + 9, static_cast<std::uint32_t>(digits % 1000000000));
+      d.count = kDigitCount;
+      d.exponent = x;
+      return true;
+    }
+  }
+}
+
+// The 18 digits of the value, correctly rounded.
 Digits Expand(long double value) {
   Digits d;
   if (value == 0 || std::fabs(value) < LDBL_MIN) return d;  // zero, -0, subnormal
   d.zero = false;
   d.negative = value < 0;
   const long double magnitude = std::fabs(value);
-  char text[64];
-  int length;
   const auto asDouble = static_cast<double>(magnitude);
-  if (static_cast<long double>(asDouble) == magnitude) {
-    // Every value the reports print is a single or a double: to_chars is exact
-    // and about ten times faster than printf on long double.
-    length = static_cast<int>(
-        std::to_chars(text, text + sizeof text, asDouble, std::chars_format::scientific, kDigitCount - 1).ptr - text);
-  } else {
-    length = std::snprintf(text, sizeof text, "%.17Le", magnitude);
-  }
+  const bool isDouble = static_cast<long double>(asDouble) == magnitude;
+  if (isDouble && FastExpand(asDouble, d)) return d;
+  // "d.ddddddddddddddddde[+-]x": to_chars when the value is a double (exact
+  // and faster), printf otherwise.
+  char text[64];
+  const int length =
+      isDouble ? static_cast<int>(std::to_chars(text, text + sizeof text, asDouble, std::chars_format::scientific,
+                                                kDigitCount - 1)
+                                      .ptr -
+                                  text)
+               : std::snprintf(text, sizeof text, "%.17Le", magnitude);
   int n = 0;
   int i = 0;
   for (; i < length && text[i] != 'e'; ++i) {
-    if (text[i] >= '0' && text[i] <= '9') d.digits[n++] = text[i];
+    if (IsDigit(text[i])) d.digits[n++] = text[i];
   }
   d.count = n;
   d.exponent = std::atoi(text + i + 1) + 1;
@@ -91,69 +168,95 @@ Digits Round(Digits d, int decimals, int precision) {
   return d;
 }
 
-char DigitAt(const Digits& d, int index) {
-  return index >= 0 && index < d.count ? d.digits[index] : '0';
-}
+// A number text is built in a fixed buffer: at most a sign, 18 integer
+// digits, the separator and 18 decimals, or a short exponent form.
+class TextBuffer {
+ public:
+  explicit TextBuffer(char* text) : text_(text) {}
+  void Put(char c) { text_[size_++] = c; }
+  void Put(const char* s, int n) {
+    std::memcpy(text_ + size_, s, static_cast<size_t>(n));
+    size_ += n;
+  }
+  void Zeros(int n) {
+    std::memset(text_ + size_, '0', static_cast<size_t>(n));
+    size_ += n;
+  }
+  size_t Size() const { return static_cast<size_t>(size_); }
 
-// The integer part: X digits when X >= 1, else "0".
-void AppendIntegerPart(std::string& out, const Digits& d) {
+ private:
+  char* text_;
+  int size_ = 0;
+};
+
+// The integer part: X digits (padded with zeros) when X >= 1, else "0".
+void PutIntegerPart(TextBuffer& out, const Digits& d) {
   if (d.exponent <= 0) {
-    out += '0';
+    out.Put('0');
     return;
   }
-  for (int i = 0; i < d.exponent; ++i) out += DigitAt(d, i);
+  const int kept = std::min(d.exponent, d.count);
+  out.Put(d.digits, kept);
+  out.Zeros(d.exponent - kept);
 }
 
-void AppendDecimals(std::string& out, const Digits& d, int places) {
-  for (int p = 0; p < places; ++p) out += DigitAt(d, d.exponent + p);
+// `places` decimals: zeros after the point, the kept digits, zeros to fill.
+void PutDecimals(TextBuffer& out, const Digits& d, int places) {
+  const int leading = std::min(places, std::max(-d.exponent, 0));
+  out.Zeros(leading);
+  const int first = std::max(d.exponent, 0);
+  const int kept = std::max(0, std::min(d.count - first, places - leading));
+  out.Put(d.digits + first, kept);
+  out.Zeros(places - leading - kept);
 }
 
-std::string General(const Digits& d) {
-  if (d.zero) return "0";
-  std::string out;
-  if (d.negative) out += '-';
+void General(TextBuffer& out, const Digits& d) {
+  if (d.zero) {
+    out.Put('0');
+    return;
+  }
+  if (d.negative) out.Put('-');
   if (d.exponent >= -3 && d.exponent <= kGeneralPrecision) {
-    AppendIntegerPart(out, d);
-    const int decimals = d.count - std::max(d.exponent, 0);
+    PutIntegerPart(out, d);
+    const int decimals = d.count - d.exponent;
     if (decimals > 0) {
-      out += g_separator;
-      AppendDecimals(out, d, d.count - d.exponent);
+      out.Put(g_separator);
+      PutDecimals(out, d, decimals);
     }
-    return out;
+    return;
   }
-  out += d.digits[0];
+  out.Put(d.digits[0]);
   if (d.count > 1) {
-    out += g_separator;
-    out.append(d.digits + 1, static_cast<size_t>(d.count - 1));
+    out.Put(g_separator);
+    out.Put(d.digits + 1, d.count - 1);
   }
-  out += 'E';
+  out.Put('E');
   int exponent = d.exponent - 1;
   if (exponent < 0) {
-    out += '-';
+    out.Put('-');
     exponent = -exponent;
   }
-  out += std::to_string(exponent);
-  return out;
+  char digits[8];
+  const auto end = std::to_chars(digits, digits + sizeof digits, exponent).ptr;
+  out.Put(digits, static_cast<int>(end - digits));
 }
 
-std::string Fixed(long double value, int decimals) {
+void Fixed(TextBuffer& out, long double value, int decimals) {
   const Digits d = Round(Expand(value), decimals, kDigitCount);
-  std::string out;
-  if (d.negative && !d.zero) out += '-';
   if (d.zero) {
-    out += '0';
+    out.Put('0');
   } else {
-    AppendIntegerPart(out, d);
+    if (d.negative) out.Put('-');
+    PutIntegerPart(out, d);
   }
   if (decimals > 0) {
-    out += g_separator;
+    out.Put(g_separator);
     if (d.zero) {
-      out.append(static_cast<size_t>(decimals), '0');
+      out.Zeros(decimals);
     } else {
-      AppendDecimals(out, d, decimals);
+      PutDecimals(out, d, decimals);
     }
   }
-  return out;
 }
 
 constexpr long double kFixedLimit = 1e18L;
@@ -165,8 +268,6 @@ constexpr long double kFixedLimit = 1e18L;
 [[noreturn]] void FailInteger(std::string_view text) {
   throw Error("'" + Cp1251ToUtf8(text) + "' is not a valid integer value");
 }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int HexValue(char c) {
   if (IsDigit(c)) return c - '0';
@@ -200,32 +301,54 @@ bool IsUsableDecimalSeparator(char32_t code) {
 }
 
 std::string FormatGeneral(long double value) {
-  return General(Round(Expand(value), kUnlimited, kGeneralPrecision));
+  char text[kNumberTextCapacity];
+  return std::string(text, FormatGeneral(value, text));
 }
 
 std::string FormatFixed16(long double value) {
-  if (std::fabs(value) >= kFixedLimit) return FormatGeneral(value);
-  return Fixed(value, 16);
+  char text[kNumberTextCapacity];
+  return std::string(text, FormatFixed16(value, text));
 }
 
 std::string FormatFixed0(long double value) {
-  if (std::fabs(value) >= kFixedLimit) return FormatGeneral(value);
-  return Fixed(value, 0);
+  char text[kNumberTextCapacity];
+  return std::string(text, FormatFixed0(value, text));
+}
+
+size_t FormatGeneral(long double value, char* text) {
+  TextBuffer out(text);
+  General(out, Round(Expand(value), kUnlimited, kGeneralPrecision));
+  return out.Size();
+}
+
+size_t FormatFixed16(long double value, char* text) {
+  if (std::fabs(value) >= kFixedLimit) return FormatGeneral(value, text);
+  TextBuffer out(text);
+  Fixed(out, value, 16);
+  return out.Size();
+}
+
+size_t FormatFixed0(long double value, char* text) {
+  if (std::fabs(value) >= kFixedLimit) return FormatGeneral(value, text);
+  TextBuffer out(text);
+  Fixed(out, value, 0);
+  return out.Size();
 }
 
 std::string FormatFixedMax(long double value, int decimals) {
   if (std::fabs(value) >= kFixedLimit) return FormatGeneral(value);
   const Digits d = Round(Expand(value), decimals, kDigitCount);
   if (d.zero) return "0";
-  std::string out;
-  if (d.negative) out += '-';
-  AppendIntegerPart(out, d);
+  char text[kNumberTextCapacity];
+  TextBuffer out(text);
+  if (d.negative) out.Put('-');
+  PutIntegerPart(out, d);
   const int places = d.count - d.exponent;
   if (places > 0) {
-    out += g_separator;
-    AppendDecimals(out, d, places);
+    out.Put(g_separator);
+    PutDecimals(out, d, places);
   }
-  return out;
+  return std::string(text, out.Size());
 }
 
 std::string FormatInteger(std::int64_t value) { return std::to_string(value); }

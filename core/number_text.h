@@ -1,6 +1,7 @@
 #ifndef CORE_NUMBER_TEXT_H
 #define CORE_NUMBER_TEXT_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,6 +29,13 @@ std::string FormatFixed0(long double value);
 // At most `decimals` decimals (0 to 18), trailing zeros dropped, no grouping:
 // the digits of a chart value mark ("1234.568" for 1234.5678 and 3).
 std::string FormatFixedMax(long double value, int decimals);
+// The same three texts written into a caller's buffer of
+// kNumberTextCapacity bytes, without allocating; they give the length.
+inline constexpr size_t kNumberTextCapacity = 64;
+size_t FormatGeneral(long double value, char* text);
+size_t FormatFixed16(long double value, char* text);
+size_t FormatFixed0(long double value, char* text);
+
 // Plain decimal digits with a leading minus sign.
 std::string FormatInteger(std::int64_t value);
 

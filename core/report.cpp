@@ -6,8 +6,15 @@
 namespace vega::report {
 namespace {
 
-std::string F16(float value, size_t width) { return Cut(FormatFixed16(value), width); }
-std::string F0(long double value, size_t width) { return Cut(FormatFixed0(value), width); }
+// A number cut to its column, appended without building strings on the way.
+void AppendCut(std::string& entry, size_t (*format)(long double, char*), long double value, size_t width) {
+  char text[kNumberTextCapacity];
+  const size_t length = format(value, text);
+  entry.append(text, length < width ? length : width);
+}
+
+void F16(std::string& entry, float value, size_t width) { AppendCut(entry, FormatFixed16, value, width); }
+void F0(std::string& entry, long double value, size_t width) { AppendCut(entry, FormatFixed0, value, width); }
 
 constexpr size_t kRuleWidth = 204;
 
@@ -42,21 +49,21 @@ std::string ResidualRowEntry(const ResidualRow& row) {
   std::string entry;
   entry.reserve(120);
   entry += "   ";
-  entry += F0(row.position, 9);
+  F0(entry, row.position, 9);
   entry += '\t';
-  entry += F16(row.y, 11);
+  F16(entry, row.y, 11);
   entry += "    ";
-  entry += F0(row.tt, 8);
+  F0(entry, row.tt, 8);
   entry += "\t\t";
-  entry += F16(row.ty, 13);
+  F16(entry, row.ty, 13);
   entry += "    ";
-  entry += F16(row.yp, 13);
+  F16(entry, row.yp, 13);
   entry += "    ";
-  entry += F16(row.e, 13);
+  F16(entry, row.e, 13);
   entry += "      ";
-  entry += F16(row.e2, 15);
+  F16(entry, row.e2, 15);
   entry += "      ";
-  entry += F16(row.dy, 15);
+  F16(entry, row.dy, 15);
   return entry;
 }
 
@@ -75,15 +82,15 @@ std::string ForecastRowEntry(const ForecastRow& row) {
   std::string entry;
   entry.reserve(80);
   entry += '\t';
-  entry += F0(row.t, 8);
+  F0(entry, row.t, 8);
   entry += '\t';
-  entry += F0(row.k, 8);
+  F0(entry, row.k, 8);
   entry += '\t';
-  entry += F16(row.yp, 13);
+  F16(entry, row.yp, 13);
   entry += "       ";
-  entry += F16(row.lower, 13);
+  F16(entry, row.lower, 13);
   entry += "       ";
-  entry += F16(row.upper, 13);
+  F16(entry, row.upper, 13);
   return entry;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <gtest/gtest.h>
 
 #include "core/errors.h"
@@ -88,6 +90,57 @@ TEST_F(NumberText, FixedMaxDropsTrailingZeros) {
   EXPECT_EQ(FormatFixedMax(-0.0004, 3), "0");
   EXPECT_EQ(FormatFixedMax(0.0005, 3), "0.001");
   EXPECT_EQ(FormatFixedMax(-999.9996, 3), "-1000");
+}
+
+// The digits of every double agree with glibc's exact printf: 18 significant
+// digits, then the half-up rule at the kept length.
+std::string ReferenceFixedMax18(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.17e", value);
+  std::string digits;
+  for (const char* c = text; *c != 'e'; ++c) {
+    if (*c >= '0' && *c <= '9') digits += *c;
+  }
+  int x = std::atoi(std::strchr(text, 'e') + 1) + 1;
+  const int k = std::min(x + 18, 18);
+  std::string kept = digits.substr(0, static_cast<size_t>(k));
+  if (k < 18 && digits[static_cast<size_t>(k)] >= '5') {
+    int i = k - 1;
+    while (i >= 0 && kept[static_cast<size_t>(i)] == '9') kept[static_cast<size_t>(i--)] = '0';
+    if (i < 0) {
+      kept = "1";
+      ++x;
+    } else {
+      ++kept[static_cast<size_t>(i)];
+    }
+  }
+  while (!kept.empty() && kept.back() == '0') kept.pop_back();
+  std::string out;
+  if (x <= 0) {
+    out = "0." + std::string(static_cast<size_t>(-x), '0') + kept;
+  } else {
+    kept.resize(std::max(kept.size(), static_cast<size_t>(x)), '0');
+    out = kept.substr(0, static_cast<size_t>(x));
+    if (kept.size() > static_cast<size_t>(x)) out += "." + kept.substr(static_cast<size_t>(x));
+  }
+  return out;
+}
+
+TEST_F(NumberText, DigitsAgreeWithExactPrintfOverManyValues) {
+  std::mt19937_64 random(20261215);
+  std::uniform_real_distribution<double> exponent(-6, 18);
+  for (int i = 0; i < 200000; ++i) {
+    double value = std::pow(10.0, exponent(random)) * (1 + static_cast<double>(random() % 1000) / 1000);
+    if (i % 2 == 0) value = static_cast<float>(value);  // most printed values are singles
+    if (value >= 1e18) continue;
+    SCOPED_TRACE(testing::Message() << std::hexfloat << value);
+    ASSERT_EQ(FormatFixedMax(value, 18), ReferenceFixedMax18(value));
+  }
+  // Ties at the 18th digit go to even, as in printf.
+  for (double tie : {0.5, 1.5, 1234567890123456.5, 9.5, 0.000244140625, 999999999999999999.0 / 1e18}) {
+    SCOPED_TRACE(tie);
+    EXPECT_EQ(FormatFixedMax(tie, 18), ReferenceFixedMax18(tie));
+  }
 }
 
 TEST_F(NumberText, FormatsIntegers) {

@@ -1,0 +1,76 @@
+#include <benchmark/benchmark.h>
+
+#include "bench/bench_table.h"
+#include "core/number_text.h"
+#include "core/table_file.h"
+
+namespace {
+
+class NullSink : public vega::CalculationSink {
+ public:
+  void Entry(std::string entry) override { bytes += entry.size(); }
+  size_t bytes = 0;
+};
+
+void BM_CalculateLargestTable(benchmark::State& state) {
+  vega::Workspace w;
+  FillLargestTable(w);
+  for (auto _ : state) {
+    NullSink sink;
+    std::vector<std::string> list;
+    vega::Calculate(w.table, w.parameters, sink, list);
+    benchmark::DoNotOptimize(sink.bytes);
+  }
+}
+BENCHMARK(BM_CalculateLargestTable)->Unit(benchmark::kMillisecond);
+
+void BM_ReadTableFile(benchmark::State& state) {
+  vega::Workspace w;
+  FillLargestTable(w);
+  const std::string bytes = vega::TableFileBytes(vega::WriteTableLines(w.table));
+  for (auto _ : state) {
+    vega::DataTable table;
+    vega::ReadTableLines(table, vega::SplitLines(bytes));
+    benchmark::DoNotOptimize(table.ColCount());
+  }
+}
+BENCHMARK(BM_ReadTableFile)->Unit(benchmark::kMillisecond);
+
+void BM_TableFileBytes(benchmark::State& state) {
+  vega::Workspace w;
+  FillLargestTable(w);
+  for (auto _ : state) {
+    const std::string bytes = vega::TableFileBytes(vega::WriteTableLines(w.table));
+    benchmark::DoNotOptimize(bytes.size());
+  }
+}
+BENCHMARK(BM_TableFileBytes)->Unit(benchmark::kMillisecond);
+
+// Values as the report prints them: singles of varied magnitudes.
+float Value(size_t i) { return static_cast<float>(i % 977) * 1.37f - 400.0f + 1.0f / static_cast<float>(i % 13 + 1); }
+
+void BM_FormatGeneral(benchmark::State& state) {
+  size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(vega::FormatGeneral(Value(i++)));
+  state.SetItemsProcessed(static_cast<int64_t>(i));
+}
+BENCHMARK(BM_FormatGeneral);
+
+void BM_FormatFixed16(benchmark::State& state) {
+  size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(vega::FormatFixed16(Value(i++)));
+  state.SetItemsProcessed(static_cast<int64_t>(i));
+}
+BENCHMARK(BM_FormatFixed16);
+
+void BM_ParseNumber(benchmark::State& state) {
+  const char* texts[] = {"123.45", "2", "-0.001", "98765.4321", "1E5", "600"};
+  size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(vega::ParseNumber(texts[i++ % 6]));
+  state.SetItemsProcessed(static_cast<int64_t>(i));
+}
+BENCHMARK(BM_ParseNumber);
+
+}  // namespace
+
+BENCHMARK_MAIN();
