@@ -135,7 +135,11 @@ Digits Expand(long double value) {
     if (IsDigit(text[i])) d.digits[n++] = text[i];
   }
   d.count = n;
-  d.exponent = std::atoi(text + i + 1) + 1;
+  // The exponent: a sign and digits up to the end (to_chars writes no NUL).
+  int exponent = 0;
+  const bool negativeExponent = text[i + 1] == '-';
+  for (int j = i + 2; j < length; ++j) exponent = exponent * 10 + (text[j] - '0');
+  d.exponent = (negativeExponent ? -exponent : exponent) + 1;
   return d;
 }
 
