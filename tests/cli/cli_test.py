@@ -28,7 +28,11 @@ INPUT_ERROR = "Ошибка ввода.\nЗаполните таблицу по�
 def run(args, env=None, stdout=subprocess.PIPE):
     environment = dict(os.environ, LC_ALL="C.UTF-8")
     environment.pop("LANG", None)
-    environment.update(env or {})
+    for name, value in (env or {}).items():
+        if value is None:
+            environment.pop(name, None)
+        else:
+            environment[name] = value
     return subprocess.run([TOOL] + args, stdout=stdout, stderr=subprocess.PIPE, env=environment)
 
 
@@ -158,7 +162,7 @@ class CommandLine(unittest.TestCase):
 
     def test_separator_follows_the_locale_unless_set(self):
         comma = self.write("comma.tdt", COMMA)
-        russian = run([comma], env={"LC_ALL": "ru_RU.UTF-8"})
+        russian = run([comma], env={"LANG": "ru_RU.UTF-8", "LC_ALL": None})
         self.assertEqual(russian.returncode, 0, russian.stderr)
         self.assertIn("   a0= 2,".encode(), russian.stdout)
         self.assertIn("\t2,500000000".encode(), russian.stdout)
