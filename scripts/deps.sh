@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openbox xdotool xclip imagemagick
-  locales python3 dpkg-dev fonts-dejavu-core
+  locales python3 dpkg-dev fonts-dejavu-core xdg-utils
 )
 
 missing=()
