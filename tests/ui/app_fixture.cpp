@@ -1,0 +1,36 @@
+#include "tests/ui/app_fixture.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include "ui/Unit1.h"
+#include "ui/Unit3.h"
+
+QString FileAnsweringSeam::RunFileDialog(QFileDialog& dialog) {
+  const auto* nameField = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  dialogs.append({dialog.windowTitle(), nameField != nullptr ? nameField->text() : QString()});
+  return answers.isEmpty() ? QString() : answers.takeFirst();
+}
+
+AppFixture::AppFixture() : windows_(std::make_unique<AppWindows>()) {}
+
+void AppFixture::Start(const std::function<void()>& inDialog) {
+  WhenModal(inDialog);
+  Form1->show();
+  QApplication::setActiveWindow(Form1);
+}
+
+AppFixture::~AppFixture() { windows_.reset(); }
+
+void WhenModal(const std::function<void()>& action) {
+  QTimer::singleShot(0, qApp, [action] {
+    QWidget* modal = QApplication::activeModalWidget();
+    action();
+    if (modal != nullptr && modal->isVisible()) modal->close();
+  });
+}
+
+void PressOk() { QTest::mouseClick(Form3->Button1, Qt::LeftButton); }

@@ -1,0 +1,56 @@
+#ifndef TESTS_UI_APP_FIXTURE_H
+#define TESTS_UI_APP_FIXTURE_H
+
+#include <QFileDialog>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "tests/ui/recording_seam.h"
+#include "ui/app_windows.h"
+
+// Also answers the file dialogs: each run takes the next prepared answer
+// ("" cancels) and records the dialog's title and the name it proposed.
+class FileAnsweringSeam : public RecordingSeam {
+ public:
+  struct DialogSeen {
+    QString title;
+    QString proposed;  // the name in the dialog's name field
+  };
+
+  QString RunFileDialog(QFileDialog& dialog) override;
+
+  QStringList answers;
+  QList<DialogSeen> dialogs;
+  bool openUrlResult = true;
+
+  bool OpenUrl(const QUrl& url) override {
+    RecordingSeam::OpenUrl(url);
+    return openUrlResult;
+  }
+};
+
+// The application as a run starts it: the five windows created, then Form1
+// shown by Start, with the start-up dialog answered by `inDialog`.
+class AppFixture {
+ public:
+  AppFixture();
+  ~AppFixture();
+
+  void Start(const std::function<void()>& inDialog);
+
+  vega::Workspace& workspace() { return windows_->workspace(); }
+  FileAnsweringSeam seam;
+
+ private:
+  std::unique_ptr<AppWindows> windows_;
+};
+
+// Runs `action` once the next modal window's loop is running; if the
+// action leaves that window open, it is closed, so that a test never hangs.
+void WhenModal(const std::function<void()>& action);
+
+// Presses the parameters dialog's OK.
+void PressOk();
+
+#endif

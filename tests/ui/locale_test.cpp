@@ -1,0 +1,79 @@
+// Under the users' locale (ru_RU.UTF-8) the decimal separator is ",": read
+// at start-up, as the program does, it governs what the cells accept and
+// what the report prints.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QtTest>
+#include <clocale>
+
+#include "core/number_text.h"
+#include "core/workspace.h"
+#include "tests/ui/app_fixture.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/data_grid.h"
+#include "ui/text.h"
+
+class LocaleTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup() { app_.reset(); }
+  void separatorComesFromTheLocale();
+  void cellsWithCommasCalculate();
+  void aPointIsAnInputError();
+
+ private:
+  void startWith(const QStringList& values);
+  std::unique_ptr<AppFixture> app_;
+};
+
+void LocaleTest::separatorComesFromTheLocale() {
+  QCOMPARE(vega::DecimalSeparator(), ',');
+  // The C library's own conversions stay in the "C" locale.
+  QCOMPARE(QByteArray(std::localeconv()->decimal_point), QByteArray("."));
+}
+
+void LocaleTest::startWith(const QStringList& values) {
+  app_ = std::make_unique<AppFixture>();
+  app_->Start(PressOk);
+  QVERIFY(QTest::qWaitForWindowActive(Form1));
+  QTableView* grid = Form1->StringGrid1;
+  grid->setFocus();
+  for (int r = 0; r < values.size(); ++r) {
+    grid->setCurrentIndex(grid->model()->index(r, 0));
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor != nullptr);
+    QTest::keyClicks(editor, values[r]);
+    QTest::keyClick(editor, Qt::Key_Return);
+  }
+}
+
+void LocaleTest::cellsWithCommasCalculate() {
+  startWith({"2,0", "4", "5,00", "4", "5E0"});
+  Form1->Rasch->trigger();
+  QVERIFY(app_->seam.messages.isEmpty());
+  const QStringList lines = Form2->RichEdit1->toPlainText().split('\n');
+  QVERIFY(lines.contains(QStringLiteral("   a1= 0,600000023841858")));
+  QVERIFY(lines.contains(QStringLiteral("\t6\t1\t5,80000019073       4,67750310897       6,92249727249")));
+  QVERIFY(lines.contains(QStringLiteral("   Коэффициент t-Стьюдента: 1,449")));
+  QCOMPARE(FromCp1251(app_->workspace().forecastList.front()), QStringLiteral("2,79999971389771"));
+}
+
+void LocaleTest::aPointIsAnInputError() {
+  startWith({"2.5", "4", "5", "4", "5"});
+  Form1->Rasch->trigger();
+  QCOMPARE(app_->seam.messages.size(), 1);
+  QCOMPARE(app_->seam.messages[0].text, QStringLiteral("Ошибка ввода.\nЗаполните таблицу полностью!"));
+}
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  InitLocaleSeparators();
+  LocaleTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "locale_test.moc"

@@ -1,0 +1,833 @@
+// The application as a user meets it: the start-up dialog, reshaping, typing
+// and calculating, the report, saving and opening, the hints, the tool-tips,
+// the shortcuts and the error displays. Message boxes and file dialogs are
+// answered through the seam.
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+#include <QtTest>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "core/errors.h"
+#include "core/workspace.h"
+#include "tests/ui/app_fixture.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/Unit4.h"
+#include "ui/data_grid.h"
+#include "ui/hint_router.h"
+#include "ui/save_file.h"
+#include "ui/spin_edit.h"
+#include "ui/text.h"
+
+namespace {
+
+const QString kInputError = QStringLiteral("Ошибка ввода.\nЗаполните таблицу полностью!");
+const QString kErrorCaption = QStringLiteral("Ошибка");
+const QString kTitle = QStringLiteral("ВЕГА");
+
+const QString kRule = QString(204, QLatin1Char('-'));
+
+// The worked example's report, entry by entry: one series 2, 4, 5, 4, 5 at
+// t = 1 ... 5, lead period 2.
+const QStringList kSeriesOneEntries = {
+    QStringLiteral("\n   Прогнозные значения по Y1"),
+    QStringLiteral("   Tcp= 3"),
+    QStringLiteral("   Ycp= 4"),
+    QStringLiteral("   a1= 0.600000023841858"),
+    QStringLiteral("   a0= 2.19999980926514"),
+    QStringLiteral("   Yp(t)= 2.19999980926514+0.600000023841858*t \n"),
+    QStringLiteral("   t\tY(t)\t          (t-tcp)^2\t(t-tcp)(Yt-Ycp)\tYp(t)\t\tE(t)\t\tE(t)^2\t\t(Yt-Ycp)\n"),
+    QStringLiteral("   1\t2.000000000    4\t\t4.00000000000    2.79999971389    -0.7999997138      0.6399995684623      -2.000000000000"),
+    QStringLiteral("   2\t4.000000000    1\t\t0.00000000000    3.39999985694    0.60000014305      0.3600001633167      0.0000000000000"),
+    QStringLiteral("   3\t5.000000000    0\t\t0.00000000000    4.00000000000    1.00000000000      1.0000000000000      1.0000000000000"),
+    QStringLiteral("   4\t4.000000000    1\t\t0.00000000000    4.59999990463    -0.5999999046      0.3599998950958      0.0000000000000"),
+    QStringLiteral("   5\t5.000000000    4\t\t2.00000000000    5.19999980926    -0.1999998092      0.0399999246001      1.0000000000000"),
+    QStringLiteral("\n   Сумма поворотных точек P=0, следовательно уровни ряда остатков следует считать неслучайными"),
+    QStringLiteral("\n\tt\tk\tYp(t)\t\tНижняя граница\tВерхняя граница\n"),
+    QStringLiteral("\t6\t1\t5.80000019073       4.67750310897       6.92249727249"),
+    QStringLiteral("\t7\t2\t6.40000009536       5.10385227203       7.69614791870"),
+    QStringLiteral("\n   Коэффициент t-Стьюдента: 1.449\n") + kRule,
+};
+const QString kReportTitle = QStringLiteral("   Метод экстраполяции трендов");
+
+// The report control's text: the title, then the entries, one line each.
+QString FullReport(const QStringList& entries) { return (QStringList{kReportTitle} + entries).join('\n'); }
+
+QString Report() { return Form2->RichEdit1->toPlainText(); }
+
+QToolButton* ButtonOf(QAction* action) { return qobject_cast<QToolButton*>(Form1->ToolBar1->widgetForAction(action)); }
+
+enum class DialogAnswer { Ok, CloseBox };
+
+// A file of the given bytes in the test's folder.
+QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+  const QString path = dir.filePath(name);
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return QString();
+  return path;
+}
+
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// The lines of a table file: every one followed by CR LF.
+QByteArray FileBytes(const QStringList& lines) {
+  QByteArray bytes;
+  for (const QString& line : lines) bytes += ToCp1251(line) + "\r\n";
+  return bytes;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void cleanup();
+
+  void startUpDialogComesFirst_data();
+  void startUpDialogComesFirst();
+  void reshapingLive_data();
+  void reshapingLive();
+  void spinFieldsTakeNoTyping();
+  void dialogShowsTheCurrentValues();
+  void typingThenCalculateInTheCellEditor();
+  void workedExampleReport();
+  void calculationError_data();
+  void calculationError();
+  void saveWritesTheTable();
+  void saveCancelledWritesNothing();
+  void saveIntoAMissingFolder();
+  void saveWriteErrorKeepsTheOldFile();
+  void openOutcomes_data();
+  void openOutcomes();
+  void openFailures_data();
+  void openFailures();
+  void openDialogProposesTheLastFile();
+  void hintsInBothStatusBars_data();
+  void hintsInBothStatusBars();
+  void menuHints();
+  void toolTips_data();
+  void toolTips();
+  void shortcutsBlockedUnderAModalWindow();
+  void shortcutsActInTheReportWindow();
+  void help_data();
+  void help();
+  void clearCommand();
+  void exitEndsTheProgram();
+
+ private:
+  // Starts the application and presses OK in the start-up dialog.
+  void startWithOk();
+  // Starts with N rows, m series and lead period L, then fills the series
+  // columns with `values` (column by column).
+  void startWithTable(int rows, int series, int lead, const QStringList& values);
+  QString cell(int col, int row) const { return FromCp1251(app_->workspace().table.Cell(col, row)); }
+
+  std::unique_ptr<AppFixture> app_;
+};
+
+void MainWindowTest::initTestCase() { InitLocaleSeparators(); }
+
+void MainWindowTest::cleanup() { app_.reset(); }
+
+void MainWindowTest::startWithOk() {
+  app_ = std::make_unique<AppFixture>();
+  app_->Start(PressOk);
+}
+
+void MainWindowTest::startWithTable(int rows, int series, int lead, const QStringList& values) {
+  app_ = std::make_unique<AppFixture>();
+  app_->Start([=] {
+    Form3->CSpinEdit1->setValue(rows);
+    Form3->CSpinEdit2->setValue(series);
+    Form3->CSpinEdit3->setValue(lead);
+    PressOk();
+  });
+  for (int i = 0; i < values.size(); ++i) {
+    app_->workspace().table.SetCell(1 + i / rows, 1 + i % rows, ToCp1251(values[i]));
+  }
+}
+
+void MainWindowTest::startUpDialogComesFirst_data() {
+  QTest::addColumn<DialogAnswer>("answer");
+  QTest::addColumn<QStringList>("column0");
+  QTest::addColumn<QStringList>("row0");
+
+  QTest::newRow("OK without changes") << DialogAnswer::Ok << QStringList{"t/Y", "1", "2", "3", "4", "5"}
+                                      << QStringList{"t/Y", "Y1"};
+  // The table keeps its start-up shape, every cell empty.
+  QTest::newRow("close box") << DialogAnswer::CloseBox << QStringList{"", "", "", "", ""}
+                             << QStringList{"", "", "", "", ""};
+}
+
+void MainWindowTest::startUpDialogComesFirst() {
+  QFETCH(DialogAnswer, answer);
+  QFETCH(QStringList, column0);
+  QFETCH(QStringList, row0);
+
+  bool dialogAlone = false;
+  app_ = std::make_unique<AppFixture>();
+  app_->Start([&] {
+    dialogAlone = QApplication::activeModalWidget() == Form3 && Form3->focusWidget() == Form3->Button1 &&
+                  !Form1->windowHandle()->isVisible();
+    if (answer == DialogAnswer::Ok) {
+      PressOk();
+    } else {
+      Form3->close();
+    }
+  });
+  QVERIFY(dialogAlone);
+  QVERIFY(!Form3->isVisible());
+  QVERIFY(Form1->windowHandle()->isVisible());
+  QCOMPARE(Form1->windowTitle(), QStringLiteral(" Расчёт методом экстраполяции трендов"));
+  QCOMPARE(Form3->windowTitle(), QStringLiteral("Задание числа периодов"));
+  QCOMPARE(Form3->Button1->text(), QStringLiteral("\u041EK"));
+
+  const vega::Workspace& ws = app_->workspace();
+  QCOMPARE(ws.table.RowCount(), column0.size());
+  QCOMPARE(ws.table.ColCount(), row0.size());
+  for (int r = 0; r < column0.size(); ++r) QCOMPARE(cell(0, r), column0[r]);
+  for (int c = 0; c < row0.size(); ++c) QCOMPARE(cell(c, 0), row0[c]);
+  QCOMPARE(ws.parameters.DataRows(), 5);
+  QCOMPARE(ws.parameters.SeriesCount(), 1);
+  QCOMPARE(ws.parameters.LeadPeriod(), 2);
+  // The grid shows the table: header row and column as headers.
+  QCOMPARE(Form1->StringGrid1->model()->rowCount(), column0.size() - 1);
+  QCOMPARE(Form1->StringGrid1->model()->columnCount(), row0.size() - 1);
+}
+
+void MainWindowTest::reshapingLive_data() {
+  QTest::addColumn<int>("field");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("presses");
+  QTest::addColumn<int>("rowCount");
+  QTest::addColumn<int>("colCount");
+  QTest::addColumn<QString>("corner");
+  QTest::addColumn<int>("chartPage");
+
+  // Start: 5 rows, 1 series, lead 2, the table 5 x 5 and empty, chart page 3.
+  QTest::newRow("rows up: renumbered, corner 0") << 1 << int(Qt::Key_Up) << 1 << 7 << 5 << "0" << 3;
+  QTest::newRow("series up: retitled, page 0") << 2 << int(Qt::Key_Up) << 1 << 5 << 3 << "t/Y" << 0;
+  QTest::newRow("rows down to the minimum and beyond") << 1 << int(Qt::Key_Down) << 6 << 2 << 5 << "0" << 3;
+  QTest::newRow("page keys do not step") << 1 << int(Qt::Key_PageUp) << 1 << 5 << 5 << "" << 3;
+  QTest::newRow("lead period reshapes nothing") << 3 << int(Qt::Key_Up) << 2 << 5 << 5 << "" << 3;
+}
+
+void MainWindowTest::reshapingLive() {
+  QFETCH(int, field);
+  QFETCH(int, key);
+  QFETCH(int, presses);
+  QFETCH(int, rowCount);
+  QFETCH(int, colCount);
+  QFETCH(QString, corner);
+  QFETCH(int, chartPage);
+
+  int rowsSeen = 0;
+  app_ = std::make_unique<AppFixture>();
+  app_->workspace().chartPageIndex = 3;
+  app_->Start([&] {
+    SpinEdit* spin = field == 1 ? Form3->CSpinEdit1 : field == 2 ? Form3->CSpinEdit2 : Form3->CSpinEdit3;
+    spin->setFocus();
+    for (int i = 0; i < presses; ++i) QTest::keyClick(spin, Qt::Key(key));
+    // Reshaped at once, behind the open dialog.
+    rowsSeen = Form1->StringGrid1->model()->rowCount();
+    Form3->close();
+  });
+  const vega::Workspace& ws = app_->workspace();
+  QCOMPARE(ws.table.RowCount(), rowCount);
+  QCOMPARE(ws.table.ColCount(), colCount);
+  QCOMPARE(rowsSeen, rowCount - 1);
+  QCOMPARE(cell(0, 0), corner);
+  if (corner == QStringLiteral("0")) {
+    for (int r = 0; r < rowCount; ++r) QCOMPARE(cell(0, r), QString::number(r));
+  }
+  if (field == 2) {
+    QCOMPARE(cell(1, 0), QStringLiteral("Y1"));
+    QCOMPARE(cell(2, 0), QStringLiteral("Y2"));
+  }
+  if (field == 3) QCOMPARE(ws.parameters.LeadPeriod(), 4);
+  QCOMPARE(ws.chartPageIndex, chartPage);
+}
+
+void MainWindowTest::spinFieldsTakeNoTyping() {
+  int valueSeen = 0;
+  app_ = std::make_unique<AppFixture>();
+  app_->Start([&] {
+    SpinEdit* spin = Form3->CSpinEdit1;
+    spin->setFocus();
+    QTest::keyClicks(spin, "9");
+    QTest::keyClick(spin, Qt::Key_Backspace);
+    QWheelEvent wheel(QPointF(5, 5), spin->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(spin, &wheel);
+    // Escape does nothing: the dialog stays open.
+    QTest::keyClick(spin, Qt::Key_Escape);
+    valueSeen = Form3->isVisible() ? spin->value() : -1;
+    // Enter in a field presses the default button.
+    QTest::keyClick(spin, Qt::Key_Return);
+  });
+  QCOMPARE(valueSeen, 5);
+  QCOMPARE(app_->workspace().parameters.DataRows(), 5);
+  QCOMPARE(cell(0, 0), QStringLiteral("t/Y"));  // OK applied the shape
+}
+
+void MainWindowTest::dialogShowsTheCurrentValues() {
+  QTemporaryDir dir;
+  // A table of 3 series and 2 rows, with titles of its own.
+  const QString path = WriteFile(dir, "own.tdt",
+                                 FileBytes({"4", "3", "T", "a", "b", "A", "1", "2", "B", "3", "4", "C", "5", "6"}));
+  startWithOk();
+  app_->seam.answers = {path};
+  Form1->Ropen->trigger();
+  QCOMPARE(app_->workspace().parameters.SeriesCount(), 3);
+
+  QList<int> shown;
+  QString titleWhileOpen;
+  WhenModal([&] {
+    shown = {Form3->CSpinEdit1->value(), Form3->CSpinEdit2->value(), Form3->CSpinEdit3->value()};
+    titleWhileOpen = cell(1, 0);
+    PressOk();
+  });
+  Form1->Rshow->trigger();
+  QCOMPARE(shown, (QList<int>{2, 3, 2}));
+  // Showing the values ran no change action; OK then rewrote the titles.
+  QCOMPARE(titleWhileOpen, QStringLiteral("Y1"));
+  QCOMPARE(cell(0, 0), QStringLiteral("t/Y"));
+  QCOMPARE(cell(0, 1), QStringLiteral("1"));
+}
+
+void MainWindowTest::typingThenCalculateInTheCellEditor() {
+  startWithOk();
+  QTableView* grid = Form1->StringGrid1;
+  QVERIFY(QTest::qWaitForWindowActive(Form1));
+  grid->setFocus();
+  const QStringList values = {"2", "4", "5", "4", "5"};
+  grid->setCurrentIndex(grid->model()->index(0, 0));
+  QTest::keyClick(grid, Qt::Key_2);  // a key opens the editor and goes into it
+  for (int r = 0; r < values.size(); ++r) {
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor != nullptr);
+    QCOMPARE(grid->currentIndex().row(), r);
+    if (r > 0) QTest::keyClicks(editor, values[r]);
+    // Stored with every keystroke, while the editor is still open.
+    QCOMPARE(cell(1, r + 1), values[r]);
+    if (r == values.size() - 1) {
+      QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+      // The calculation ran; the editor's own undo did not.
+      QCOMPARE(editor->text(), values[r]);
+    } else {
+      QTest::keyClick(editor, Qt::Key_Tab);  // on to the next cell's editor
+    }
+  }
+  QVERIFY(Form2->isVisible());
+  QCOMPARE(Report(), FullReport(kSeriesOneEntries));
+}
+
+void MainWindowTest::workedExampleReport() {
+  startWithTable(5, 1, 2, {"2", "4", "5", "4", "5"});
+  Form1->Rasch->trigger();
+  QVERIFY(app_->seam.messages.isEmpty());
+  QVERIFY(Form2->isVisible());
+  QVERIFY(Form2->isMaximized());
+  QCOMPARE(Form2->windowTitle(), QStringLiteral(" Отчёт"));
+  QVERIFY(Form2->RichEdit1->isReadOnly());
+  QCOMPARE(Form2->RichEdit1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  QCOMPARE(Report(), FullReport(kSeriesOneEntries));
+  QCOMPARE(app_->workspace().forecastList.size(), 7u);
+  QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+  // A second run replaces the report.
+  Form1->Rasch->trigger();
+  QCOMPARE(Report(), FullReport(kSeriesOneEntries));
+  QCOMPARE(app_->workspace().forecastList.size(), 7u);
+}
+
+void MainWindowTest::calculationError_data() {
+  QTest::addColumn<bool>("reportOpenBefore");
+  QTest::newRow("report window hidden") << false;
+  QTest::newRow("report window open from an earlier run") << true;
+}
+
+void MainWindowTest::calculationError() {
+  QFETCH(bool, reportOpenBefore);
+  const QStringList good = {"2", "4", "5", "4", "5"};
+  startWithTable(5, 2, 2, good + good);
+  if (reportOpenBefore) {
+    Form1->Rasch->trigger();
+    QVERIFY(Form2->isVisible());
+  }
+  // An empty cell in the third data row of the second series.
+  app_->workspace().table.SetCell(2, 3, "");
+  Form1->Rasch->trigger();
+
+  QCOMPARE(app_->seam.messages.size(), 1);
+  QCOMPARE(app_->seam.messages[0].text, kInputError);
+  QCOMPARE(app_->seam.messages[0].caption, kErrorCaption);
+  QCOMPARE(app_->seam.messages[0].icon, QMessageBox::Critical);
+  QCOMPARE(Form2->isVisible(), reportOpenBefore);
+  QCOMPARE(Report(), FullReport(kSeriesOneEntries + QStringList{QStringLiteral("\n   Прогнозные значения по Y2")}));
+  QCOMPARE(app_->workspace().forecastList.size(), 7u);
+  QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void MainWindowTest::saveWritesTheTable() {
+  QTemporaryDir dir;
+  startWithTable(5, 1, 2, {"10", "12", "15", "13", "18"});
+  app_->seam.answers = {dir.filePath("first"), dir.filePath("second.tdt")};
+  Form1->rsave->trigger();
+  Form1->rsave->trigger();
+
+  QVERIFY(app_->seam.messages.isEmpty());
+  QCOMPARE(app_->seam.dialogs.size(), 2);
+  QCOMPARE(app_->seam.dialogs[0].title, QStringLiteral("Сохранение таблицы данных"));
+  QCOMPARE(app_->seam.dialogs[0].proposed, QStringLiteral("Таблица1"));
+  QCOMPARE(app_->seam.dialogs[1].proposed, QStringLiteral("first"));
+  const QFileDialog* dialog = Form1->SaveDialog1;
+  QCOMPARE(dialog->nameFilters(), QStringList{QStringLiteral("Файл таблиц (*.tdt)")});
+  QCOMPARE(dialog->defaultSuffix(), QStringLiteral("tdt"));
+  QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+  QVERIFY(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+
+  // The seam hands back what the dialog would: here without the suffix
+  // the real dialog adds, so the file is written under that name as given.
+  const QByteArray expected = "2\r\n6\r\nt/Y\r\n1\r\n2\r\n3\r\n4\r\n5\r\nY1\r\n10\r\n12\r\n15\r\n13\r\n18\r\n";
+  QCOMPARE(ReadFile(dir.filePath("first")), expected);
+  QCOMPARE(ReadFile(dir.filePath("second.tdt")), expected);
+}
+
+void MainWindowTest::saveCancelledWritesNothing() {
+  QTemporaryDir dir;
+  startWithOk();
+  Form1->rsave->trigger();  // no answer: cancelled
+  QCOMPARE(app_->seam.dialogs.size(), 1);
+  QVERIFY(app_->seam.messages.isEmpty());
+  QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+void MainWindowTest::saveIntoAMissingFolder() {
+  QTemporaryDir dir;
+  // A parent that is a regular file: no one, root included, can create the file.
+  const QString blocker = WriteFile(dir, "plain", "x");
+  const QString target = blocker + "/table.tdt";
+  startWithOk();
+  app_->seam.answers = {target};
+  Form1->rsave->trigger();
+
+  QCOMPARE(app_->seam.messages.size(), 1);
+  QCOMPARE(app_->seam.messages[0].text, "Cannot create file " + target + ".");
+  QCOMPARE(app_->seam.messages[0].caption, kTitle);
+  QCOMPARE(app_->seam.messages[0].icon, QMessageBox::Critical);
+  QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"plain"});
+}
+
+void MainWindowTest::saveWriteErrorKeepsTheOldFile() {
+  QTemporaryDir dir;
+  const QByteArray old = "2\r\n2\r\nt/Y\r\n1\r\nY1\r\n7\r\n";
+  const QString path = WriteFile(dir, "old.tdt", old);
+  const std::string large(64 * 1024, 'x');
+
+  // A file-size limit fails the write also for root; it is set in a child
+  // so that the test process keeps its own limits.
+  const pid_t child = fork();
+  QVERIFY(child >= 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    int code = 2;
+    try {
+      SaveFileBytes(path, large);
+    } catch (const vega::Error& error) {
+      code = std::string(error.what()) == "Stream write error" ? 0 : 1;
+    }
+    _exit(code);
+  }
+  int status = 0;
+  QCOMPARE(waitpid(child, &status, 0), child);
+  QVERIFY(WIFEXITED(status));
+  QCOMPARE(WEXITSTATUS(status), 0);
+  QCOMPARE(ReadFile(path), old);
+  QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+           QStringList{"old.tdt"});
+}
+
+void MainWindowTest::openOutcomes_data() {
+  QTest::addColumn<bool>("okAtStartUp");
+  QTest::addColumn<QStringList>("fileLines");  // empty: the dialog is cancelled
+  QTest::addColumn<QStringList>("column0");
+  QTest::addColumn<QStringList>("row0");
+  QTest::addColumn<QString>("data");  // cell (1, 1)
+
+  // Parameters 5 rows, 1 series after OK.
+  QTest::newRow("same shape: the file's cells exactly")
+      << true << QStringList{"2", "6", "k", "a", "b", "c", "d", "e", "S", "9", "8", "7", "6", "5"}
+      << QStringList{"k", "a", "b", "c", "d", "e"} << QStringList{"k", "S"} << "9";
+  QTest::newRow("other series count: titles rewritten")
+      << true << QStringList{"3", "6", "k", "a", "b", "c", "d", "e", "S", "9", "8", "7", "6", "5", "R", "1", "2", "3", "4", "5"}
+      << QStringList{"t/Y", "a", "b", "c", "d", "e"} << QStringList{"t/Y", "Y1", "Y2"} << "9";
+  QTest::newRow("other row count: column 0 renumbered")
+      << true << QStringList{"2", "3", "k", "a", "b", "S", "9", "8"} << QStringList{"0", "1", "2"}
+      << QStringList{"0", "S"} << "9";
+  QTest::newRow("both differ: the corner ends as 0")
+      << true << QStringList{"3", "3", "k", "a", "b", "S", "9", "8", "R", "1", "2"} << QStringList{"0", "1", "2"}
+      << QStringList{"0", "Y1", "Y2"} << "9";
+  QTest::newRow("too few lines: empty cells") << true << QStringList{"2", "3", "k", "a"}
+                                              << QStringList{"0", "1", "2"} << QStringList{"0", ""} << "";
+  // Closed without OK: a 5 x 5 table while the parameters say 5 rows, 1 series.
+  QTest::newRow("cancelled after the close box")
+      << false << QStringList() << QStringList{"0", "1", "2", "3", "4"}
+      << QStringList{"0", "Y1", "Y2", "Y3", "Y4"} << "";
+}
+
+void MainWindowTest::openOutcomes() {
+  QFETCH(bool, okAtStartUp);
+  QFETCH(QStringList, fileLines);
+  QFETCH(QStringList, column0);
+  QFETCH(QStringList, row0);
+  QFETCH(QString, data);
+
+  QTemporaryDir dir;
+  app_ = std::make_unique<AppFixture>();
+  app_->Start([&] {
+    if (okAtStartUp) {
+      PressOk();
+    } else {
+      Form3->close();
+    }
+  });
+  app_->workspace().chartPageIndex = 2;
+  if (!fileLines.isEmpty()) app_->seam.answers = {WriteFile(dir, "t.tdt", FileBytes(fileLines))};
+  Form1->Ropen->trigger();
+
+  QVERIFY(app_->seam.messages.isEmpty());
+  QCOMPARE(app_->seam.dialogs.size(), 1);
+  QCOMPARE(app_->seam.dialogs[0].title, QStringLiteral("Открытие файла данных"));
+  QCOMPARE(app_->seam.dialogs[0].proposed, QString());
+  const vega::Workspace& ws = app_->workspace();
+  QCOMPARE(ws.chartPageIndex, 0);
+  QCOMPARE(ws.table.RowCount(), column0.size());
+  QCOMPARE(ws.table.ColCount(), row0.size());
+  for (int r = 0; r < column0.size(); ++r) QCOMPARE(cell(0, r), column0[r]);
+  for (int c = 0; c < row0.size(); ++c) QCOMPARE(cell(c, 0), row0[c]);
+  QCOMPARE(cell(1, 1), data);
+  // The grid shows what the table holds.
+  QAbstractItemModel* model = Form1->StringGrid1->model();
+  QCOMPARE(model->rowCount(), column0.size() - 1);
+  QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), row0[1]);
+  QCOMPARE(model->headerData(0, Qt::Vertical).toString(), column0[1]);
+  QCOMPARE(model->index(0, 0).data().toString(), data);
+}
+
+void MainWindowTest::openFailures_data() {
+  QTest::addColumn<QByteArray>("bytes");  // null: no file at all
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("message");  // %1: the file's full name
+
+  QTest::newRow("missing file") << QByteArray() << "missing.tdt" << "Cannot open file %1.";
+  // The "." is added only after a character whose code is above ".".
+  QTest::newRow("missing file whose name ends in '-'") << QByteArray() << "missing-" << "Cannot open file %1";
+  QTest::newRow("line 1 not an integer") << QByteArray("abc\r\n2\r\n") << "bad.tdt"
+                                         << "'abc' is not a valid integer value.";
+  QTest::newRow("empty file") << QByteArray("") << "empty.tdt" << "'' is not a valid integer value.";
+}
+
+void MainWindowTest::openFailures() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(QString, name);
+  QFETCH(QString, message);
+
+  QTemporaryDir dir;
+  const QString path = bytes.isNull() ? dir.filePath(name) : WriteFile(dir, name, bytes);
+  startWithOk();
+  app_->workspace().chartPageIndex = 2;
+  app_->seam.answers = {path};
+  Form1->Ropen->trigger();
+
+  QCOMPARE(app_->seam.messages.size(), 1);
+  QCOMPARE(app_->seam.messages[0].text, message.contains("%1") ? message.arg(path) : message);
+  QCOMPARE(app_->seam.messages[0].caption, kTitle);
+  QCOMPARE(app_->seam.messages[0].icon, QMessageBox::Critical);
+  QCOMPARE(app_->workspace().chartPageIndex, 0);
+  QCOMPARE(cell(0, 0), QStringLiteral("t/Y"));
+  QCOMPARE(app_->workspace().table.RowCount(), 6);
+}
+
+void MainWindowTest::openDialogProposesTheLastFile() {
+  QTemporaryDir dir;
+  const QString path = WriteFile(dir, "t.tdt", FileBytes({"2", "6"}));
+  startWithOk();
+  app_->seam.answers = {path};
+  Form1->Ropen->trigger();
+  Form1->Ropen->trigger();  // cancelled
+  Form1->Ropen->trigger();
+  QCOMPARE(app_->seam.dialogs.size(), 3);
+  QCOMPARE(app_->seam.dialogs[0].proposed, QString());
+  QCOMPARE(app_->seam.dialogs[1].proposed, QStringLiteral("t.tdt"));
+  QCOMPARE(app_->seam.dialogs[2].proposed, QStringLiteral("t.tdt"));
+}
+
+namespace {
+
+enum class Target { CalculateButton, SaveButton, ClearButton, Grid, ToolBarGap, StatusBar };
+
+// The control a user points at, and a point inside it.
+QWidget* TargetWidget(Target target, QPoint& point) {
+  QWidget* widget = nullptr;
+  switch (target) {
+    case Target::CalculateButton: widget = Form1->ToolButton1; break;
+    case Target::SaveButton: widget = ButtonOf(Form1->rsave); break;
+    case Target::ClearButton: widget = ButtonOf(Form1->Rnew); break;
+    case Target::Grid: widget = Form1->StringGrid1->viewport(); break;
+    case Target::ToolBarGap:
+      point = QPoint(Form1->ToolBar1->width() - 10, Form1->ToolBar1->height() / 2);
+      return Form1->ToolBar1;
+    case Target::StatusBar: widget = Form1->StatusBar1; break;
+  }
+  point = widget->rect().center();
+  return widget;
+}
+
+void PointAt(QWidget* widget, QPoint point) {
+  QTest::mouseMove(widget, point);
+  QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+void MainWindowTest::hintsInBothStatusBars_data() {
+  QTest::addColumn<Target>("target");
+  QTest::addColumn<QString>("hint");
+
+  // The button keeps its own hint ("экстраполяции"), not the action's.
+  QTest::newRow("calculate button") << Target::CalculateButton << "Расчитать методом экстраполяции трендов";
+  QTest::newRow("save button: leading blank") << Target::SaveButton << " Сохранить таблицу данных";
+  QTest::newRow("clear button") << Target::ClearButton << "Очистить таблицу";
+  QTest::newRow("grid") << Target::Grid << "";
+  QTest::newRow("tool bar's empty area") << Target::ToolBarGap << "";
+  QTest::newRow("status bar") << Target::StatusBar << "";
+}
+
+void MainWindowTest::hintsInBothStatusBars() {
+  QFETCH(Target, target);
+  QFETCH(QString, hint);
+
+  startWithOk();
+  QVERIFY(QTest::qWaitForWindowExposed(Form1));
+  // Start from the help button, whose hint differs from every row's.
+  const QString helpHint = QStringLiteral("Вызов файла помощи 'Help.doc'");
+  PointAt(ButtonOf(Form1->Rhelp), QPoint(5, 5));
+  QCOMPARE(Form1->StatusBar1->currentMessage(), helpHint);
+
+  QSignalSpy changes(Form1->ApplicationEvents1, &HintRouter::hintChanged);
+  QPoint point;
+  QWidget* widget = TargetWidget(target, point);
+  PointAt(widget, point);
+  QCOMPARE(Form1->StatusBar1->currentMessage(), hint);
+  QCOMPARE(Form4->StatusBar1->currentMessage(), hint);
+  QCOMPARE(changes.size(), 1);
+  // Moving within the same control is no change.
+  PointAt(widget, point + QPoint(1, 1));
+  QCOMPARE(changes.size(), 1);
+  // Back on the help button, its hint returns.
+  PointAt(ButtonOf(Form1->Rhelp), QPoint(5, 5));
+  QCOMPARE(Form4->StatusBar1->currentMessage(), helpHint);
+  QCOMPARE(changes.size(), 2);
+}
+
+void MainWindowTest::menuHints() {
+  startWithOk();
+  QVERIFY(QTest::qWaitForWindowExposed(Form1));
+  PointAt(Form1->ToolButton1, QPoint(5, 5));
+  const auto both = [] {
+    const QString text = Form1->StatusBar1->currentMessage();
+    return text == Form4->StatusBar1->currentMessage() ? text : QStringLiteral("<differ>");
+  };
+
+  // An open menu with no item highlighted: its title has no hint.
+  Form1->menuBar()->setActiveAction(Form1->N2->menuAction());
+  QTRY_VERIFY(Form1->N2->isVisible());
+  QCoreApplication::processEvents();
+  QCOMPARE(both(), QString());
+  // The menu item shows the action's hint ("экстрополяции").
+  QTest::keyClick(Form1->N2, Qt::Key_Down);
+  QCOMPARE(Form1->N2->activeAction(), Form1->Rasch);
+  QCoreApplication::processEvents();
+  QCOMPARE(both(), QStringLiteral("Расчитать методом экстрополяции трендов"));
+  QTest::keyClick(Form1->N2, Qt::Key_Down);
+  QCoreApplication::processEvents();
+  QCOMPARE(both(), QStringLiteral("Установка параметров таблицы"));
+  Form1->N2->close();
+
+  // "Выход" has no hint.
+  Form1->menuBar()->setActiveAction(Form1->N1->menuAction());
+  QTRY_VERIFY(Form1->N1->isVisible());
+  Form1->N1->setActiveAction(Form1->Rexit);
+  QTest::keyClick(Form1->N1, Qt::Key_Up);
+  QTest::keyClick(Form1->N1, Qt::Key_Down);
+  QCOMPARE(Form1->N1->activeAction(), Form1->Rexit);
+  QCoreApplication::processEvents();
+  QCOMPARE(both(), QString());
+  Form1->N1->close();
+}
+
+void MainWindowTest::toolTips_data() {
+  QTest::addColumn<QString>("action");
+  QTest::addColumn<QString>("toolTip");
+
+  // "Cоздать" begins with a Latin C.
+  QTest::newRow("clear") << "Rnew" << "\u0043оздать (Ctrl+N)";
+  QTest::newRow("open") << "Ropen" << "Открыть (Ctrl+O)";
+  // The short part ends in a blank: two blanks before the parenthesis.
+  QTest::newRow("save") << "rsave" << "Сохранить  (Ctrl+S)";
+  QTest::newRow("parameters") << "Rshow" << "Установка параметров (Ctrl+D)";
+  QTest::newRow("calculate") << "Rasch" << "Расчитать (Ctrl+Z)";
+  QTest::newRow("chart") << "Rgraph" << "График (Ctrl+G)";
+  QTest::newRow("help") << "Rhelp" << "Помощь (F1)";
+}
+
+void MainWindowTest::toolTips() {
+  QFETCH(QString, action);
+  QFETCH(QString, toolTip);
+
+  startWithOk();
+  QVERIFY(QTest::qWaitForWindowExposed(Form1));
+  const QHash<QString, QAction*> actions = {{"Rnew", Form1->Rnew},   {"Ropen", Form1->Ropen}, {"rsave", Form1->rsave},
+                                            {"Rshow", Form1->Rshow}, {"Rasch", Form1->Rasch}, {"Rgraph", Form1->Rgraph},
+                                            {"Rhelp", Form1->Rhelp}};
+  QToolButton* button = ButtonOf(actions.value(action));
+  QVERIFY(button != nullptr);
+  QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(button, &help);
+  QTRY_VERIFY(QToolTip::isVisible());
+  QCOMPARE(QToolTip::text(), toolTip);
+  QToolTip::hideText();
+  // Only the tool bar shows tool-tips.
+  QVERIFY(!Form1->N1->toolTipsVisible());
+  QVERIFY(!Form1->N2->toolTipsVisible());
+  QVERIFY(!Form1->N3->toolTipsVisible());
+}
+
+void MainWindowTest::shortcutsBlockedUnderAModalWindow() {
+  QTemporaryDir dir;
+  QDir::setCurrent(dir.path());
+  startWithTable(5, 1, 2, {"2", "4", "5", "4", "5"});
+  QVERIFY(QTest::qWaitForWindowActive(Form1));
+  QSignalSpy rasch(Form1->Rasch, &QAction::triggered);
+
+  bool keysReachedNothing = false;
+  WhenModal([&] {
+    for (const QKeyCombination key : {Qt::CTRL | Qt::Key_Z, Qt::CTRL | Qt::Key_N, Qt::CTRL | Qt::Key_E,
+                                      Qt::CTRL | Qt::Key_O, QKeyCombination(Qt::Key_F1)}) {
+      QTest::keyClick(Form3->Button1, key.key(), key.keyboardModifiers());
+    }
+    keysReachedNothing = Form3->isVisible() && rasch.isEmpty() && app_->seam.messages.isEmpty() &&
+                         app_->seam.dialogs.isEmpty() && cell(1, 1) == QStringLiteral("2");
+    Form3->close();
+  });
+  Form1->Rshow->trigger();
+  QVERIFY(keysReachedNothing);
+  QVERIFY(Form1->isVisible());
+}
+
+void MainWindowTest::shortcutsActInTheReportWindow() {
+  QTemporaryDir dir;
+  QDir::setCurrent(dir.path());
+  startWithTable(5, 1, 2, {"2", "4", "5", "4", "5"});
+  Form1->Rasch->trigger();
+  QVERIFY(QTest::qWaitForWindowActive(Form2));
+  app_->workspace().table.SetCell(1, 1, "");
+
+  QTest::keyClick(Form2->RichEdit1, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(app_->seam.messages.size(), 1);
+  QCOMPARE(app_->seam.messages[0].text, kInputError);
+  QTest::keyClick(Form2->RichEdit1, Qt::Key_F1);
+  QCOMPARE(app_->seam.messages.size(), 2);
+  QCOMPARE(app_->seam.messages[1].text, QStringLiteral("Ошибка \nОтсутствует файл 'Help.doc'"));
+}
+
+void MainWindowTest::help_data() {
+  QTest::addColumn<int>("helpKind");  // 0 none, 1 a file, 2 a folder of that name
+  QTest::addColumn<bool>("desktopOpens");
+  QTest::addColumn<bool>("message");
+
+  QTest::newRow("no Help.doc") << 0 << true << true;
+  QTest::newRow("Help.doc handed to the desktop") << 1 << true << false;
+  QTest::newRow("the desktop cannot open it") << 1 << false << true;
+  QTest::newRow("a folder named Help.doc") << 2 << true << true;
+}
+
+void MainWindowTest::help() {
+  QFETCH(int, helpKind);
+  QFETCH(bool, desktopOpens);
+  QFETCH(bool, message);
+
+  QTemporaryDir dir;
+  QDir::setCurrent(dir.path());
+  if (helpKind == 1) WriteFile(dir, "Help.doc", "doc");
+  if (helpKind == 2) QDir(dir.path()).mkdir("Help.doc");
+  startWithOk();
+  app_->seam.openUrlResult = desktopOpens;
+  Form1->Rhelp->trigger();
+
+  QCOMPARE(app_->seam.messages.size(), message ? 1 : 0);
+  if (message) {
+    QCOMPARE(app_->seam.messages[0].text, QStringLiteral("Ошибка \nОтсутствует файл 'Help.doc'"));
+    QCOMPARE(app_->seam.messages[0].caption, kErrorCaption);
+    QCOMPARE(app_->seam.messages[0].icon, QMessageBox::Critical);
+  }
+  if (helpKind == 1) {
+    QCOMPARE(app_->seam.openedUrls, QList<QUrl>{QUrl::fromLocalFile(dir.filePath("Help.doc"))});
+  } else {
+    QVERIFY(app_->seam.openedUrls.isEmpty());
+  }
+}
+
+void MainWindowTest::clearCommand() {
+  startWithTable(5, 1, 2, {"2", "4", "5", "4", "5"});
+  vega::DataTable& table = app_->workspace().table;
+  table.SetCell(1, 6, "outside");
+  Form1->Rnew->trigger();
+  for (int r = 1; r <= 5; ++r) QCOMPARE(cell(1, r), QString());
+  QCOMPARE(cell(0, 5), QStringLiteral("5"));
+  QCOMPARE(cell(1, 0), QStringLiteral("Y1"));
+  QCOMPARE(cell(1, 6), QStringLiteral("outside"));
+}
+
+void MainWindowTest::exitEndsTheProgram() {
+  startWithTable(5, 1, 2, {"2", "4", "5", "4", "5"});
+  Form1->Rasch->trigger();
+  QVERIFY(Form2->isVisible());
+  // The program's own event loop ends with the main window, although the
+  // report window is still open; should it not, the fallback ends it with 1.
+  QTimer::singleShot(0, Form1->Rexit, &QAction::trigger);
+  QTimer fallback;
+  fallback.setSingleShot(true);
+  connect(&fallback, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+  fallback.start(5000);
+  QCOMPARE(QApplication::exec(), 0);
+  QVERIFY(!Form1->isVisible());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

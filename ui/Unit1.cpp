@@ -1,0 +1,347 @@
+#include "ui/Unit1.h"
+
+#include <QAction>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHelpEvent>
+#include <QIcon>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProxyStyle>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+#include <QUrl>
+
+#include "core/calculate.h"
+#include "core/errors.h"
+#include "core/table_file.h"
+#include "core/workspace.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/Unit4.h"
+#include "ui/Unit5.h"
+#include "ui/data_grid.h"
+#include "ui/error_display.h"
+#include "ui/hint_router.h"
+#include "ui/save_file.h"
+#include "ui/seam.h"
+#include "ui/table_model.h"
+#include "ui/text.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// The window's user texts.
+const QString kCaption = QStringLiteral(" Расчёт методом экстраполяции трендов");
+const QString kFileMenu = QStringLiteral("&Файл");
+const QString kServiceMenu = QStringLiteral("&Сервис");
+const QString kHelpMenu = QStringLiteral("С&правка");
+const QString kAbout = QStringLiteral("О программе");
+// The calculate tool button's own hint says "экстраполяции" where the
+// action's says "экстрополяции".
+const QString kCalculateButtonHint = QStringLiteral("Расчитать|Расчитать методом экстраполяции трендов");
+const QString kToolTipPattern = QStringLiteral("%1 (%2)");
+const QString kErrorCaption = QStringLiteral("Ошибка");
+const QString kInputError = QStringLiteral("Ошибка ввода.\nЗаполните таблицу полностью!");
+const QString kHelpFile = QStringLiteral("Help.doc");
+const QString kHelpMissing = QStringLiteral("Ошибка \nОтсутствует файл 'Help.doc'");
+const QString kSaveTitle = QStringLiteral("Сохранение таблицы данных");
+const QString kOpenTitle = QStringLiteral("Открытие файла данных");
+const QString kTableFilter = QStringLiteral("Файл таблиц (*.tdt)");
+const QString kTableSuffix = QStringLiteral("tdt");
+const QString kFirstSaveName = QStringLiteral("Таблица1");
+const QString kWindowIcon = QStringLiteral(":/icons/vega.png");
+const QString kPicture = QStringLiteral(":/icons/%1.png");
+
+// The command table. "Cоздать" begins with a Latin C; the save hint has a
+// blank on each side of "|". The exit command has no hint.
+struct Command {
+  QAction* TForm1::*action;
+  const char* caption;
+  const char* hint;
+  int picture;
+  QKeyCombination shortcut;
+  void (TForm1::*handler)();
+};
+
+const Command kCommands[] = {
+    {&TForm1::Rnew, "Очистить", "Cоздать|Очистить таблицу", 5, Qt::CTRL | Qt::Key_N, &TForm1::RnewExecute},
+    {&TForm1::Ropen, "Открыть", "Открыть|Открытие файла данных", 3, Qt::CTRL | Qt::Key_O, &TForm1::RopenExecute},
+    {&TForm1::rsave, "Сохранить", "Сохранить | Сохранить таблицу данных", 7, Qt::CTRL | Qt::Key_S,
+     &TForm1::rsaveExecute},
+    {&TForm1::Rexit, "Выход", "", 8, Qt::CTRL | Qt::Key_E, &TForm1::RexitExecute},
+    {&TForm1::Rasch, "Расчитать", "Расчитать|Расчитать методом экстрополяции трендов", 10, Qt::CTRL | Qt::Key_Z,
+     &TForm1::RaschExecute},
+    {&TForm1::Rshow, "Параметры", "Установка параметров|Установка параметров таблицы", 9, Qt::CTRL | Qt::Key_D,
+     &TForm1::RshowExecute},
+    {&TForm1::Rgraph, "Построить график", "График|Построение графика по данным таблицы", 6, Qt::CTRL | Qt::Key_G,
+     &TForm1::RgraphExecute},
+    {&TForm1::Rhelp, "Помощь", "Помощь|Вызов файла помощи 'Help.doc'", 4, Qt::Key_F1, &TForm1::RhelpExecute},
+};
+
+constexpr QSize kWindowSize(530, 375);
+constexpr int kToolBarHeight = 29;
+constexpr QSize kToolButtonSize(23, 22);
+constexpr int kToolSeparatorWidth = 8;
+constexpr int kStatusBarHeight = 19;
+constexpr int kToolTipWakeUpMs = 500;
+constexpr int kToolTipShowMs = 2500;
+
+QIcon Picture(int index) { return QIcon(kPicture.arg(index, 2, 10, QLatin1Char('0'))); }
+
+// A tool button's tool-tip: the short hint, and the shortcut after it.
+QString ToolTip(const QString& hint, const QKeySequence& shortcut) {
+  return shortcut.isEmpty() ? ShortHint(hint)
+                            : kToolTipPattern.arg(ShortHint(hint), shortcut.toString(QKeySequence::NativeText));
+}
+
+// Runs a file dialog through the seam. Qt's dialog leaves its file-name
+// completer's list open when Enter accepts a typed name; left open, that
+// list would swallow the next key, a command's shortcut included.
+QString ChooseFile(QFileDialog& dialog) {
+  const QString fileName = Seam().RunFileDialog(dialog);
+  for (const QCompleter* completer : dialog.findChildren<QCompleter*>()) completer->popup()->hide();
+  return fileName;
+}
+
+// The tool bar's buttons show their tips after the pointer rested 500 ms.
+class ToolTipDelayStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    return hint == SH_ToolTip_WakeUpDelay ? kToolTipWakeUpMs : QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
+
+// Gathers the report entries as the calculation makes them, one line each.
+class ReportText : public vega::CalculationSink {
+ public:
+  void Entry(std::string entry) override {
+    if (!first_) bytes_ += '\n';
+    first_ = false;
+    bytes_ += entry;
+  }
+  QString Text() const { return FromCp1251(bytes_); }
+
+ private:
+  std::string bytes_;
+  bool first_ = true;
+};
+
+class WaitCursor {
+ public:
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace
+
+TForm1::TForm1(vega::Workspace& workspace) : workspace_(workspace), saveFileName_(kFirstSaveName) {
+  setWindowTitle(kCaption);
+  setWindowIcon(QIcon(kWindowIcon));
+  resize(kWindowSize);
+  model_ = new TableModel(workspace_.table, this);
+  StringGrid1 = new DataGrid(model_, this);
+  setCentralWidget(StringGrid1);
+  createActions();
+  createMenus();
+  createToolBar();
+  createStatusBar();
+  createDialogs();
+  ApplicationEvents1 = new HintRouter(this);
+  connect(ApplicationEvents1, &HintRouter::hintChanged, this, &TForm1::ApplicationEvents1Hint);
+}
+
+void TForm1::createActions() {
+  for (const Command& command : kCommands) {
+    auto* action = new QAction(Picture(command.picture), QString::fromUtf8(command.caption), this);
+    const QString hint = QString::fromUtf8(command.hint);
+    if (!hint.isEmpty()) SetHint(action, hint);
+    action->setShortcut(QKeySequence(command.shortcut));
+    // The shortcuts act in the report window too; a modal window blocks them.
+    action->setShortcutContext(Qt::ApplicationShortcut);
+    action->setToolTip(ToolTip(hint, action->shortcut()));
+    const auto handler = command.handler;
+    connect(action, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+    addAction(action);
+    this->*command.action = action;
+  }
+  N11 = new QAction(kAbout, this);
+  connect(N11, &QAction::triggered, this, [this] { Guarded([this] { N11Click(); }); });
+}
+
+void TForm1::createMenus() {
+  QMenuBar* bar = menuBar();
+  bar->setNativeMenuBar(false);
+  N1 = bar->addMenu(kFileMenu);
+  N1->addActions({Rnew, Ropen, rsave});
+  N1->addSeparator();
+  N1->addAction(Rexit);
+  N2 = bar->addMenu(kServiceMenu);
+  N2->addActions({Rasch, Rshow});
+  N3 = bar->addMenu(kHelpMenu);
+  N3->addActions({Rhelp, N11});
+}
+
+void TForm1::createToolBar() {
+  ToolBar1 = new QToolBar(this);
+  ToolBar1->setMovable(false);
+  ToolBar1->setFloatable(false);
+  ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
+  ToolBar1->setIconSize(QSize(16, 16));
+  ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  ToolBar1->setFixedHeight(kToolBarHeight);
+  addToolBar(Qt::TopToolBarArea, ToolBar1);
+  auto* buttonStyle = new ToolTipDelayStyle;
+  buttonStyle->setParent(ToolBar1);
+  const auto addButton = [this, buttonStyle](QAction* action) {
+    ToolBar1->addAction(action);
+    auto* button = static_cast<QToolButton*>(ToolBar1->widgetForAction(action));
+    button->setFixedSize(kToolButtonSize);
+    button->setStyle(buttonStyle);
+    button->installEventFilter(this);
+    if (action->property(kHintProperty).isValid()) SetHint(button, action->property(kHintProperty).toString());
+    return button;
+  };
+  const auto addSeparator = [this] { ToolBar1->widgetForAction(ToolBar1->addSeparator())->setFixedWidth(kToolSeparatorWidth); };
+  addButton(Rnew);
+  addButton(Ropen);
+  addButton(rsave);
+  addSeparator();
+  addButton(Rshow);
+  ToolButton1 = addButton(Rasch);
+  SetHint(ToolButton1, kCalculateButtonHint);
+  ToolButton1->setToolTip(ToolTip(kCalculateButtonHint, Rasch->shortcut()));
+  addButton(Rgraph);
+  addSeparator();
+  addButton(Rhelp);
+}
+
+void TForm1::createStatusBar() {
+  StatusBar1 = new QStatusBar(this);
+  StatusBar1->setFixedHeight(kStatusBarHeight);
+  StatusBar1->setSizeGripEnabled(true);
+  setStatusBar(StatusBar1);
+}
+
+void TForm1::createDialogs() {
+  // Qt's own dialogs, not the desktop's, so that they look and behave the
+  // same everywhere. Neither asks before replacing a file.
+  const auto createDialog = [this](const QString& title, QFileDialog::AcceptMode mode) {
+    auto* dialog = new QFileDialog(this, title);
+    dialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+    dialog->setAcceptMode(mode);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilter(kTableFilter);
+    return dialog;
+  };
+  SaveDialog1 = createDialog(kSaveTitle, QFileDialog::AcceptSave);
+  SaveDialog1->setDefaultSuffix(kTableSuffix);
+  OpenDialog1 = createDialog(kOpenTitle, QFileDialog::AcceptOpen);
+}
+
+bool TForm1::event(QEvent* event) {
+  // Qt's status tips would overwrite the status bar; it shows only the
+  // application's current hint.
+  if (event->type() == QEvent::StatusTip) return true;
+  return QMainWindow::event(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  // A tool button's tip vanishes after its own time, however long the text.
+  if (event->type() == QEvent::ToolTip) {
+    auto* button = static_cast<QWidget*>(watched);
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), button->toolTip(), button, QRect(),
+                       kToolTipShowMs);
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  if (!shown_) {
+    shown_ = true;
+    QRect frame(QPoint(), size());
+    frame.moveCenter(screen()->availableGeometry().center());
+    move(frame.topLeft());
+    Guarded([this] { FormShow(); });
+  }
+  QMainWindow::showEvent(event);
+}
+
+void TForm1::FormShow() { Form3->exec(); }
+
+void TForm1::ApplicationEvents1Hint() {
+  const QString& hint = ApplicationEvents1->currentHint();
+  StatusBar1->showMessage(hint);
+  Form4->StatusBar1->showMessage(hint);
+}
+
+void TForm1::RnewExecute() { workspace_.table.ClearTable(); }
+
+void TForm1::rsaveExecute() {
+  const std::string bytes = vega::TableFileBytes(vega::WriteTableLines(workspace_.table));
+  SaveDialog1->selectFile(saveFileName_);
+  const QString fileName = ChooseFile(*SaveDialog1);
+  if (fileName.isEmpty()) return;
+  saveFileName_ = fileName;
+  SaveFileBytes(fileName, bytes);
+}
+
+void TForm1::RopenExecute() {
+  if (!openFileName_.isEmpty()) OpenDialog1->selectFile(openFileName_);
+  const QString fileName = ChooseFile(*OpenDialog1);
+  if (fileName.isEmpty()) {
+    vega::OpenTable(workspace_, nullptr);
+    return;
+  }
+  openFileName_ = fileName;
+  const std::string path = QFile::encodeName(fileName).toStdString();
+  vega::OpenTable(workspace_, &path);
+}
+
+void TForm1::RexitExecute() { close(); }
+
+void TForm1::RshowExecute() { Form3->exec(); }
+
+void TForm1::RaschExecute() {
+  workspace_.forecastList.clear();
+  bool calculated = true;
+  {
+    const WaitCursor wait;
+    ReportText report;
+    try {
+      vega::Calculate(workspace_.table, workspace_.parameters, report, workspace_.forecastList);
+    } catch (const vega::CalculationError&) {
+      calculated = false;
+    } catch (...) {
+      Form2->SetReport(report.Text());
+      throw;
+    }
+    // The partial report of a failed calculation shows as well.
+    Form2->SetReport(report.Text());
+    if (calculated) Form2->ShowReport();
+  }
+  if (!calculated) Seam().ShowMessage(this, kInputError, kErrorCaption, QMessageBox::Critical);
+}
+
+void TForm1::RgraphExecute() { Form4->RgraphExecute(); }
+
+void TForm1::RhelpExecute() {
+  // The help document is looked up in the current directory.
+  const QFileInfo help(kHelpFile);
+  if (!help.isFile() || !Seam().OpenUrl(QUrl::fromLocalFile(help.absoluteFilePath()))) {
+    Seam().ShowMessage(this, kHelpMissing, kErrorCaption, QMessageBox::Critical);
+  }
+}
+
+void TForm1::N11Click() { Form5->exec(); }

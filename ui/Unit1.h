@@ -1,0 +1,89 @@
+#ifndef UI_UNIT1_H
+#define UI_UNIT1_H
+
+#include <QMainWindow>
+#include <QString>
+
+class DataGrid;
+class HintRouter;
+class QAction;
+class QFileDialog;
+class QMenu;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+class TableModel;
+namespace vega {
+class Workspace;
+}
+
+// The main window: the data table in its grid, the menu, the tool bar and
+// the status bar, and the commands. Every command is an action bound to a
+// menu item, a tool button and a shortcut; the shortcuts also act while a
+// cell is being edited and while the report window is active.
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(vega::Workspace& workspace);
+
+  // The commands. Run through their actions, an error a command raises
+  // reaches the default error display.
+  void RnewExecute();
+  void rsaveExecute();
+  void RopenExecute();
+  void RexitExecute();
+  void RshowExecute();
+  void RaschExecute();
+  void RgraphExecute();
+  void RhelpExecute();
+  void N11Click();
+  // Shows the application's current hint in this window's status bar and
+  // in the chart window's.
+  void ApplicationEvents1Hint();
+
+  QAction* Rnew = nullptr;
+  QAction* Ropen = nullptr;
+  QAction* rsave = nullptr;
+  QAction* Rexit = nullptr;
+  QAction* Rasch = nullptr;
+  QAction* Rshow = nullptr;
+  QAction* Rgraph = nullptr;
+  QAction* Rhelp = nullptr;
+  QAction* N11 = nullptr;
+  QMenu* N1 = nullptr;
+  QMenu* N2 = nullptr;
+  QMenu* N3 = nullptr;
+  QToolBar* ToolBar1 = nullptr;
+  QToolButton* ToolButton1 = nullptr;
+  DataGrid* StringGrid1 = nullptr;
+  QStatusBar* StatusBar1 = nullptr;
+  QFileDialog* SaveDialog1 = nullptr;
+  QFileDialog* OpenDialog1 = nullptr;
+  HintRouter* ApplicationEvents1 = nullptr;
+
+ protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void createActions();
+  void createMenus();
+  void createToolBar();
+  void createStatusBar();
+  void createDialogs();
+  void FormShow();
+
+  vega::Workspace& workspace_;
+  TableModel* model_ = nullptr;
+  bool shown_ = false;
+  QString saveFileName_;
+  QString openFileName_;
+
+  Q_DISABLE_COPY(TForm1)
+};
+
+extern TForm1* Form1;
+
+#endif

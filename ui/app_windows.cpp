@@ -1,0 +1,44 @@
+#include "ui/app_windows.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/Unit4.h"
+#include "ui/Unit5.h"
+#include "ui/error_display.h"
+
+namespace {
+
+// "MS Sans Serif" 8 pt is 11 pixels high; where it is missing, the
+// platform's sans serif at that height stands in.
+constexpr int kWindowFontPixels = 11;
+
+}  // namespace
+
+AppWindows::AppWindows() {
+  Q_INIT_RESOURCE(vega);
+  // The title only: a display name would be appended to every caption.
+  QApplication::setApplicationName(kApplicationTitle);
+  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  font.setPixelSize(kWindowFontPixels);
+  QApplication::setFont(font);
+
+  form1_ = std::make_unique<TForm1>(workspace_);
+  Form1 = form1_.get();
+  Form2 = new TForm2(Form1);
+  Form3 = new TForm3(workspace_, Form1);
+  Form4 = new TForm4(workspace_, Form1);
+  Form5 = new TForm5(Form1);
+}
+
+AppWindows::~AppWindows() {
+  form1_.reset();
+  Form1 = nullptr;
+  Form2 = nullptr;
+  Form3 = nullptr;
+  Form4 = nullptr;
+  Form5 = nullptr;
+}

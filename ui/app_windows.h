@@ -1,0 +1,28 @@
+#ifndef UI_APP_WINDOWS_H
+#define UI_APP_WINDOWS_H
+
+#include <memory>
+
+#include "core/workspace.h"
+
+class TForm1;
+
+// The start-up sequence once QApplication exists: the application title,
+// the window font, the shared state and the five windows, created once in
+// the order Form1 ... Form5. Form1 is the main window and owns the others,
+// so that closing it ends the program.
+class AppWindows {
+ public:
+  AppWindows();
+  ~AppWindows();
+  AppWindows(const AppWindows&) = delete;
+  AppWindows& operator=(const AppWindows&) = delete;
+
+  vega::Workspace& workspace() { return workspace_; }
+
+ private:
+  vega::Workspace workspace_;
+  std::unique_ptr<TForm1> form1_;
+};
+
+#endif

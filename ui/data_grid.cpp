@@ -1,0 +1,153 @@
+#include "ui/data_grid.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyleOption>
+#include <QStyledItemDelegate>
+
+#include "ui/table_model.h"
+
+// The header-looking corner above the header column, showing cell (0, 0).
+class GridCorner : public QWidget {
+ public:
+  GridCorner(TableModel* model, QWidget* parent) : QWidget(parent), model_(model) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStyleOptionHeader option;
+    option.initFrom(this);
+    option.rect = rect();
+    option.text = model_->cornerText();
+    option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    option.position = QStyleOptionHeader::OnlyOneSection;
+    QPainter painter(this);
+    style()->drawControl(QStyle::CE_Header, &option, &painter, this);
+  }
+
+ private:
+  TableModel* model_;
+};
+
+namespace {
+
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override {
+    auto* editor = qobject_cast<QLineEdit*>(QStyledItemDelegate::createEditor(parent, option, index));
+    // The table always holds what the user sees: each edit is committed at once.
+    connect(editor, &QLineEdit::textEdited, this, [this, editor] {
+      emit const_cast<CellDelegate*>(this)->commitData(editor);
+    });
+    return editor;
+  }
+
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    // The cell changes under the editor with every keystroke; only a text
+    // that differs (a character the code page cannot hold became "?") is
+    // put back, keeping the cursor where it was.
+    auto* edit = static_cast<QLineEdit*>(editor);
+    const QString text = index.data(Qt::EditRole).toString();
+    if (edit->text() == text) return;
+    const int cursor = edit->cursorPosition();
+    edit->setText(text);
+    edit->setCursorPosition(cursor);
+  }
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::ShortcutOverride && IsCommandShortcut(object, static_cast<QKeyEvent*>(event))) {
+      // The line edit claims Ctrl+Z (undo), and on X11 Ctrl+E and Ctrl+D;
+      // refused here, the key goes to the window's command.
+      event->ignore();
+      return true;
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+  }
+
+ private:
+  static bool IsCommandShortcut(QObject* editor, const QKeyEvent* key) {
+    const QKeySequence pressed(key->keyCombination());
+    for (const QAction* action : static_cast<QWidget*>(editor)->window()->actions()) {
+      if (action->shortcuts().contains(pressed)) return true;
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+DataGrid::DataGrid(TableModel* model, QWidget* parent)
+    : QTableView(parent), model_(model), corner_(new GridCorner(model, this)) {
+  setModel(model_);
+  setItemDelegate(new CellDelegate(this));
+  setSelectionMode(QAbstractItemView::ContiguousSelection);
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                  QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+  setTabKeyNavigation(true);
+  setWordWrap(false);
+  setTextElideMode(Qt::ElideNone);
+  setCornerButtonEnabled(false);
+
+  QHeaderView* columns = horizontalHeader();
+  columns->setSectionResizeMode(QHeaderView::Fixed);
+  columns->setMinimumSectionSize(1);
+  columns->setDefaultSectionSize(kColumnWidth);
+  columns->setFixedHeight(kRowHeight);
+  columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  columns->setSectionsClickable(false);
+  columns->setHighlightSections(false);
+
+  QHeaderView* rows = verticalHeader();
+  rows->setSectionResizeMode(QHeaderView::Fixed);
+  rows->setMinimumSectionSize(1);
+  rows->setDefaultSectionSize(kRowHeight);
+  rows->setFixedWidth(kColumnWidth);
+  rows->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  rows->setSectionsClickable(false);
+  rows->setHighlightSections(false);
+
+  connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::restoreLayout);
+  connect(model_, &TableModel::cornerChanged, corner_, qOverload<>(&QWidget::update));
+  restoreLayout();
+}
+
+void DataGrid::updateGeometries() {
+  QTableView::updateGeometries();
+  const bool shown = !horizontalHeader()->isHidden() && !verticalHeader()->isHidden();
+  corner_->setVisible(shown);
+  if (shown) {
+    corner_->setGeometry(frameWidth(), frameWidth(), verticalHeader()->width(), horizontalHeader()->height());
+    corner_->raise();
+  }
+}
+
+void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  if (!current.isValid()) return;
+  currentCol_ = current.column() + model_->fixedCols();
+  currentRow_ = current.row() + model_->fixedRows();
+}
+
+void DataGrid::restoreLayout() {
+  const int fixedCols = model_->fixedCols();
+  const int fixedRows = model_->fixedRows();
+  verticalHeader()->setHidden(fixedCols == 0);
+  horizontalHeader()->setHidden(fixedRows == 0);
+
+  // Row 1 keeps its own height until the table shrinks to its header row.
+  const int rowCount = model_->rowCount() + fixedRows;
+  if (rowCount <= 1) firstRowHeight_ = kRowHeight;
+  if (rowCount > 1) setRowHeight(1 - fixedRows, firstRowHeight_);
+
+  // The current cell moves into the new shape if it fell outside.
+  if (model_->rowCount() == 0 || model_->columnCount() == 0) return;
+  const int row = qBound(0, currentRow_ - fixedRows, model_->rowCount() - 1);
+  const int col = qBound(0, currentCol_ - fixedCols, model_->columnCount() - 1);
+  selectionModel()->setCurrentIndex(model_->index(row, col), QItemSelectionModel::ClearAndSelect);
+}

@@ -1,0 +1,73 @@
+#include "ui/table_model.h"
+
+#include "ui/text.h"
+
+TableModel::TableModel(vega::DataTable& table, QObject* parent) : QAbstractTableModel(parent), table_(table) {
+  table_.SetObserver(this);
+}
+
+TableModel::~TableModel() { table_.SetObserver(nullptr); }
+
+int TableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : table_.RowCount() - table_.FixedRows();
+}
+
+int TableModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : table_.ColCount() - table_.FixedCols();
+}
+
+QVariant TableModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return QVariant();
+  return FromCp1251(table_.Cell(index.column() + table_.FixedCols(), index.row() + table_.FixedRows()));
+}
+
+QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole) return QVariant();
+  if (orientation == Qt::Horizontal) {
+    if (table_.FixedRows() == 0) return QVariant();
+    return FromCp1251(table_.Cell(section + table_.FixedCols(), 0));
+  }
+  if (table_.FixedCols() == 0) return QVariant();
+  return FromCp1251(table_.Cell(0, section + table_.FixedRows()));
+}
+
+Qt::ItemFlags TableModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+bool TableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || role != Qt::EditRole) return false;
+  const int col = index.column() + table_.FixedCols();
+  const int row = index.row() + table_.FixedRows();
+  const QString text = value.toString();
+  if (text != FromCp1251(table_.Cell(col, row))) table_.SetCell(col, row, ToCp1251(text));
+  return true;
+}
+
+QString TableModel::cornerText() const {
+  if (table_.FixedCols() == 0 || table_.FixedRows() == 0) return QString();
+  return FromCp1251(table_.Cell(0, 0));
+}
+
+void TableModel::TableCellChanged(int col, int row) {
+  if (col >= table_.ColCount() || row >= table_.RowCount()) return;
+  const int modelCol = col - table_.FixedCols();
+  const int modelRow = row - table_.FixedRows();
+  if (modelCol < 0 && modelRow < 0) {
+    emit cornerChanged();
+  } else if (modelRow < 0) {
+    emit headerDataChanged(Qt::Horizontal, modelCol, modelCol);
+  } else if (modelCol < 0) {
+    emit headerDataChanged(Qt::Vertical, modelRow, modelRow);
+  } else {
+    const QModelIndex changed = index(modelRow, modelCol);
+    emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
+  }
+}
+
+void TableModel::TableReset() {
+  beginResetModel();
+  endResetModel();
+  emit cornerChanged();
+}

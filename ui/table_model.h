@@ -1,0 +1,46 @@
+#ifndef UI_TABLE_MODEL_H
+#define UI_TABLE_MODEL_H
+
+#include <QAbstractTableModel>
+
+#include "core/data_table.h"
+
+// The core table as a Qt model. Header cells (column 0 and row 0 while the
+// table's fixed counts are 1) are the view's headers and the corner, not
+// model cells; once a fixed count drops to 0 that column or row becomes
+// ordinary cells, so model indices are table indices less the fixed counts.
+class TableModel : public QAbstractTableModel, private vega::TableObserver {
+  Q_OBJECT
+
+ public:
+  TableModel(vega::DataTable& table, QObject* parent);
+  ~TableModel() override;
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // A text that differs from the cell's is stored as Windows-1251 bytes;
+  // an unchanged one leaves the cell's bytes as they are.
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+  // How many header columns (0 or 1) and header rows (0 or 1) the table has.
+  int fixedCols() const { return table_.FixedCols(); }
+  int fixedRows() const { return table_.FixedRows(); }
+  // The corner cell's text, empty unless both a header row and a header column exist.
+  QString cornerText() const;
+
+ signals:
+  void cornerChanged();
+
+ private:
+  void TableCellChanged(int col, int row) override;
+  void TableReset() override;
+
+  vega::DataTable& table_;
+
+  Q_DISABLE_COPY(TableModel)
+};
+
+#endif
