@@ -20,6 +20,7 @@
 
 #include "core/calculate.h"
 #include "core/errors.h"
+#include "core/report.h"
 #include "core/table_file.h"
 #include "core/workspace.h"
 #include "ui/Unit2.h"
@@ -49,7 +50,7 @@ const QString kAbout = QStringLiteral("О программе");
 const QString kCalculateButtonHint = QStringLiteral("Расчитать|Расчитать методом экстраполяции трендов");
 const QString kToolTipPattern = QStringLiteral("%1 (%2)");
 const QString kErrorCaption = QStringLiteral("Ошибка");
-const QString kInputError = QStringLiteral("Ошибка ввода.\nЗаполните таблицу полностью!");
+const QString kInputError = QString::fromUtf8(vega::report::kInputErrorMessage);
 const QString kHelpFile = QStringLiteral("Help.doc");
 const QString kHelpMissing = QStringLiteral("Ошибка \nОтсутствует файл 'Help.doc'");
 const QString kSaveTitle = QStringLiteral("Сохранение таблицы данных");
