@@ -12,22 +12,23 @@ const char kCorner[] = "t/Y";
 
 std::string Title(int col) { return "Y" + FormatInteger(col); }
 
+// The shape rule of one dimension; false when the count stays as it was.
+bool ApplyCountRule(int& count, int& fixed, int value) {
+  if (value == count) return false;
+  if (value < 1) value = 1;
+  if (fixed >= value) fixed = value - 1;
+  count = value;
+  return true;
+}
+
 }  // namespace
 
 void DataTable::SetColCount(int count) {
-  if (count == colCount_) return;
-  if (count < 1) count = 1;
-  if (fixedCols_ >= count) fixedCols_ = count - 1;
-  colCount_ = count;
-  NotifyReset();
+  if (ApplyCountRule(colCount_, fixedCols_, count)) NotifyReset();
 }
 
 void DataTable::SetRowCount(int count) {
-  if (count == rowCount_) return;
-  if (count < 1) count = 1;
-  if (fixedRows_ >= count) fixedRows_ = count - 1;
-  rowCount_ = count;
-  NotifyReset();
+  if (ApplyCountRule(rowCount_, fixedRows_, count)) NotifyReset();
 }
 
 const std::string& DataTable::Cell(int col, int row) const {
