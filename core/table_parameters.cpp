@@ -3,6 +3,8 @@
 namespace vega {
 namespace {
 
+int Clamp(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
+
 void Store(int& field, int value, int low, int high, const std::function<void()>& action) {
   const int clamped = Clamp(value, low, high);
   if (clamped == field) return;
@@ -11,8 +13,6 @@ void Store(int& field, int value, int low, int high, const std::function<void()>
 }
 
 }  // namespace
-
-int Clamp(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
 
 void TableParameters::SetDataRows(int value) {
   Store(dataRows_, value, kMinDataRows, kMaxDataRows, onDataRowsChanged);

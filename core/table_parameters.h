@@ -29,9 +29,6 @@ class TableParameters {
   int leadPeriod_ = kDefaultLeadPeriod;
 };
 
-// A value clamped into [low, high].
-int Clamp(int value, int low, int high);
-
 }  // namespace vega
 
 #endif

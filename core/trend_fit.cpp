@@ -5,12 +5,8 @@
 
 namespace vega {
 
-using fp::Add;
-using fp::Div;
-using fp::Mul;
-using fp::Sub;
-using fp::ToDouble;
-using fp::ToSingle;
+// Every step goes through the checked operations.
+using namespace fp;
 
 TrendFit FitCoefficients(const DataTable& table, int seriesColumn) {
   TrendFit fit;

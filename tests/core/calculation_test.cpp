@@ -110,9 +110,15 @@ TEST(Calculation, WorkedExampleValues) {
   Texts texts;
   for (float e : fit.residuals) texts.push_back(FormatGeneral(e));
   EXPECT_EQ(texts, residuals);
-  const ForecastRow first = ForecastAt(fit, 5, 1);
-  EXPECT_EQ(FormatGeneral(first.halfWidth), "1.12249708175659");
-  EXPECT_EQ(FormatGeneral(ForecastAt(fit, 5, 2).halfWidth), "1.29614806175232");
+  const std::vector<ForecastRow> rows = ForecastSeries(fit, 5, 2);
+  ASSERT_EQ(rows.size(), 2u);
+  const Texts forecast = {FormatGeneral(rows[0].yp),        FormatGeneral(rows[0].halfWidth),
+                          FormatGeneral(rows[0].lower),     FormatGeneral(rows[0].upper),
+                          FormatGeneral(rows[1].yp),        FormatGeneral(rows[1].halfWidth),
+                          FormatGeneral(rows[1].lower),     FormatGeneral(rows[1].upper)};
+  EXPECT_EQ(forecast, (Texts{"5.80000019073486", "1.12249708175659", "4.67750310897827", "6.92249727249146",
+                             "6.40000009536743", "1.29614806175232", "5.10385227203369", "7.69614791870117"}));
+  EXPECT_EQ((std::pair{rows[1].t, rows[1].k}), (std::pair{7, 2}));
   EXPECT_EQ(FormatGeneral(StudentCoefficient(fit, 5)), "1.44913768768311");
   EXPECT_EQ(StudentCoefficient(fit, 5), static_cast<float>(std::sqrt(2.1)));
 }
