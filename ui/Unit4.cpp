@@ -260,8 +260,8 @@ void TForm4::ToolButton3Click() {
   Series2Marks->setVisible(!Series2Marks->isVisible());
 }
 
-// Copies the chart as a picture. (Copying the chart's empty background
-// picture, as the window once did, only emptied the user's clipboard.)
+// Copies the chart as a picture of the window's size: an empty picture would
+// only empty the user's clipboard.
 void TForm4::ToolButton5Click() {
   Guarded([this] {
     const QImage picture = chartPicture();
