@@ -117,7 +117,7 @@ class MainWindowTest : public QObject {
   void calculationError();
   void saveWritesTheTable();
   void saveCancelledWritesNothing();
-  void saveIntoAMissingFolder();
+  void saveUnderAPlainFile();
   void saveWriteErrorKeepsTheOldFile();
   void openOutcomes_data();
   void openOutcomes();
@@ -425,7 +425,7 @@ void MainWindowTest::saveCancelledWritesNothing() {
   QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
-void MainWindowTest::saveIntoAMissingFolder() {
+void MainWindowTest::saveUnderAPlainFile() {
   QTemporaryDir dir;
   // A parent that is a regular file: no one, root included, can create the file.
   const QString blocker = WriteFile(dir, "plain", "x");
