@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QFontDatabase>
 
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit3.h"
-#include "ui/Unit4.h"
-#include "ui/Unit5.h"
+#include "ui/main_window.h"
+#include "ui/report_window.h"
+#include "ui/parameters_dialog.h"
+#include "ui/chart_window.h"
+#include "ui/about_window.h"
 #include "ui/error_display.h"
 
 namespace {

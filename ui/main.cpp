@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <malloc.h>
 
-#include "ui/Unit1.h"
+#include "ui/main_window.h"
 #include "ui/app_windows.h"
 #include "ui/error_display.h"
 #include "ui/text.h"

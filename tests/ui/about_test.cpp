@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "tests/ui/recording_seam.h"
-#include "ui/Unit5.h"
+#include "ui/about_window.h"
 
 class AboutTest : public QObject {
   Q_OBJECT

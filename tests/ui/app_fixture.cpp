@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "ui/Unit1.h"
-#include "ui/Unit3.h"
+#include "ui/main_window.h"
+#include "ui/parameters_dialog.h"
 
 QString FileAnsweringSeam::RunFileDialog(QFileDialog& dialog) {
   const auto* nameField = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));

@@ -17,7 +17,7 @@
 #include "core/number_text.h"
 #include "core/workspace.h"
 #include "tests/ui/recording_seam.h"
-#include "ui/Unit4.h"
+#include "ui/chart_window.h"
 #include "ui/hint_router.h"
 #include "ui/text.h"
 #include "ui/value_marks.h"

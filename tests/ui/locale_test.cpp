@@ -10,8 +10,8 @@
 #include "core/number_text.h"
 #include "core/workspace.h"
 #include "tests/ui/app_fixture.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
+#include "ui/main_window.h"
+#include "ui/report_window.h"
 #include "ui/data_grid.h"
 #include "ui/text.h"
 

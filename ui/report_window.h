@@ -1,5 +1,5 @@
-#ifndef UI_UNIT2_H
-#define UI_UNIT2_H
+#ifndef UI_REPORT_WINDOW_H
+#define UI_REPORT_WINDOW_H
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "ui/Unit4.h"
+#include "ui/chart_window.h"
 
 #include <QChart>
 #include <QChartView>

@@ -1,4 +1,4 @@
-#include "ui/Unit2.h"
+#include "ui/report_window.h"
 
 #include <QIcon>
 #include <QPlainTextEdit>

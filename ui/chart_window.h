@@ -1,5 +1,5 @@
-#ifndef UI_UNIT4_H
-#define UI_UNIT4_H
+#ifndef UI_CHART_WINDOW_H
+#define UI_CHART_WINDOW_H
 
 #include <QDialog>
 #include <string>

@@ -1,5 +1,5 @@
-#ifndef UI_UNIT1_H
-#define UI_UNIT1_H
+#ifndef UI_MAIN_WINDOW_H
+#define UI_MAIN_WINDOW_H
 
 #include <QMainWindow>
 #include <QString>

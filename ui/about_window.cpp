@@ -1,4 +1,4 @@
-#include "ui/Unit5.h"
+#include "ui/about_window.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -1,5 +1,5 @@
-#ifndef UI_UNIT3_H
-#define UI_UNIT3_H
+#ifndef UI_PARAMETERS_DIALOG_H
+#define UI_PARAMETERS_DIALOG_H
 
 #include <QDialog>
 

@@ -1,5 +1,5 @@
-#ifndef UI_UNIT5_H
-#define UI_UNIT5_H
+#ifndef UI_ABOUT_WINDOW_H
+#define UI_ABOUT_WINDOW_H
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "ui/Unit3.h"
+#include "ui/parameters_dialog.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "ui/Unit1.h"
+#include "ui/main_window.h"
 
 #include <QAction>
 #include <QAbstractItemView>
@@ -23,10 +23,10 @@
 #include "core/report.h"
 #include "core/table_file.h"
 #include "core/workspace.h"
-#include "ui/Unit2.h"
-#include "ui/Unit3.h"
-#include "ui/Unit4.h"
-#include "ui/Unit5.h"
+#include "ui/report_window.h"
+#include "ui/parameters_dialog.h"
+#include "ui/chart_window.h"
+#include "ui/about_window.h"
 #include "ui/data_grid.h"
 #include "ui/error_display.h"
 #include "ui/hint_router.h"
