@@ -18,7 +18,7 @@ void BM_CalculateLargestTable(benchmark::State& state) {
   for (auto _ : state) {
     NullSink sink;
     std::vector<std::string> list;
-    vega::Calculate(w.table, w.parameters, sink, list);
+    vega::Calculate(w.table, w.parameters, '.', sink, list);
     benchmark::DoNotOptimize(sink.bytes);
   }
 }
@@ -51,14 +51,14 @@ float Value(size_t i) { return static_cast<float>(i % 977) * 1.37f - 400.0f + 1.
 
 void BM_FormatGeneral(benchmark::State& state) {
   size_t i = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(vega::FormatGeneral(Value(i++)));
+  for (auto _ : state) benchmark::DoNotOptimize(vega::FormatGeneral(Value(i++), '.'));
   state.SetItemsProcessed(static_cast<int64_t>(i));
 }
 BENCHMARK(BM_FormatGeneral);
 
 void BM_FormatFixed16(benchmark::State& state) {
   size_t i = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(vega::FormatFixed16(Value(i++)));
+  for (auto _ : state) benchmark::DoNotOptimize(vega::FormatFixed16(Value(i++), '.'));
   state.SetItemsProcessed(static_cast<int64_t>(i));
 }
 BENCHMARK(BM_FormatFixed16);
@@ -66,7 +66,7 @@ BENCHMARK(BM_FormatFixed16);
 void BM_ParseNumber(benchmark::State& state) {
   const char* texts[] = {"123.45", "2", "-0.001", "98765.4321", "1E5", "600"};
   size_t i = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(vega::ParseNumber(texts[i++ % 6]));
+  for (auto _ : state) benchmark::DoNotOptimize(vega::ParseNumber(texts[i++ % 6], '.'));
   state.SetItemsProcessed(static_cast<int64_t>(i));
 }
 BENCHMARK(BM_ParseNumber);

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "core/cp1251.h"
+#include "core/report.h"
 
 namespace cli {
 namespace {
@@ -54,7 +55,7 @@ std::string JsonSeries(const vega::SeriesResult& series) {
   out += ", \"S\": " + JsonNumber(fit.s);
   out += ", \"P\": " + std::to_string(series.turningPoints.p);
   out += std::string(", \"random\": ") + (series.turningPoints.isRandom ? "true" : "false");
-  out += ", \"verdict\": " + JsonString(vega::Cp1251ToUtf8(series.turningPoints.word));
+  out += ", \"verdict\": " + JsonString(vega::Cp1251ToUtf8(vega::report::RandomnessWord(series.turningPoints.isRandom)));
   out += ", \"student\": " + JsonNumber(series.studentCoefficient);
   out += ", \"forecast\": [";
   bool first = true;
@@ -66,6 +67,25 @@ std::string JsonSeries(const vega::SeriesResult& series) {
            ", \"upper\": " + JsonNumber(row.upper) + "}";
   }
   return out + "]}";
+}
+
+std::string JsonDocument(int rows, int lead, const std::vector<vega::SeriesResult>& series, const char* error) {
+  std::string out = "{\"rows\": " + std::to_string(rows) + ", \"lead\": " + std::to_string(lead) + ", \"series\": [";
+  for (size_t i = 0; i < series.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += JsonSeries(series[i]);
+  }
+  out += "], \"error\": ";
+  if (error == nullptr) {
+    out += "null";
+  } else {
+    std::string oneLine = error;
+    for (char& c : oneLine) {
+      if (c == '\n') c = ' ';
+    }
+    out += JsonString(oneLine);
+  }
+  return out + "}\n";
 }
 
 }  // namespace cli

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/calculate.h"
 
@@ -15,6 +16,9 @@ std::string JsonNumber(float value);
 std::string JsonNumber(double value);
 // One series' object, keys in their fixed order.
 std::string JsonSeries(const vega::SeriesResult& series);
+// The whole document with a line feed: the parameters, the completed series
+// and the error message (UTF-8, its line breaks as blanks) or null.
+std::string JsonDocument(int rows, int lead, const std::vector<vega::SeriesResult>& series, const char* error);
 
 }  // namespace cli
 

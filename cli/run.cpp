@@ -1,46 +1,76 @@
 #include "cli/run.h"
 
+#include <utility>
+
 #include "cli/json.h"
 #include "cli/options.h"
 #include "core/cp1251.h"
 #include "core/errors.h"
-#include "core/number_text.h"
 #include "core/report.h"
 #include "core/table_file.h"
 
 namespace cli {
 namespace {
 
-class Collector : public vega::CalculationSink {
- public:
-  explicit Collector(const Options& options) : options_(options) {}
-
-  void Entry(std::string entry) override {
-    if (options_.output != Output::kReport) return;
-    text += options_.encoding == Encoding::kUtf8 ? vega::Cp1251ToUtf8(entry) : entry;
-    text += '\n';
-  }
-
-  void SeriesCompleted(const vega::SeriesResult& series) override {
-    if (options_.output != Output::kJson) return;
-    if (!json.empty()) json += ", ";
-    json += JsonSeries(series);
-  }
-
-  std::string text;
-  std::string json;
-
- private:
-  const Options& options_;
+// What the calculation gave, in the form every writer reads.
+struct Calculation {
+  vega::TableParameters parameters;
+  std::vector<std::string> entries;  // Windows-1251
+  std::vector<vega::SeriesResult> series;
+  std::vector<std::string> forecastList;  // Windows-1251
+  bool failed = false;
 };
 
-std::string ForecastListText(const std::vector<std::string>& list, Encoding encoding) {
+class Collector : public vega::CalculationSink {
+ public:
+  explicit Collector(Calculation& calculation) : calculation_(calculation) {}
+  void Entry(std::string entry) override { calculation_.entries.push_back(std::move(entry)); }
+  void SeriesCompleted(vega::SeriesResult series) override { calculation_.series.push_back(std::move(series)); }
+
+ private:
+  Calculation& calculation_;
+};
+
+vega::DataTable ReadTable(const std::string& path) {
+  vega::DataTable table;
+  vega::ReadTableLines(table, vega::SplitLines(vega::ReadFileBytes(path)));
+  return table;
+}
+
+Calculation Calculate(const vega::DataTable& table, const Options& options, char decimal) {
+  Calculation calculation;
+  calculation.parameters.SetDataRows(options.rows.value_or(table.RowCount() - 1));
+  calculation.parameters.SetLeadPeriod(options.lead.value_or(vega::kDefaultLeadPeriod));
+  Collector collector(calculation);
+  try {
+    vega::Calculate(table, calculation.parameters, decimal, collector, calculation.forecastList);
+  } catch (const vega::CalculationError&) {
+    calculation.failed = true;
+  }
+  return calculation;
+}
+
+// Lines of Windows-1251 text, each followed by a line feed.
+std::string LinesText(const std::vector<std::string>& lines, Encoding encoding) {
   std::string text;
-  for (const auto& line : list) {
+  for (const auto& line : lines) {
     text += encoding == Encoding::kUtf8 ? vega::Cp1251ToUtf8(line) : line;
     text += '\n';
   }
   return text;
+}
+
+std::string OutputText(const Calculation& calculation, const Options& options) {
+  switch (options.output) {
+    case Output::kReport:
+      return LinesText(calculation.entries, options.encoding);
+    case Output::kForecastList:
+      return LinesText(calculation.forecastList, options.encoding);
+    case Output::kJson:
+      return JsonDocument(calculation.parameters.DataRows(), calculation.parameters.LeadPeriod(), calculation.series,
+                          calculation.failed ? vega::report::kInputErrorMessage : nullptr);
+  }
+  return {};
 }
 
 }  // namespace
@@ -59,53 +89,21 @@ RunResult Run(const std::vector<std::string>& args, char localeSeparator) {
     result.out = kUsage;
     return result;
   }
-  vega::SetDecimalSeparator(options.decimal.value_or(localeSeparator));
 
   vega::DataTable table;
   try {
-    vega::ReadTableLines(table, vega::SplitLines(vega::ReadFileBytes(options.file)));
+    table = ReadTable(options.file);
   } catch (const vega::Error& error) {
     result.status = kUsageOrFileError;
     result.err = std::string(error.what()) + "\n";
     return result;
   }
-  vega::TableParameters parameters;
-  parameters.SetDataRows(options.rows.value_or(table.RowCount() - 1));
-  parameters.SetLeadPeriod(options.lead.value_or(vega::kDefaultLeadPeriod));
 
-  Collector collector(options);
-  std::vector<std::string> list;
-  bool failed = false;
-  try {
-    vega::Calculate(table, parameters, collector, list);
-  } catch (const vega::CalculationError&) {
-    failed = true;
-  }
-
-  std::string message = vega::report::kInputErrorMessage;
-  switch (options.output) {
-    case Output::kReport:
-      result.out = std::move(collector.text);
-      break;
-    case Output::kForecastList:
-      result.out = ForecastListText(list, options.encoding);
-      break;
-    case Output::kJson: {
-      std::string error = "null";
-      if (failed) {
-        std::string oneLine = message;
-        oneLine.replace(oneLine.find('\n'), 1, " ");
-        error = JsonString(oneLine);
-      }
-      result.out = "{\"rows\": " + std::to_string(parameters.DataRows()) +
-                   ", \"lead\": " + std::to_string(parameters.LeadPeriod()) + ", \"series\": [" + collector.json +
-                   "], \"error\": " + error + "}\n";
-      break;
-    }
-  }
-  if (failed) {
+  const Calculation calculation = Calculate(table, options, options.decimal.value_or(localeSeparator));
+  result.out = OutputText(calculation, options);
+  if (calculation.failed) {
     result.status = kCalculationFailed;
-    result.err = message + "\n";
+    result.err = std::string(vega::report::kInputErrorMessage) + "\n";
   }
   return result;
 }

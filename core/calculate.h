@@ -13,12 +13,13 @@
 namespace vega {
 
 // What one completed series gave, for tools that want the values themselves.
+// Owns its parts, so that a sink may keep it.
 struct SeriesResult {
   std::string title;  // Windows-1251
-  const TrendFit& fit;
-  const TurningPointResult& turningPoints;
-  const std::vector<ForecastRow>& forecast;
-  float studentCoefficient;
+  TrendFit fit;
+  TurningPointResult turningPoints;
+  std::vector<ForecastRow> forecast;
+  float studentCoefficient = 0;
 };
 
 // Receives the report entries (Windows-1251) one by one, right after each
@@ -27,15 +28,16 @@ class CalculationSink {
  public:
   virtual ~CalculationSink() = default;
   virtual void Entry(std::string entry) = 0;
-  virtual void SeriesCompleted(const SeriesResult&) {}
+  virtual void SeriesCompleted(SeriesResult) {}
 };
 
 // The whole calculation: for every series column, the fit, the residual
 // table, the turning-point test, the forecast and the closing entry, then the
 // series' trend values appended to the list. Only reads the table and the
-// parameters. Throws CalculationError at the first failure; everything
-// appended before stays.
-void Calculate(const DataTable& table, const TableParameters& parameters, CalculationSink& sink,
+// parameters; numbers are read and written with the decimal separator given.
+// Throws CalculationError at the first failure; everything appended before
+// stays.
+void Calculate(const DataTable& table, const TableParameters& parameters, char decimal, CalculationSink& sink,
                std::vector<std::string>& forecastList);
 
 }  // namespace vega

@@ -69,11 +69,8 @@ void DataTable::ApplySeriesCount(int seriesCount) {
 
 void DataTable::ApplyShape(int dataRows, int seriesCount) {
   Batch batch(*this);
-  SetRowCount(dataRows + 1);
-  SetColCount(seriesCount + 1);
-  for (int r = 0; r <= dataRows; ++r) SetCell(0, r, FormatInteger(r));
-  for (int c = 0; c <= seriesCount; ++c) SetCell(c, 0, Title(c));
-  SetCell(0, 0, kCorner);
+  ApplyRowCount(dataRows);
+  ApplySeriesCount(seriesCount);
 }
 
 void DataTable::ClearTable() {

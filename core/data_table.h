@@ -35,8 +35,13 @@ class DataTable {
   const std::string& Cell(int col, int row) const;
   void SetCell(int col, int row, std::string text);
 
+  // The Apply* calls are what a new parameter does to the table: beside the
+  // shape (Set*), they renumber column 0 or write the default titles.
+  // N + 1 rows, column 0 numbered "0" to N.
   void ApplyRowCount(int dataRows);
+  // S + 1 columns, the corner and the titles "Y1" to "YS".
   void ApplySeriesCount(int seriesCount);
+  // Both, as one change.
   void ApplyShape(int dataRows, int seriesCount);
   void ClearTable();
 

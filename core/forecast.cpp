@@ -44,12 +44,13 @@ std::vector<ForecastRow> ForecastSeries(const TrendFit& fit, int dataRows, int l
   return rows;
 }
 
-void AppendForecastList(std::vector<std::string>& list, const TrendFit& fit, int dataRows, int leadPeriod) {
+void AppendForecastList(std::vector<std::string>& list, const TrendFit& fit, int dataRows, int leadPeriod,
+                        char decimal) {
   // Made whole before anything is appended: a failing series adds no line.
   std::vector<std::string> lines;
   const long long count = static_cast<long long>(dataRows) + leadPeriod;
   lines.reserve(static_cast<size_t>(count));
-  for (long long j = 1; j <= count; ++j) lines.push_back(FormatGeneral(TrendValue(fit, j)));
+  for (long long j = 1; j <= count; ++j) lines.push_back(FormatGeneral(TrendValue(fit, j), decimal));
   list.insert(list.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
 }
 

@@ -26,7 +26,8 @@ float StudentCoefficient(const TrendFit& fit, int dataRows);
 std::vector<ForecastRow> ForecastSeries(const TrendFit& fit, int dataRows, int leadPeriod);
 
 // Appends the trend values at the positions 1 to N + L as general-format texts.
-void AppendForecastList(std::vector<std::string>& list, const TrendFit& fit, int dataRows, int leadPeriod);
+void AppendForecastList(std::vector<std::string>& list, const TrendFit& fit, int dataRows, int leadPeriod,
+                        char decimal);
 
 }  // namespace vega
 

@@ -19,8 +19,6 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 namespace vega {
 namespace {
 
-char g_separator = '.';
-
 // Every number-to-text conversion starts from the value's first 18
 // significant decimal digits, correctly rounded.
 constexpr int kDigitCount = 18;
@@ -123,12 +121,13 @@ Digits Expand(long double value) {
   // "d.ddddddddddddddddde[+-]x": to_chars when the value is a double (exact
   // and faster), printf otherwise.
   char text[64];
-  const int length =
-      isDouble ? static_cast<int>(std::to_chars(text, text + sizeof text, asDouble, std::chars_format::scientific,
-                                                kDigitCount - 1)
-                                      .ptr -
-                                  text)
-               : std::snprintf(text, sizeof text, "%.17Le", magnitude);
+  int length = 0;
+  if (isDouble) {
+    length = static_cast<int>(
+        std::to_chars(text, text + sizeof text, asDouble, std::chars_format::scientific, kDigitCount - 1).ptr - text);
+  } else {
+    length = std::snprintf(text, sizeof text, "%.17Le", magnitude);
+  }
   int n = 0;
   int i = 0;
   for (; i < length && text[i] != 'e'; ++i) {
@@ -214,7 +213,7 @@ void PutDecimals(TextBuffer& out, const Digits& d, int places) {
   out.Zeros(places - leading - kept);
 }
 
-void General(TextBuffer& out, const Digits& d) {
+void General(TextBuffer& out, const Digits& d, char decimal) {
   if (d.zero) {
     out.Put('0');
     return;
@@ -224,14 +223,14 @@ void General(TextBuffer& out, const Digits& d) {
     PutIntegerPart(out, d);
     const int decimals = d.count - d.exponent;
     if (decimals > 0) {
-      out.Put(g_separator);
+      out.Put(decimal);
       PutDecimals(out, d, decimals);
     }
     return;
   }
   out.Put(d.digits[0]);
   if (d.count > 1) {
-    out.Put(g_separator);
+    out.Put(decimal);
     out.Put(d.digits + 1, d.count - 1);
   }
   out.Put('E');
@@ -245,7 +244,7 @@ void General(TextBuffer& out, const Digits& d) {
   out.Put(digits, static_cast<int>(end - digits));
 }
 
-void Fixed(TextBuffer& out, long double value, int decimals) {
+void Fixed(TextBuffer& out, long double value, int decimals, char decimal) {
   const Digits d = Round(Expand(value), decimals, kDigitCount);
   if (d.zero) {
     out.Put('0');
@@ -254,7 +253,7 @@ void Fixed(TextBuffer& out, long double value, int decimals) {
     PutIntegerPart(out, d);
   }
   if (decimals > 0) {
-    out.Put(g_separator);
+    out.Put(decimal);
     if (d.zero) {
       out.Zeros(decimals);
     } else {
@@ -287,9 +286,6 @@ locale_t CLocale() {
 
 }  // namespace
 
-void SetDecimalSeparator(char separator) { g_separator = separator; }
-char DecimalSeparator() { return g_separator; }
-
 bool IsUsableDecimalSeparator(char32_t code) {
   if (code >= '0' && code <= '9') return false;
   switch (code) {
@@ -304,43 +300,43 @@ bool IsUsableDecimalSeparator(char32_t code) {
   }
 }
 
-std::string FormatGeneral(long double value) {
+std::string FormatGeneral(long double value, char decimal) {
   char text[kNumberTextCapacity];
-  return std::string(text, FormatGeneral(value, text));
+  return std::string(text, FormatGeneral(value, decimal, text));
 }
 
-std::string FormatFixed16(long double value) {
+std::string FormatFixed16(long double value, char decimal) {
   char text[kNumberTextCapacity];
-  return std::string(text, FormatFixed16(value, text));
+  return std::string(text, FormatFixed16(value, decimal, text));
 }
 
-std::string FormatFixed0(long double value) {
+std::string FormatFixed0(long double value, char decimal) {
   char text[kNumberTextCapacity];
-  return std::string(text, FormatFixed0(value, text));
+  return std::string(text, FormatFixed0(value, decimal, text));
 }
 
-size_t FormatGeneral(long double value, char* text) {
+size_t FormatGeneral(long double value, char decimal, char* text) {
   TextBuffer out(text);
-  General(out, Round(Expand(value), kUnlimited, kGeneralPrecision));
+  General(out, Round(Expand(value), kUnlimited, kGeneralPrecision), decimal);
   return out.Size();
 }
 
-size_t FormatFixed16(long double value, char* text) {
-  if (std::fabs(value) >= kFixedLimit) return FormatGeneral(value, text);
+size_t FormatFixed16(long double value, char decimal, char* text) {
+  if (std::fabs(value) >= kFixedLimit) return FormatGeneral(value, decimal, text);
   TextBuffer out(text);
-  Fixed(out, value, 16);
+  Fixed(out, value, 16, decimal);
   return out.Size();
 }
 
-size_t FormatFixed0(long double value, char* text) {
-  if (std::fabs(value) >= kFixedLimit) return FormatGeneral(value, text);
+size_t FormatFixed0(long double value, char decimal, char* text) {
+  if (std::fabs(value) >= kFixedLimit) return FormatGeneral(value, decimal, text);
   TextBuffer out(text);
-  Fixed(out, value, 0);
+  Fixed(out, value, 0, decimal);
   return out.Size();
 }
 
-std::string FormatFixedMax(long double value, int decimals) {
-  if (std::fabs(value) >= kFixedLimit) return FormatGeneral(value);
+std::string FormatFixedMax(long double value, int decimals, char decimal) {
+  if (std::fabs(value) >= kFixedLimit) return FormatGeneral(value, decimal);
   const Digits d = Round(Expand(value), decimals, kDigitCount);
   if (d.zero) return "0";
   char text[kNumberTextCapacity];
@@ -349,7 +345,7 @@ std::string FormatFixedMax(long double value, int decimals) {
   PutIntegerPart(out, d);
   const int places = d.count - d.exponent;
   if (places > 0) {
-    out.Put(g_separator);
+    out.Put(decimal);
     PutDecimals(out, d, places);
   }
   return std::string(text, out.Size());
@@ -357,7 +353,7 @@ std::string FormatFixedMax(long double value, int decimals) {
 
 std::string FormatInteger(std::int64_t value) { return std::to_string(value); }
 
-long double ParseNumber(std::string_view text) {
+long double ParseNumber(std::string_view text, char decimal) {
   // The grammar is checked here; strtold then gives the extended value
   // nearest the decimal text, always with "." and in the "C" locale.
   size_t i = 0;
@@ -371,7 +367,7 @@ long double ParseNumber(std::string_view text) {
   const size_t integerEnd = i;
   bool separator = false;
   size_t fractionStart = i, fractionEnd = i;
-  if (i < n && text[i] == g_separator) {
+  if (i < n && text[i] == decimal) {
     separator = true;
     fractionStart = ++i;
     while (i < n && IsDigit(text[i])) ++i;

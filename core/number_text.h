@@ -8,11 +8,11 @@
 
 namespace vega {
 
-// Conversions between numbers and texts. Texts are Windows-1251 bytes. Every
-// conversion uses one decimal separator, set by the program at start-up from
-// the user's locale (or by an option of the command-line tool); "." until then.
-void SetDecimalSeparator(char separator);
-char DecimalSeparator();
+// Conversions between numbers and texts. Texts are Windows-1251 bytes. The
+// decimal separator is an argument of every conversion that writes or reads
+// one: the program decides it once (the locale at start-up, an option of the
+// command-line tool) and passes it on, so that conversions on several threads
+// never share state.
 
 // Whether a code point may serve as the decimal separator: a character the
 // code page holds that cannot be mistaken for part of a number.
@@ -20,28 +20,28 @@ bool IsUsableDecimalSeparator(char32_t code);
 
 // General format, 15 significant digits: "3", "-2.25", "0.333333333333333",
 // "1E-5", "1.5E20".
-std::string FormatGeneral(long double value);
+std::string FormatGeneral(long double value, char decimal);
 // The pattern "0.0000000000000000": 16 decimals, at most 18 significant digits
 // from the value; 10^18 and above in general format.
-std::string FormatFixed16(long double value);
+std::string FormatFixed16(long double value, char decimal);
 // The pattern "0.": a whole number, halves away from zero; no separator.
-std::string FormatFixed0(long double value);
+std::string FormatFixed0(long double value, char decimal);
 // At most `decimals` decimals (0 to 18), trailing zeros dropped, no grouping:
 // the digits of a chart value mark ("1234.568" for 1234.5678 and 3).
-std::string FormatFixedMax(long double value, int decimals);
+std::string FormatFixedMax(long double value, int decimals, char decimal);
 // The same three texts written into a caller's buffer of
 // kNumberTextCapacity bytes, without allocating; they give the length.
 inline constexpr size_t kNumberTextCapacity = 64;
-size_t FormatGeneral(long double value, char* text);
-size_t FormatFixed16(long double value, char* text);
-size_t FormatFixed0(long double value, char* text);
+size_t FormatGeneral(long double value, char decimal, char* text);
+size_t FormatFixed16(long double value, char decimal, char* text);
+size_t FormatFixed0(long double value, char decimal, char* text);
 
 // Plain decimal digits with a leading minus sign.
 std::string FormatInteger(std::int64_t value);
 
 // Text to number in extended precision; throws Error
 // "'%s' is not a valid floating point value".
-long double ParseNumber(std::string_view text);
+long double ParseNumber(std::string_view text, char decimal);
 // Text to a signed 32-bit integer, decimal or hexadecimal ("$", "x", "0x");
 // throws Error "'%s' is not a valid integer value".
 std::int32_t ParseInteger(std::string_view text);

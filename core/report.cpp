@@ -7,18 +7,31 @@ namespace vega::report {
 namespace {
 
 // A number cut to its column, appended without building strings on the way.
-void AppendCut(std::string& entry, size_t (*format)(long double, char*), long double value, size_t width) {
+void AppendCut(std::string& entry, size_t (*format)(long double, char, char*), long double value, size_t width,
+               char decimal) {
   char text[kNumberTextCapacity];
-  const size_t length = format(value, text);
+  const size_t length = format(value, decimal, text);
   entry.append(text, length < width ? length : width);
 }
 
-void F16(std::string& entry, float value, size_t width) { AppendCut(entry, FormatFixed16, value, width); }
-void F0(std::string& entry, long double value, size_t width) { AppendCut(entry, FormatFixed0, value, width); }
+void F16(std::string& entry, float value, size_t width, char decimal) {
+  AppendCut(entry, FormatFixed16, value, width, decimal);
+}
+void F0(std::string& entry, long double value, size_t width, char decimal) {
+  AppendCut(entry, FormatFixed0, value, width, decimal);
+}
+
 
 constexpr size_t kRuleWidth = 204;
 
 }  // namespace
+
+const std::string& RandomnessWord(bool isRandom) {
+  // The first letter of the first word is a Latin "c".
+  static const std::string random = Utf8ToCp1251("cлучайными");
+  static const std::string notRandom = Utf8ToCp1251("неслучайными");
+  return isRandom ? random : notRandom;
+}
 
 std::string Cut(const std::string& text, size_t width) { return text.size() <= width ? text : text.substr(0, width); }
 
@@ -32,45 +45,45 @@ std::string HeadingEntry(const std::string& title) {
   return prefix + title;
 }
 
-std::string MeansEntry(const char* label, float value) {
-  return std::string("   ") + label + "= " + FormatGeneral(value);
+std::string MeansEntry(const char* label, float value, char decimal) {
+  return std::string("   ") + label + "= " + FormatGeneral(value, decimal);
 }
 
-std::string FormulaEntry(const TrendFit& fit) {
+std::string FormulaEntry(const TrendFit& fit, char decimal) {
   // The "+" is always written, so a negative slope shows "+-".
-  return "   Yp(t)= " + FormatGeneral(fit.a0) + "+" + FormatGeneral(fit.a1) + "*t \n";
+  return "   Yp(t)= " + FormatGeneral(fit.a0, decimal) + "+" + FormatGeneral(fit.a1, decimal) + "*t \n";
 }
 
 std::string ResidualHeaderEntry() {
   return "   t\tY(t)\t          (t-tcp)^2\t(t-tcp)(Yt-Ycp)\tYp(t)\t\tE(t)\t\tE(t)^2\t\t(Yt-Ycp)\n";
 }
 
-std::string ResidualRowEntry(const ResidualRow& row) {
+std::string ResidualRowEntry(const ResidualRow& row, char decimal) {
   std::string entry;
   entry.reserve(120);
   entry += "   ";
-  F0(entry, row.position, 9);
+  F0(entry, row.position, 9, decimal);
   entry += '\t';
-  F16(entry, row.y, 11);
+  F16(entry, row.y, 11, decimal);
   entry += "    ";
-  F0(entry, row.tt, 8);
+  F0(entry, row.tt, 8, decimal);
   entry += "\t\t";
-  F16(entry, row.ty, 13);
+  F16(entry, row.ty, 13, decimal);
   entry += "    ";
-  F16(entry, row.yp, 13);
+  F16(entry, row.yp, 13, decimal);
   entry += "    ";
-  F16(entry, row.e, 13);
+  F16(entry, row.e, 13, decimal);
   entry += "      ";
-  F16(entry, row.e2, 15);
+  F16(entry, row.e2, 15, decimal);
   entry += "      ";
-  F16(entry, row.dy, 15);
+  F16(entry, row.dy, 15, decimal);
   return entry;
 }
 
 std::string TurningPointEntry(const TurningPointResult& result) {
   static const std::string prefix = Utf8ToCp1251("\n   Сумма поворотных точек P=");
   static const std::string middle = Utf8ToCp1251(", следовательно уровни ряда остатков следует считать ");
-  return prefix + FormatInteger(result.p) + middle + result.word;
+  return prefix + FormatInteger(result.p) + middle + RandomnessWord(result.isRandom);
 }
 
 std::string ForecastHeaderEntry() {
@@ -78,25 +91,25 @@ std::string ForecastHeaderEntry() {
   return entry;
 }
 
-std::string ForecastRowEntry(const ForecastRow& row) {
+std::string ForecastRowEntry(const ForecastRow& row, char decimal) {
   std::string entry;
   entry.reserve(80);
   entry += '\t';
-  F0(entry, row.t, 8);
+  F0(entry, row.t, 8, decimal);
   entry += '\t';
-  F0(entry, row.k, 8);
+  F0(entry, row.k, 8, decimal);
   entry += '\t';
-  F16(entry, row.yp, 13);
+  F16(entry, row.yp, 13, decimal);
   entry += "       ";
-  F16(entry, row.lower, 13);
+  F16(entry, row.lower, 13, decimal);
   entry += "       ";
-  F16(entry, row.upper, 13);
+  F16(entry, row.upper, 13, decimal);
   return entry;
 }
 
-std::string ClosingEntry(float studentCoefficient) {
+std::string ClosingEntry(float studentCoefficient, char decimal) {
   static const std::string prefix = Utf8ToCp1251("\n   Коэффициент t-Стьюдента: ");
-  return prefix + Cut(FormatGeneral(studentCoefficient), 5) + "\n" + std::string(kRuleWidth, '-');
+  return prefix + Cut(FormatGeneral(studentCoefficient, decimal), 5) + "\n" + std::string(kRuleWidth, '-');
 }
 
 }  // namespace vega::report

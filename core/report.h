@@ -8,23 +8,26 @@
 #include "core/turning_points.h"
 
 // The report's entries, composed exactly as the report window shows them, in
-// Windows-1251. Numbers use the number-text module's decimal separator.
+// Windows-1251. Numbers are written with the decimal separator given.
 namespace vega::report {
 
 // The first w characters of a text. Every table column is cut this way;
 // nothing is padded.
 std::string Cut(const std::string& text, size_t width);
 
+// The verdict of the turning-point test as the report words it.
+const std::string& RandomnessWord(bool isRandom);
+
 std::string TitleEntry();
 std::string HeadingEntry(const std::string& title);
-std::string MeansEntry(const char* label, float value);  // "   Tcp= 3" and the like
-std::string FormulaEntry(const TrendFit& fit);
+std::string MeansEntry(const char* label, float value, char decimal);  // "   Tcp= 3" and the like
+std::string FormulaEntry(const TrendFit& fit, char decimal);
 std::string ResidualHeaderEntry();
-std::string ResidualRowEntry(const ResidualRow& row);
+std::string ResidualRowEntry(const ResidualRow& row, char decimal);
 std::string TurningPointEntry(const TurningPointResult& result);
 std::string ForecastHeaderEntry();
-std::string ForecastRowEntry(const ForecastRow& row);
-std::string ClosingEntry(float studentCoefficient);
+std::string ForecastRowEntry(const ForecastRow& row, char decimal);
+std::string ClosingEntry(float studentCoefficient, char decimal);
 
 // The message the window shows when the calculation fails, UTF-8.
 inline constexpr const char* kInputErrorMessage = "Ошибка ввода.\nЗаполните таблицу полностью!";

@@ -118,10 +118,4 @@ std::string ReadFileBytes(const std::string& path) {
   return bytes;
 }
 
-void OpenTable(Workspace& workspace, const std::string* path) {
-  workspace.chartPageIndex = 0;
-  if (path != nullptr) ReadTableLines(workspace.table, SplitLines(ReadFileBytes(*path)));
-  workspace.AlignParametersToTable();
-}
-
 }  // namespace vega

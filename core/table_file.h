@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/data_table.h"
-#include "core/workspace.h"
 
 namespace vega {
 
@@ -33,11 +32,6 @@ void ReadTableLines(DataTable& table, const std::vector<std::string>& lines);
 // but a regular file) and "Table file too large: %s". The path is the
 // platform's own bytes and goes into the message unchanged.
 std::string ReadFileBytes(const std::string& path);
-
-// The open command after its dialog: the chart returns to its first page,
-// the file (when one was chosen) is read into the table, and the parameters
-// follow the table's shape, also when the dialog was cancelled.
-void OpenTable(Workspace& workspace, const std::string* path);
 
 }  // namespace vega
 

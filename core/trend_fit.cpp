@@ -8,15 +8,15 @@ namespace vega {
 // Every step goes through the checked operations.
 using namespace fp;
 
-TrendFit FitCoefficients(const DataTable& table, int seriesColumn) {
+TrendFit FitCoefficients(const DataTable& table, int seriesColumn, char decimal) {
   TrendFit fit;
   fit.n = table.RowCount() - 1;
   const auto rows = static_cast<size_t>(fit.n);
   fit.t.resize(rows);
   fit.y.resize(rows);
   for (size_t i = 0; i < rows; ++i) {
-    fit.y[i] = ParseNumber(table.Cell(seriesColumn, static_cast<int>(i) + 1));
-    fit.t[i] = ParseNumber(table.Cell(0, static_cast<int>(i) + 1));
+    fit.y[i] = ParseNumber(table.Cell(seriesColumn, static_cast<int>(i) + 1), decimal);
+    fit.t[i] = ParseNumber(table.Cell(0, static_cast<int>(i) + 1), decimal);
   }
 
   // Step 1: running means of quotients, rounded to single at every row; this
@@ -70,8 +70,8 @@ void FitStandardError(TrendFit& fit, int dataRows) {
   fit.s = ToDouble(fp::Sqrt(variance));
 }
 
-TrendFit FitTrend(const DataTable& table, int seriesColumn, int dataRows) {
-  TrendFit fit = FitCoefficients(table, seriesColumn);
+TrendFit FitTrend(const DataTable& table, int seriesColumn, int dataRows, char decimal) {
+  TrendFit fit = FitCoefficients(table, seriesColumn, decimal);
   for (int j = 1; j <= fit.n; ++j) FitResidualRow(fit, j);
   FitStandardError(fit, dataRows);
   return fit;

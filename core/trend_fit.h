@@ -44,7 +44,7 @@ struct TrendFit {
 // is made. Any unusable cell or floating-point failure throws vega::Error.
 
 // Means, sums and coefficients.
-TrendFit FitCoefficients(const DataTable& table, int seriesColumn);
+TrendFit FitCoefficients(const DataTable& table, int seriesColumn, char decimal);
 // The residual row of data row j (1 to n), in order; also accumulates SumE2
 // and stores the residual.
 ResidualRow FitResidualRow(TrendFit& fit, int j);
@@ -52,7 +52,7 @@ ResidualRow FitResidualRow(TrendFit& fit, int j);
 void FitStandardError(TrendFit& fit, int dataRows);
 
 // All steps at once.
-TrendFit FitTrend(const DataTable& table, int seriesColumn, int dataRows);
+TrendFit FitTrend(const DataTable& table, int seriesColumn, int dataRows, char decimal);
 
 }  // namespace vega
 

@@ -1,7 +1,6 @@
 #include "core/turning_points.h"
 
 #include "core/checked_math.h"
-#include "core/cp1251.h"
 
 namespace vega {
 namespace {
@@ -9,13 +8,6 @@ namespace {
 // Held in extended precision and multiplied, not divided.
 constexpr long double kThird = 1.0L / 3;
 constexpr long double kNinetieth = 1.0L / 90;
-
-const std::string& Word(bool isRandom) {
-  // The first letter of the first word is a Latin "c".
-  static const std::string random = Utf8ToCp1251("cлучайными");
-  static const std::string notRandom = Utf8ToCp1251("неслучайными");
-  return isRandom ? random : notRandom;
-}
 
 }  // namespace
 
@@ -44,7 +36,6 @@ TurningPointResult TestTurningPoints(const TrendFit& fit) {
   result.p = result.changes - 2;
   result.threshold = TurningPointThreshold(n);
   result.isRandom = result.p > result.threshold;
-  result.word = Word(result.isRandom);
   return result;
 }
 

@@ -1,7 +1,6 @@
 #ifndef CORE_TURNING_POINTS_H
 #define CORE_TURNING_POINTS_H
 
-#include <string>
 #include <vector>
 
 #include "core/trend_fit.h"
@@ -14,7 +13,6 @@ struct TurningPointResult {
   int p = 0;  // changes - 2; what the report prints and the test uses
   long double threshold = 0;
   bool isRandom = false;
-  std::string word;  // Windows-1251: "cлучайными" (Latin c) or "неслучайными"
 };
 
 // Judges the residuals of a fit random or not by their changes of direction.

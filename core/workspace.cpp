@@ -1,5 +1,7 @@
 #include "core/workspace.h"
 
+#include "core/table_file.h"
+
 namespace vega {
 
 Workspace::Workspace() {
@@ -8,6 +10,17 @@ Workspace::Workspace() {
     chartPageIndex = 0;
     table.ApplySeriesCount(parameters.SeriesCount());
   };
+}
+
+void Workspace::OpenTable(const std::string& path) {
+  chartPageIndex = 0;
+  ReadTableLines(table, SplitLines(ReadFileBytes(path)));
+  AlignParametersToTable();
+}
+
+void Workspace::CancelOpen() {
+  chartPageIndex = 0;
+  AlignParametersToTable();
 }
 
 void Workspace::AlignParametersToTable() {

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "core/data_table.h"
+#include "core/locale_separators.h"
 #include "core/table_parameters.h"
 
 namespace vega {
 
-// The four pieces of state the program's parts share: the table, its
-// parameters, the trend values of the last calculation and the chart page.
+// The state the program's parts share: the table, its parameters, the trend
+// values of the last calculation and the chart page, and the separators that
+// every number text of the windows uses, decided once at start-up.
 class Workspace {
  public:
   // Wires the parameters' change actions: a new row count renumbers column 0;
@@ -19,14 +21,23 @@ class Workspace {
   Workspace(const Workspace&) = delete;
   Workspace& operator=(const Workspace&) = delete;
 
-  // After a table was opened (or the open was cancelled): the series count,
-  // then the row count, follow the table's shape.
-  void AlignParametersToTable();
+  // The open command after its dialog: the chart returns to its first page,
+  // the file is read into the table, and the parameters follow the table's
+  // shape. A file that fails leaves the parameters as they were.
+  void OpenTable(const std::string& path);
+  // The open dialog was cancelled: the chart page and the parameters are
+  // aligned all the same.
+  void CancelOpen();
 
   DataTable table;
   TableParameters parameters;
   std::vector<std::string> forecastList;
   int chartPageIndex = 0;
+  LocaleSeparators separators;
+
+ private:
+  // The series count, then the row count, follow the table's shape.
+  void AlignParametersToTable();
 };
 
 // A line of the trend value list; "" at or beyond its end.

@@ -18,13 +18,14 @@ constexpr int kWindowFontPixels = 11;
 
 }  // namespace
 
-AppWindows::AppWindows() {
+AppWindows::AppWindows(const vega::LocaleSeparators& separators) {
   Q_INIT_RESOURCE(vega);
   // The title only: a display name would be appended to every caption.
   QApplication::setApplicationName(kApplicationTitle);
   QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
   font.setPixelSize(kWindowFontPixels);
   QApplication::setFont(font);
+  workspace_.separators = separators;
 
   form1_ = std::make_unique<TForm1>(workspace_);
   Form1 = form1_.get();

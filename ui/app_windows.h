@@ -10,10 +10,11 @@ class TForm1;
 // The start-up sequence once QApplication exists: the application title,
 // the window font, the shared state and the five windows, created once in
 // the order Form1 ... Form5. Form1 is the main window and owns the others,
-// so that closing it ends the program.
+// so that closing it ends the program. Every number text of the windows
+// uses `separators`.
 class AppWindows {
  public:
-  AppWindows();
+  explicit AppWindows(const vega::LocaleSeparators& separators);
   ~AppWindows();
   AppWindows(const AppWindows&) = delete;
   AppWindows& operator=(const AppWindows&) = delete;

@@ -148,8 +148,8 @@ void TForm4::createChart() {
     series->attachAxis(axisX_);
     series->attachAxis(axisY_);
   }
-  Series1Marks = new ValueMarks(chart, Series1);
-  Series2Marks = new ValueMarks(chart, Series2);
+  Series1Marks = new ValueMarks(chart, Series1, workspace_.separators);
+  Series2Marks = new ValueMarks(chart, Series2, workspace_.separators);
   Chart1 = new QChartView(chart, this);
   Chart1->setRenderHint(QPainter::Antialiasing);
 }
@@ -276,7 +276,7 @@ void TForm4::clearSeries() {
 }
 
 void TForm4::addPoint(QXYSeries* series, int x, const std::string& text) {
-  series->append(x, vega::fp::ToDouble(vega::ParseNumber(text)));
+  series->append(x, vega::fp::ToDouble(vega::ParseNumber(text, workspace_.separators.decimal)));
 }
 
 // The axes follow the points, as automatic scaling does: whole-number steps

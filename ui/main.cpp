@@ -4,7 +4,6 @@
 #include "ui/main_window.h"
 #include "ui/app_windows.h"
 #include "ui/error_display.h"
-#include "ui/text.h"
 
 int main(int argc, char* argv[]) {
   // Large buffers, such as a long report's text, go back to the system when
@@ -12,10 +11,11 @@ int main(int argc, char* argv[]) {
   // calculation in the heap (about 30 MB more after a few 50 x 600 reports).
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   QApplication application(argc, argv);
-  // QApplication has just set the C locale from the environment.
-  InitLocaleSeparators();
-  Guarded([] {
-    AppWindows windows;
+  // QApplication has just set the C locale from the environment: the user's
+  // separators are read once, here, and the numeric locale goes back to "C".
+  const vega::LocaleSeparators separators = vega::ReadLocaleSeparators();
+  Guarded([&separators] {
+    AppWindows windows(separators);
     Form1->show();
     QApplication::exec();
   });

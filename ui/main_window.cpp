@@ -302,12 +302,12 @@ void TForm1::RopenExecute() {
   if (!openFileName_.isEmpty()) OpenDialog1->selectFile(openFileName_);
   const QString fileName = ChooseFile(*OpenDialog1);
   if (fileName.isEmpty()) {
-    vega::OpenTable(workspace_, nullptr);
+    workspace_.CancelOpen();
     return;
   }
   openFileName_ = fileName;
   const std::string path = QFile::encodeName(fileName).toStdString();
-  vega::OpenTable(workspace_, &path);
+  workspace_.OpenTable(path);
 }
 
 void TForm1::RexitExecute() { close(); }
@@ -321,7 +321,8 @@ void TForm1::RaschExecute() {
     const WaitCursor wait;
     ReportText report;
     try {
-      vega::Calculate(workspace_.table, workspace_.parameters, report, workspace_.forecastList);
+      vega::Calculate(workspace_.table, workspace_.parameters, workspace_.separators.decimal, report,
+                      workspace_.forecastList);
     } catch (const vega::CalculationError&) {
       calculated = false;
     } catch (...) {

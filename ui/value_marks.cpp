@@ -20,12 +20,11 @@ constexpr qreal kBoxPadding = 2;
 constexpr qreal kMarksZValue = 100;
 const QColor kBoxColor(255, 255, 204);
 
-QString GroupingFromLocale() { return QString::fromStdString(LocaleSeparators().grouping); }
-
 }  // namespace
 
-QString ValueMarkText(long double value, const QString& grouping) {
-  QString text = FromCp1251(vega::FormatFixedMax(value, kMarkDecimals));
+QString ValueMarkText(long double value, const vega::LocaleSeparators& separators) {
+  QString text = FromCp1251(vega::FormatFixedMax(value, kMarkDecimals, separators.decimal));
+  const QString grouping = QString::fromStdString(separators.grouping);
   if (grouping.isEmpty()) return text;
   // The integer digits are the run of digits after an optional minus sign.
   const qsizetype start = text.startsWith(QLatin1Char('-')) ? 1 : 0;
@@ -35,7 +34,8 @@ QString ValueMarkText(long double value, const QString& grouping) {
   return text;
 }
 
-ValueMarks::ValueMarks(QChart* chart, QXYSeries* series) : QGraphicsObject(chart), chart_(chart), series_(series) {
+ValueMarks::ValueMarks(QChart* chart, QXYSeries* series, const vega::LocaleSeparators& separators)
+    : QGraphicsObject(chart), chart_(chart), series_(series), separators_(separators) {
   setVisible(false);
   setZValue(kMarksZValue);
   connect(chart, &QGraphicsWidget::geometryChanged, this, &ValueMarks::refresh);
@@ -51,9 +51,8 @@ ValueMarks::ValueMarks(QChart* chart, QXYSeries* series) : QGraphicsObject(chart
 }
 
 QStringList ValueMarks::texts() const {
-  const QString grouping = GroupingFromLocale();
   QStringList result;
-  for (const QPointF& point : series_->points()) result << ValueMarkText(point.y(), grouping);
+  for (const QPointF& point : series_->points()) result << ValueMarkText(point.y(), separators_);
   return result;
 }
 

@@ -5,13 +5,15 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/locale_separators.h"
+
 class QChart;
 class QXYSeries;
 
 // A chart value as its mark shows it: the pattern "#,##0.###", that is the
-// digits and decimal separator of the number-text module with `grouping`
-// put between each three integer digits (none when it is empty).
-QString ValueMarkText(long double value, const QString& grouping);
+// digits with the separators' decimal separator and their grouping put
+// between each three integer digits (none when it is empty).
+QString ValueMarkText(long double value, const vega::LocaleSeparators& separators);
 
 // The value marks of one line series: above each point, a short connector
 // and a box with the point's value. Qt's own point labels cannot group
@@ -23,9 +25,10 @@ class ValueMarks : public QGraphicsObject {
   Q_OBJECT
 
  public:
-  ValueMarks(QChart* chart, QXYSeries* series);
+  // `separators` must outlive the marks.
+  ValueMarks(QChart* chart, QXYSeries* series, const vega::LocaleSeparators& separators);
 
-  // The texts of the marks, point by point, with the locale's grouping.
+  // The texts of the marks, point by point.
   QStringList texts() const;
 
   QRectF boundingRect() const override;
@@ -36,6 +39,7 @@ class ValueMarks : public QGraphicsObject {
 
   QChart* chart_;
   QXYSeries* series_;
+  const vega::LocaleSeparators& separators_;
 
   Q_DISABLE_COPY(ValueMarks)
 };

@@ -37,7 +37,7 @@ struct Fixture {
   // Runs the calculation; false when it failed.
   bool Run() {
     try {
-      Calculate(table, parameters, sink, list);
+      Calculate(table, parameters, decimal, sink, list);
       return true;
     } catch (const CalculationError&) {
       return false;
@@ -46,6 +46,7 @@ struct Fixture {
 
   DataTable table;
   TableParameters parameters;
+  char decimal = '.';
   Collect sink;
   Texts list;
 };
@@ -53,6 +54,14 @@ struct Fixture {
 const std::string kRule(204, '-');
 
 bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+// The first entry that starts with `prefix`, "" when there is none.
+std::string EntryStartingWith(const Texts& entries, const std::string& prefix) {
+  for (const std::string& entry : entries) {
+    if (StartsWith(entry, prefix)) return entry;
+  }
+  return {};
+}
 
 const Texts kWorkedSeries = {
     "\n   Прогнозные значения по Y1",
@@ -99,38 +108,36 @@ TEST(Calculation, WorkedExampleEntryByEntry) {
 
 TEST(Calculation, WorkedExampleValues) {
   Fixture f({kWorkedValues});
-  TrendFit fit = FitTrend(f.table, 1, 5);
+  TrendFit fit = FitTrend(f.table, 1, 5, '.');
   EXPECT_EQ(fit.sumTT, 10);
   EXPECT_EQ(fit.sumTY, 6);
   EXPECT_EQ(fit.a1, 0.6f);
-  EXPECT_EQ(FormatGeneral(fit.sumE2), "2.39999955147505");
-  EXPECT_EQ(FormatGeneral(fit.s), "0.774596596861077");
+  EXPECT_EQ(FormatGeneral(fit.sumE2, '.'), "2.39999955147505");
+  EXPECT_EQ(FormatGeneral(fit.s, '.'), "0.774596596861077");
   const Texts residuals = {"-0.799999713897705", "0.600000143051147", "1", "-0.599999904632568",
                            "-0.199999809265137", "0"};
   Texts texts;
-  for (float e : fit.residuals) texts.push_back(FormatGeneral(e));
+  for (float e : fit.residuals) texts.push_back(FormatGeneral(e, '.'));
   EXPECT_EQ(texts, residuals);
   const std::vector<ForecastRow> rows = ForecastSeries(fit, 5, 2);
   ASSERT_EQ(rows.size(), 2u);
-  const Texts forecast = {FormatGeneral(rows[0].yp),        FormatGeneral(rows[0].halfWidth),
-                          FormatGeneral(rows[0].lower),     FormatGeneral(rows[0].upper),
-                          FormatGeneral(rows[1].yp),        FormatGeneral(rows[1].halfWidth),
-                          FormatGeneral(rows[1].lower),     FormatGeneral(rows[1].upper)};
+  const Texts forecast = {FormatGeneral(rows[0].yp, '.'),        FormatGeneral(rows[0].halfWidth, '.'),
+                          FormatGeneral(rows[0].lower, '.'),     FormatGeneral(rows[0].upper, '.'),
+                          FormatGeneral(rows[1].yp, '.'),        FormatGeneral(rows[1].halfWidth, '.'),
+                          FormatGeneral(rows[1].lower, '.'),     FormatGeneral(rows[1].upper, '.')};
   EXPECT_EQ(forecast, (Texts{"5.80000019073486", "1.12249708175659", "4.67750310897827", "6.92249727249146",
                              "6.40000009536743", "1.29614806175232", "5.10385227203369", "7.69614791870117"}));
   EXPECT_EQ((std::pair{rows[1].t, rows[1].k}), (std::pair{7, 2}));
-  EXPECT_EQ(FormatGeneral(StudentCoefficient(fit, 5)), "1.44913768768311");
+  EXPECT_EQ(FormatGeneral(StudentCoefficient(fit, 5), '.'), "1.44913768768311");
   EXPECT_EQ(StudentCoefficient(fit, 5), static_cast<float>(std::sqrt(2.1)));
 }
 
 TEST(Calculation, DecimalCommaInCellsAndReport) {
-  SetDecimalSeparator(',');
   Fixture f({{"2,6", "4", "5", "4", "5"}});
-  const bool ok = f.Run();
-  SetDecimalSeparator('.');
-  ASSERT_TRUE(ok);
-  EXPECT_EQ(f.sink.entries[3], "   Ycp= 4,11999988555908");
-  EXPECT_TRUE(StartsWith(f.sink.entries[8], "   1\t2,599999904    4\t\t"));
+  f.decimal = ',';
+  ASSERT_TRUE(f.Run());
+  EXPECT_EQ(EntryStartingWith(f.sink.entries, "   Ycp= "), "   Ycp= 4,11999988555908");
+  EXPECT_NE(EntryStartingWith(f.sink.entries, "   1\t2,599999904    4\t\t"), "");
 }
 
 TEST(Calculation, TwoSeriesFollowEachOther) {
@@ -148,7 +155,7 @@ TEST(Calculation, ATableWithoutSeriesGivesTheTitleAlone) {
   TableParameters parameters;
   Collect sink;
   Texts list;
-  Calculate(table, parameters, sink, list);
+  Calculate(table, parameters, '.', sink, list);
   EXPECT_EQ(sink.entries, WithTitle({}));
   EXPECT_TRUE(list.empty());
 }
@@ -215,7 +222,7 @@ TEST(Calculation, ReportColumnsAreCut) {
   row.position = 1;
   row.ty = 123456.5f;
   row.e = -12.5f;
-  EXPECT_EQ(report::ResidualRowEntry(row),
+  EXPECT_EQ(report::ResidualRowEntry(row, '.'),
             "   1\t0.000000000    0\t\t123456.500000    0.00000000000    -12.500000000      0.0000000000000      "
             "0.0000000000000");
 }
@@ -225,10 +232,10 @@ TEST(Calculation, NegativeSlopeAndOtherTimeValues) {
   // values the positions 1 ... 5.
   Fixture f({{"10", "8", "6", "4", "2"}}, 1, {"11", "12", "13", "14", "15"});
   ASSERT_TRUE(f.Run());
-  EXPECT_EQ(f.sink.entries[2], "   Tcp= 13");
-  EXPECT_EQ(f.sink.entries[4], "   a1= -2");
-  EXPECT_EQ(f.sink.entries[5], "   a0= 32");
-  EXPECT_EQ(f.sink.entries[6], "   Yp(t)= 32+-2*t \n");
+  EXPECT_EQ(EntryStartingWith(f.sink.entries, "   Tcp= "), "   Tcp= 13");
+  EXPECT_EQ(EntryStartingWith(f.sink.entries, "   a1= "), "   a1= -2");
+  EXPECT_EQ(EntryStartingWith(f.sink.entries, "   a0= "), "   a0= 32");
+  EXPECT_EQ(EntryStartingWith(f.sink.entries, "   Yp(t)= "), "   Yp(t)= 32+-2*t \n");
   EXPECT_EQ(f.list, (Texts{"30", "28", "26", "24", "22", "20"}));
 }
 
@@ -241,7 +248,8 @@ TEST(Calculation, RowsParameterDiffersFromTheTable) {
   ASSERT_TRUE(f.Run());
   EXPECT_EQ(f.list.size(), 9u);
   EXPECT_EQ(f.sink.entries.size(), 18u);
-  EXPECT_TRUE(StartsWith(f.sink.entries[15], "\t8\t1\t"));
+  // The first forecast row is t = N + 1 = 8, k = 1.
+  EXPECT_NE(EntryStartingWith(f.sink.entries, "\t8\t1\t"), "");
 }
 
 TEST(TurningPoints, CountsChangesOfDirection) {
@@ -272,8 +280,18 @@ TEST(TurningPoints, CountsChangesOfDirection) {
     EXPECT_EQ(r.changes, c.changes);
     EXPECT_EQ(r.p, c.changes - 2);
     EXPECT_EQ(r.isRandom, c.random);
-    EXPECT_EQ(Cp1251ToUtf8(r.word), c.random ? "cлучайными" : "неслучайными");
   }
+}
+
+TEST(Report, TurningPointEntryWordsTheVerdict) {
+  TurningPointResult result;
+  result.p = 3;
+  result.isRandom = true;
+  const std::string prefix = "\n   Сумма поворотных точек P=3, следовательно уровни ряда остатков следует считать ";
+  // The first letter of the random verdict is a Latin "c".
+  EXPECT_EQ(Cp1251ToUtf8(report::TurningPointEntry(result)), prefix + "cлучайными");
+  result.isRandom = false;
+  EXPECT_EQ(Cp1251ToUtf8(report::TurningPointEntry(result)), prefix + "неслучайными");
 }
 
 TEST(TurningPoints, ThresholdsAndTheSmallestRandomCount) {

@@ -3,10 +3,14 @@
 #include <cfloat>
 #include <cmath>
 #include <functional>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace vega {
 namespace {
+
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
 
 TEST(CheckedMath, RaisesTheSystemsErrors) {
   struct Row {
@@ -28,12 +32,7 @@ TEST(CheckedMath, RaisesTheSystemsErrors) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    try {
-      row.operation();
-      ADD_FAILURE() << "no error";
-    } catch (const Error& e) {
-      EXPECT_STREQ(e.what(), row.message);
-    }
+    EXPECT_THAT(row.operation, ThrowsMessage<Error>(StrEq(row.message)));
   }
 }
 

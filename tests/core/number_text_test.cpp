@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "core/errors.h"
@@ -11,10 +12,8 @@
 namespace vega {
 namespace {
 
-class NumberText : public ::testing::Test {
- protected:
-  void TearDown() override { SetDecimalSeparator('.'); }
-};
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
 
 struct FormatRow {
   const char* name;
@@ -57,39 +56,38 @@ const FormatRow kFormatRows[] = {
     {"negativeExponent", -1.5e-7, "-1.5E-7", "-0.0000001500000000", "0"},
 };
 
-TEST_F(NumberText, FormatsEachPattern) {
+TEST(NumberText, FormatsEachPattern) {
   for (const FormatRow& row : kFormatRows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(FormatGeneral(row.value), row.general);
-    EXPECT_EQ(FormatFixed16(row.value), row.fixed16);
-    EXPECT_EQ(FormatFixed0(row.value), row.fixed0);
+    EXPECT_EQ(FormatGeneral(row.value, '.'), row.general);
+    EXPECT_EQ(FormatFixed16(row.value, '.'), row.fixed16);
+    EXPECT_EQ(FormatFixed0(row.value, '.'), row.fixed0);
   }
 }
 
-TEST_F(NumberText, ExtendedValuesBeyondDoubleUseAllEighteenDigits) {
+TEST(NumberText, ExtendedValuesBeyondDoubleUseAllEighteenDigits) {
   // 1 + 2^-63 is not a double; its 18 digits are 1.00000000000000000.
-  EXPECT_EQ(FormatFixed16(1.0L + 0x1p-63L), "1.0000000000000000");
-  EXPECT_EQ(FormatGeneral(0x1p-16000L), "3.3118402219455E-4817");
-  EXPECT_EQ(FormatGeneral(-0x1.fffffffffffffffep+16383L), "-1.18973149535723E4932");
+  EXPECT_EQ(FormatFixed16(1.0L + 0x1p-63L, '.'), "1.0000000000000000");
+  EXPECT_EQ(FormatGeneral(0x1p-16000L, '.'), "3.3118402219455E-4817");
+  EXPECT_EQ(FormatGeneral(-0x1.fffffffffffffffep+16383L, '.'), "-1.18973149535723E4932");
 }
 
-TEST_F(NumberText, UsesTheDecimalSeparator) {
-  SetDecimalSeparator(',');
-  EXPECT_EQ(FormatGeneral(-2.25L), "-2,25");
-  EXPECT_EQ(FormatGeneral(1.5e20), "1,5E20");
-  EXPECT_EQ(FormatFixed16(12.5), "12,5000000000000000");
-  EXPECT_EQ(FormatFixed0(12.5), "13");
-  EXPECT_EQ(ParseNumber("2,5"), 2.5L);
-  EXPECT_THROW(ParseNumber("2.5"), Error);
+TEST(NumberText, UsesTheDecimalSeparator) {
+  EXPECT_EQ(FormatGeneral(-2.25L, ','), "-2,25");
+  EXPECT_EQ(FormatGeneral(1.5e20, ','), "1,5E20");
+  EXPECT_EQ(FormatFixed16(12.5, ','), "12,5000000000000000");
+  EXPECT_EQ(FormatFixed0(12.5, ','), "13");
+  EXPECT_EQ(ParseNumber("2,5", ','), 2.5L);
+  EXPECT_THROW(ParseNumber("2.5", ','), Error);
 }
 
-TEST_F(NumberText, FixedMaxDropsTrailingZeros) {
-  EXPECT_EQ(FormatFixedMax(1234.5678, 3), "1234.568");
-  EXPECT_EQ(FormatFixedMax(3, 3), "3");
-  EXPECT_EQ(FormatFixedMax(2.5, 3), "2.5");
-  EXPECT_EQ(FormatFixedMax(-0.0004, 3), "0");
-  EXPECT_EQ(FormatFixedMax(0.0005, 3), "0.001");
-  EXPECT_EQ(FormatFixedMax(-999.9996, 3), "-1000");
+TEST(NumberText, FixedMaxDropsTrailingZeros) {
+  EXPECT_EQ(FormatFixedMax(1234.5678, 3, '.'), "1234.568");
+  EXPECT_EQ(FormatFixedMax(3, 3, '.'), "3");
+  EXPECT_EQ(FormatFixedMax(2.5, 3, '.'), "2.5");
+  EXPECT_EQ(FormatFixedMax(-0.0004, 3, '.'), "0");
+  EXPECT_EQ(FormatFixedMax(0.0005, 3, '.'), "0.001");
+  EXPECT_EQ(FormatFixedMax(-999.9996, 3, '.'), "-1000");
 }
 
 // The digits of every double agree with glibc's exact printf: 18 significant
@@ -126,7 +124,7 @@ std::string ReferenceFixedMax18(double value) {
   return out;
 }
 
-TEST_F(NumberText, DigitsAgreeWithExactPrintfOverManyValues) {
+TEST(NumberText, DigitsAgreeWithExactPrintfOverManyValues) {
   std::mt19937_64 random(20261215);
   std::uniform_real_distribution<double> exponent(-6, 18);
   for (int i = 0; i < 200000; ++i) {
@@ -134,22 +132,22 @@ TEST_F(NumberText, DigitsAgreeWithExactPrintfOverManyValues) {
     if (i % 2 == 0) value = static_cast<float>(value);  // most printed values are singles
     if (value >= 1e18) continue;
     SCOPED_TRACE(testing::Message() << std::hexfloat << value);
-    ASSERT_EQ(FormatFixedMax(value, 18), ReferenceFixedMax18(value));
+    ASSERT_EQ(FormatFixedMax(value, 18, '.'), ReferenceFixedMax18(value));
   }
   // Ties at the 18th digit go to even, as in printf.
   for (double tie : {0.5, 1.5, 1234567890123456.5, 9.5, 0.000244140625, 999999999999999999.0 / 1e18}) {
     SCOPED_TRACE(tie);
-    EXPECT_EQ(FormatFixedMax(tie, 18), ReferenceFixedMax18(tie));
+    EXPECT_EQ(FormatFixedMax(tie, 18, '.'), ReferenceFixedMax18(tie));
   }
 }
 
-TEST_F(NumberText, FormatsIntegers) {
+TEST(NumberText, FormatsIntegers) {
   EXPECT_EQ(FormatInteger(0), "0");
   EXPECT_EQ(FormatInteger(-2), "-2");
   EXPECT_EQ(FormatInteger(4194304), "4194304");
 }
 
-TEST_F(NumberText, ParsesTheNumberGrammar) {
+TEST(NumberText, ParsesTheNumberGrammar) {
   struct Row {
     const char* text;
     long double value;
@@ -161,37 +159,25 @@ TEST_F(NumberText, ParsesTheNumberGrammar) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
-    EXPECT_EQ(ParseNumber(row.text), row.value);
+    EXPECT_EQ(ParseNumber(row.text, '.'), row.value);
   }
-  EXPECT_TRUE(std::signbit(ParseNumber("-0")));
+  EXPECT_TRUE(std::signbit(ParseNumber("-0", '.')));
 }
 
-TEST_F(NumberText, RefusesAnythingElseWithTheTextInTheMessage) {
+TEST(NumberText, RefusesAnythingElseWithTheTextInTheMessage) {
   const char* const refused[] = {"",    " ",    "-",   "+e",  "E5",  "1,5",   "1 000",  "\t1", "1\t",
                                  "abc", "1.2.3", "1e5000", "1e+-3", "0x10", "--1", "1e2.5", "nan", "inf"};
   for (const char* text : refused) {
     SCOPED_TRACE(text);
-    try {
-      ParseNumber(text);
-      ADD_FAILURE() << "accepted";
-    } catch (const Error& e) {
-      EXPECT_EQ(e.what(), "'" + std::string(text) + "' is not a valid floating point value");
-    }
+    EXPECT_THAT([text] { ParseNumber(text, '.'); },
+                ThrowsMessage<Error>(StrEq("'" + std::string(text) + "' is not a valid floating point value")));
   }
   // Cell texts are Windows-1251; messages are UTF-8.
-  EXPECT_THROW(
-      {
-        try {
-          ParseNumber("\xE4\xE0");
-        } catch (const Error& e) {
-          EXPECT_STREQ(e.what(), "'да' is not a valid floating point value");
-          throw;
-        }
-      },
-      Error);
+  EXPECT_THAT([] { ParseNumber("\xE4\xE0", '.'); },
+              ThrowsMessage<Error>(StrEq("'да' is not a valid floating point value")));
 }
 
-TEST_F(NumberText, ParsesIntegersAsCountLinesAre) {
+TEST(NumberText, ParsesIntegersAsCountLinesAre) {
   struct Row {
     const char* text;
     std::int32_t value;
@@ -209,16 +195,12 @@ TEST_F(NumberText, ParsesIntegersAsCountLinesAre) {
                                  "1.0", "1e3", "\t3", "3\r"};
   for (const char* text : refused) {
     SCOPED_TRACE(text);
-    try {
-      ParseInteger(text);
-      ADD_FAILURE() << "accepted";
-    } catch (const Error& e) {
-      EXPECT_EQ(e.what(), "'" + std::string(text) + "' is not a valid integer value");
-    }
+    EXPECT_THAT([text] { ParseInteger(text); },
+                ThrowsMessage<Error>(StrEq("'" + std::string(text) + "' is not a valid integer value")));
   }
 }
 
-TEST_F(NumberText, SeparatorCandidates) {
+TEST(NumberText, SeparatorCandidates) {
   EXPECT_TRUE(IsUsableDecimalSeparator(U','));
   EXPECT_TRUE(IsUsableDecimalSeparator(U'.'));
   EXPECT_TRUE(IsUsableDecimalSeparator(U'ю'));

@@ -1,17 +1,21 @@
 #include "core/table_file.h"
 
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/errors.h"
 #include "core/limits.h"
+#include "core/workspace.h"
 
 namespace vega {
 namespace {
 
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
 using Texts = std::vector<std::string>;
 
 Texts Column(const DataTable& table, int col) {
@@ -45,11 +49,11 @@ std::string FileOf(int cols, int rows) {
 class TableFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vega-table-file-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = (std::filesystem::temp_directory_path() / "vega-table-file-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
   }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   std::string Write(const std::string& name, const std::string& bytes) {
     const std::string path = dir_ + "/" + name;
@@ -126,7 +130,7 @@ TEST_F(TableFile, AWrittenFileReadsBackByteForByte) {
     Workspace opened;
     Shape(opened, 3, 2);
     const std::string path = Write("t.tdt", variant);
-    OpenTable(opened, &path);
+    opened.OpenTable(path);
     SCOPED_TRACE(testing::PrintToString(std::string(lineEnd)));
     EXPECT_EQ(TableFileBytes(WriteTableLines(opened.table)), bytes);
     EXPECT_EQ(opened.table.Cell(1, 1).size(), 1001u);
@@ -165,7 +169,7 @@ TEST_F(TableFile, OpeningAlignsTheParameters) {
     Shape(w, o.rows, o.series);
     w.chartPageIndex = 2;
     const std::string path = Write("o.tdt", FileOf(o.fileCols, o.fileRows));
-    OpenTable(w, &path);
+    w.OpenTable(path);
     EXPECT_EQ(w.chartPageIndex, 0);
     EXPECT_EQ(w.table.ColCount(), o.colCount);
     EXPECT_EQ(w.table.RowCount(), o.rowCount);
@@ -186,7 +190,7 @@ TEST_F(TableFile, CellsBeyondTheCutStayStored) {
   Workspace w;
   Shape(w, 5, 1);
   const std::string path = Write("wide.tdt", FileOf(61, 6));
-  OpenTable(w, &path);
+  w.OpenTable(path);
   EXPECT_EQ(w.table.ColCount(), 51);
   EXPECT_EQ(w.table.Cell(60, 5), "60.5");
   EXPECT_EQ(w.table.Cell(50, 3), "50.3");
@@ -196,13 +200,13 @@ TEST_F(TableFile, MissingLinesReadEmptyAndExtraLinesAreIgnored) {
   Workspace w;
   Shape(w, 2, 1);
   const std::string shortPath = Write("short.tdt", "2\r\n3\r\nT\r\n1\r\n");
-  OpenTable(w, &shortPath);
+  w.OpenTable(shortPath);
   EXPECT_EQ(Column(w.table, 0), (Texts{"T", "1", ""}));
   EXPECT_EQ(Column(w.table, 1), (Texts{"", "", ""}));
   Workspace other;
   Shape(other, 1, 1);
   const std::string longPath = Write("long.tdt", "2\r\n2\r\nT\r\na\r\nS\r\nv\r\nextra\r\n");
-  OpenTable(other, &longPath);
+  other.OpenTable(longPath);
   EXPECT_EQ(Column(other.table, 0), (Texts{"T", "a"}));
   EXPECT_EQ(Column(other.table, 1), (Texts{"S", "v"}));
   EXPECT_EQ(other.table.Cell(2, 0), "");
@@ -212,7 +216,7 @@ TEST_F(TableFile, CancellingStillAlignsTheParameters) {
   // The start-up dialog was closed without OK: table 5 x 5, parameters 5 and 1.
   Workspace w;
   w.chartPageIndex = 1;
-  OpenTable(w, nullptr);
+  w.CancelOpen();
   EXPECT_EQ(w.chartPageIndex, 0);
   EXPECT_EQ(Row(w.table, 0), (Texts{"0", "Y1", "Y2", "Y3", "Y4"}));
   EXPECT_EQ(Column(w.table, 0), (Texts{"0", "1", "2", "3", "4"}));
@@ -255,12 +259,7 @@ TEST_F(TableFile, RefusedFilesLeaveEverythingAsItWas) {
     Shape(w, 5, 1);
     w.table.SetCell(1, 1, "kept");
     w.chartPageIndex = 4;
-    try {
-      OpenTable(w, &c.path);
-      ADD_FAILURE() << "opened";
-    } catch (const Error& e) {
-      EXPECT_EQ(e.what(), c.message);
-    }
+    EXPECT_THAT([&] { w.OpenTable(c.path); }, ThrowsMessage<Error>(StrEq(c.message)));
     EXPECT_EQ(w.chartPageIndex, 0);
     EXPECT_EQ(w.table.ColCount(), c.colCount);
     EXPECT_EQ(w.table.RowCount(), 6);

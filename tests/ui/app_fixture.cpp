@@ -15,7 +15,18 @@ QString FileAnsweringSeam::RunFileDialog(QFileDialog& dialog) {
   return answers.isEmpty() ? QString() : answers.takeFirst();
 }
 
-AppFixture::AppFixture() : windows_(std::make_unique<AppWindows>()) {}
+namespace {
+
+// Read once, as the program does at start-up: reading puts the numeric
+// locale back to "C", so a second reading would find "." whatever the user's.
+const vega::LocaleSeparators& Separators() {
+  static const vega::LocaleSeparators separators = vega::ReadLocaleSeparators();
+  return separators;
+}
+
+}  // namespace
+
+AppFixture::AppFixture() : windows_(std::make_unique<AppWindows>(Separators())) {}
 
 void AppFixture::Start(const std::function<void()>& inDialog) {
   WhenModal(inDialog);

@@ -98,7 +98,6 @@ void ChartTest::cleanup() {
   workspace_.reset();
   seam_.reset();
   std::setlocale(LC_ALL, "C");
-  InitLocaleSeparators();
 }
 
 void ChartTest::shape(int rows, int series, int lead) {
@@ -111,7 +110,7 @@ void ChartTest::shape(int rows, int series, int lead) {
 void ChartTest::fillTable() {
   vega::DataTable& table = workspace_->table;
   for (int c = 1; c < table.ColCount(); ++c) {
-    for (int r = 1; r < table.RowCount(); ++r) table.SetCell(c, r, vega::FormatGeneral(CellValue(c, r)));
+    for (int r = 1; r < table.RowCount(); ++r) table.SetCell(c, r, vega::FormatGeneral(CellValue(c, r), workspace_->separators.decimal));
   }
 }
 
@@ -119,7 +118,7 @@ void ChartTest::fillTrendList() {
   const vega::TableParameters& p = workspace_->parameters;
   for (int s = 1; s <= p.SeriesCount(); ++s) {
     for (int j = 0; j < p.DataRows() + p.LeadPeriod(); ++j) {
-      workspace_->forecastList.push_back(vega::FormatGeneral(TrendValue(s, j)));
+      workspace_->forecastList.push_back(vega::FormatGeneral(TrendValue(s, j), workspace_->separators.decimal));
     }
   }
 }
@@ -364,8 +363,8 @@ void ChartTest::markText() {
   QFETCH(QChar, decimal);
   QFETCH(QString, grouping);
   QFETCH(QString, text);
-  vega::SetDecimalSeparator(decimal.toLatin1());
-  QCOMPARE(ValueMarkText(value, grouping), text);
+  const vega::LocaleSeparators separators{decimal.toLatin1(), grouping.toStdString()};
+  QCOMPARE(ValueMarkText(value, separators), text);
 }
 
 // The whole path from the user's locale: decimal separator and grouping
@@ -382,11 +381,11 @@ void ChartTest::marksStayOnAcrossPagingAndShowings() {
   QFETCH(QByteArray, locale);
   QFETCH(QString, mark);
   if (std::setlocale(LC_ALL, locale.constData()) == nullptr) QSKIP("locale not installed");
-  InitLocaleSeparators();
+  workspace_->separators = vega::ReadLocaleSeparators();
   shape(3, 2, 1);
   fillTable();
   fillTrendList();
-  const std::string value = "1234" + std::string(1, vega::DecimalSeparator()) + "5678";
+  const std::string value = "1234" + std::string(1, workspace_->separators.decimal) + "5678";
   workspace_->table.SetCell(1, 1, value);
   workspace_->table.SetCell(2, 1, value);
   QStringList firstMarks;

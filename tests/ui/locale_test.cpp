@@ -30,7 +30,8 @@ class LocaleTest : public QObject {
 };
 
 void LocaleTest::separatorComesFromTheLocale() {
-  QCOMPARE(vega::DecimalSeparator(), ',');
+  app_ = std::make_unique<AppFixture>();
+  QCOMPARE(app_->workspace().separators.decimal, ',');
   // The C library's own conversions stay in the "C" locale.
   QCOMPARE(QByteArray(std::localeconv()->decimal_point), QByteArray("."));
 }
@@ -71,7 +72,6 @@ void LocaleTest::aPointIsAnInputError() {
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
-  InitLocaleSeparators();
   LocaleTest test;
   return QTest::qExec(&test, argc, argv);
 }

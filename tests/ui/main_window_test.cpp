@@ -102,7 +102,6 @@ class MainWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase();
   void cleanup();
 
   void startUpDialogComesFirst_data();
@@ -146,8 +145,6 @@ class MainWindowTest : public QObject {
 
   std::unique_ptr<AppFixture> app_;
 };
-
-void MainWindowTest::initTestCase() { InitLocaleSeparators(); }
 
 void MainWindowTest::cleanup() { app_.reset(); }
 
