@@ -353,7 +353,7 @@ std::string FormatFixedMax(long double value, int decimals, char decimal) {
 
 std::string FormatInteger(std::int64_t value) { return std::to_string(value); }
 
-long double ParseNumber(std::string_view text, char decimal) {
+bool TryParseNumber(std::string_view text, char decimal, long double& value) {
   // The grammar is checked here; strtold then gives the extended value
   // nearest the decimal text, always with "." and in the "C" locale.
   size_t i = 0;
@@ -373,7 +373,7 @@ long double ParseNumber(std::string_view text, char decimal) {
     while (i < n && IsDigit(text[i])) ++i;
     fractionEnd = i;
   }
-  if (integerEnd == integerStart && !separator) FailNumber(text);
+  if (integerEnd == integerStart && !separator) return false;
   built.append(integerEnd > integerStart ? text.substr(integerStart, integerEnd - integerStart) : "0");
   if (fractionEnd > fractionStart) {
     built += '.';
@@ -392,10 +392,15 @@ long double ParseNumber(std::string_view text, char decimal) {
     }
   }
   while (i < n && text[i] == ' ') ++i;
-  if (i != n) FailNumber(text);
+  if (i != n) return false;
 
-  const long double value = strtold_l(built.c_str(), nullptr, CLocale());
-  if (std::isinf(value) || std::isnan(value)) FailNumber(text);  // overflow of the extended range
+  value = strtold_l(built.c_str(), nullptr, CLocale());
+  return !std::isinf(value) && !std::isnan(value);  // overflow of the extended range
+}
+
+long double ParseNumber(std::string_view text, char decimal) {
+  long double value = 0;
+  if (!TryParseNumber(text, decimal, value)) FailNumber(text);
   return value;
 }
 

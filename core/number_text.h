@@ -42,6 +42,8 @@ std::string FormatInteger(std::int64_t value);
 // Text to number in extended precision; throws Error
 // "'%s' is not a valid floating point value".
 long double ParseNumber(std::string_view text, char decimal);
+// The same grammar without the error: false when the text is not a number.
+bool TryParseNumber(std::string_view text, char decimal, long double& value);
 // Text to a signed 32-bit integer, decimal or hexadecimal ("$", "x", "0x");
 // throws Error "'%s' is not a valid integer value".
 std::int32_t ParseInteger(std::string_view text);
