@@ -8,7 +8,7 @@ namespace {
 
 class NullSink : public vega::CalculationSink {
  public:
-  void Entry(std::string entry) override { bytes += entry.size(); }
+  void Entry(std::string_view entry) override { bytes += entry.size(); }
   size_t bytes = 0;
 };
 

@@ -69,13 +69,12 @@ std::string JsonSeries(const vega::SeriesResult& series) {
   return out + "]}";
 }
 
-std::string JsonDocument(int rows, int lead, const std::vector<vega::SeriesResult>& series, const char* error) {
-  std::string out = "{\"rows\": " + std::to_string(rows) + ", \"lead\": " + std::to_string(lead) + ", \"series\": [";
-  for (size_t i = 0; i < series.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += JsonSeries(series[i]);
-  }
-  out += "], \"error\": ";
+std::string JsonOpening(int rows, int lead) {
+  return "{\"rows\": " + std::to_string(rows) + ", \"lead\": " + std::to_string(lead) + ", \"series\": [";
+}
+
+std::string JsonClosing(const char* error) {
+  std::string out = "], \"error\": ";
   if (error == nullptr) {
     out += "null";
   } else {

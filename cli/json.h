@@ -3,7 +3,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/calculate.h"
 
@@ -16,9 +15,13 @@ std::string JsonNumber(float value);
 std::string JsonNumber(double value);
 // One series' object, keys in their fixed order.
 std::string JsonSeries(const vega::SeriesResult& series);
-// The whole document with a line feed: the parameters, the completed series
-// and the error message (UTF-8, its line breaks as blanks) or null.
-std::string JsonDocument(int rows, int lead, const std::vector<vega::SeriesResult>& series, const char* error);
+// The document comes in parts, so that it is written as the series complete:
+// the opening with the parameters, the completed series with the separator
+// between them, and the closing with the error message (UTF-8, its line
+// breaks as blanks) or null, and a line feed.
+std::string JsonOpening(int rows, int lead);
+inline constexpr char kJsonSeriesSeparator[] = ", ";
+std::string JsonClosing(const char* error);
 
 }  // namespace cli
 

@@ -1,10 +1,12 @@
 #include "cli/run.h"
 
+#include <memory>
 #include <utility>
 
 #include "cli/json.h"
 #include "cli/options.h"
-#include "core/cp1251.h"
+#include "cli/output_stream.h"
+#include "core/calculate.h"
 #include "core/errors.h"
 #include "core/report.h"
 #include "core/table_file.h"
@@ -12,24 +14,84 @@
 namespace cli {
 namespace {
 
-// What the calculation gave, in the form every writer reads.
-struct Calculation {
-  vega::TableParameters parameters;
-  std::vector<std::string> entries;  // Windows-1251
-  std::vector<vega::SeriesResult> series;
-  std::vector<std::string> forecastList;  // Windows-1251
-  bool failed = false;
+constexpr char kStreamWriteError[] = "Stream write error\n";
+
+// Writes one output kind as the calculation goes. The trend values are let
+// go after every series, so that the tool keeps at most one series of them.
+class Writer : public vega::CalculationSink {
+ public:
+  explicit Writer(OutputStream& output) : output_(output) {}
+  void Entry(std::string_view) override {}
+  void SeriesCompleted(vega::SeriesResult) override { forecastList.clear(); }
+  // After the calculation, with the message of its failure or null.
+  virtual void Finish(const char* /*error*/) {}
+
+  std::vector<std::string> forecastList;  // Windows-1251; the calculation appends here
+
+ protected:
+  // Windows-1251 text and a line feed.
+  void PutLine(std::string_view line, Encoding encoding) {
+    if (encoding == Encoding::kUtf8) {
+      output_.PutUtf8Of1251(line);
+    } else {
+      output_.Put(line);
+    }
+    output_.Put("\n");
+  }
+
+  OutputStream& output_;
 };
 
-class Collector : public vega::CalculationSink {
+class ReportWriter : public Writer {
  public:
-  explicit Collector(Calculation& calculation) : calculation_(calculation) {}
-  void Entry(std::string entry) override { calculation_.entries.push_back(std::move(entry)); }
-  void SeriesCompleted(vega::SeriesResult series) override { calculation_.series.push_back(std::move(series)); }
+  ReportWriter(OutputStream& output, Encoding encoding) : Writer(output), encoding_(encoding) {}
+  void Entry(std::string_view entry) override { PutLine(entry, encoding_); }
 
  private:
-  Calculation& calculation_;
+  Encoding encoding_;
 };
+
+class ForecastListWriter : public Writer {
+ public:
+  ForecastListWriter(OutputStream& output, Encoding encoding) : Writer(output), encoding_(encoding) {}
+  void SeriesCompleted(vega::SeriesResult series) override {
+    for (const std::string& line : forecastList) PutLine(line, encoding_);
+    Writer::SeriesCompleted(std::move(series));
+  }
+
+ private:
+  Encoding encoding_;
+};
+
+class JsonWriter : public Writer {
+ public:
+  JsonWriter(OutputStream& output, const vega::TableParameters& parameters) : Writer(output) {
+    output_.Put(JsonOpening(parameters.DataRows(), parameters.LeadPeriod()));
+  }
+  void SeriesCompleted(vega::SeriesResult series) override {
+    if (!first_) output_.Put(kJsonSeriesSeparator);
+    first_ = false;
+    output_.Put(JsonSeries(series));
+    Writer::SeriesCompleted(std::move(series));
+  }
+  void Finish(const char* error) override { output_.Put(JsonClosing(error)); }
+
+ private:
+  bool first_ = true;
+};
+
+std::unique_ptr<Writer> NewWriter(const Options& options, const vega::TableParameters& parameters,
+                                  OutputStream& output) {
+  switch (options.output) {
+    case Output::kForecastList:
+      return std::make_unique<ForecastListWriter>(output, options.encoding);
+    case Output::kJson:
+      return std::make_unique<JsonWriter>(output, parameters);
+    case Output::kReport:
+      break;
+  }
+  return std::make_unique<ReportWriter>(output, options.encoding);
+}
 
 vega::DataTable ReadTable(const std::string& path) {
   vega::DataTable table;
@@ -37,75 +99,57 @@ vega::DataTable ReadTable(const std::string& path) {
   return table;
 }
 
-Calculation Calculate(const vega::DataTable& table, const Options& options, char decimal) {
-  Calculation calculation;
-  calculation.parameters.SetDataRows(options.rows.value_or(table.RowCount() - 1));
-  calculation.parameters.SetLeadPeriod(options.lead.value_or(vega::kDefaultLeadPeriod));
-  Collector collector(calculation);
-  try {
-    vega::Calculate(table, calculation.parameters, decimal, collector, calculation.forecastList);
-  } catch (const vega::CalculationError&) {
-    calculation.failed = true;
-  }
-  return calculation;
-}
-
-// Lines of Windows-1251 text, each followed by a line feed.
-std::string LinesText(const std::vector<std::string>& lines, Encoding encoding) {
-  std::string text;
-  for (const auto& line : lines) {
-    text += encoding == Encoding::kUtf8 ? vega::Cp1251ToUtf8(line) : line;
-    text += '\n';
-  }
-  return text;
-}
-
-std::string OutputText(const Calculation& calculation, const Options& options) {
-  switch (options.output) {
-    case Output::kReport:
-      return LinesText(calculation.entries, options.encoding);
-    case Output::kForecastList:
-      return LinesText(calculation.forecastList, options.encoding);
-    case Output::kJson:
-      return JsonDocument(calculation.parameters.DataRows(), calculation.parameters.LeadPeriod(), calculation.series,
-                          calculation.failed ? vega::report::kInputErrorMessage : nullptr);
-  }
-  return {};
-}
-
-}  // namespace
-
-RunResult Run(const std::vector<std::string>& args, char localeSeparator) {
-  RunResult result;
+// The steps up to the end of the output; `message` gets standard error's
+// text.
+int RunSteps(const std::vector<std::string>& args, char localeSeparator, OutputStream& output, std::string& message) {
   Options options;
   try {
     options = ParseOptions(args);
   } catch (const UsageError& error) {
-    result.status = kUsageOrFileError;
-    result.err = std::string("vega-report: ") + error.what() + "\n" + kUsage;
-    return result;
+    message = std::string("vega-report: ") + error.what() + "\n" + kUsage;
+    return kUsageOrFileError;
   }
   if (options.help) {
-    result.out = kUsage;
-    return result;
+    output.Put(kUsage);
+    return kSuccess;
   }
 
   vega::DataTable table;
   try {
     table = ReadTable(options.file);
   } catch (const vega::Error& error) {
-    result.status = kUsageOrFileError;
-    result.err = std::string(error.what()) + "\n";
-    return result;
+    message = std::string(error.what()) + "\n";
+    return kUsageOrFileError;
   }
 
-  const Calculation calculation = Calculate(table, options, options.decimal.value_or(localeSeparator));
-  result.out = OutputText(calculation, options);
-  if (calculation.failed) {
-    result.status = kCalculationFailed;
-    result.err = std::string(vega::report::kInputErrorMessage) + "\n";
+  vega::TableParameters parameters;
+  parameters.SetDataRows(options.rows.value_or(table.RowCount() - 1));
+  parameters.SetLeadPeriod(options.lead.value_or(vega::kDefaultLeadPeriod));
+  const std::unique_ptr<Writer> writer = NewWriter(options, parameters, output);
+  try {
+    vega::Calculate(table, parameters, options.decimal.value_or(localeSeparator), *writer, writer->forecastList);
+  } catch (const vega::CalculationError&) {
+    writer->Finish(vega::report::kInputErrorMessage);
+    message = std::string(vega::report::kInputErrorMessage) + "\n";
+    return kCalculationFailed;
   }
-  return result;
+  writer->Finish(nullptr);
+  return kSuccess;
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args, char localeSeparator, int out, int err) {
+  OutputStream output(out);
+  std::string message;
+  const int status = RunSteps(args, localeSeparator, output, message);
+  output.Flush();
+  if (output.Failed()) {
+    WriteAll(err, kStreamWriteError + message);
+    return kUsageOrFileError;
+  }
+  WriteAll(err, message);
+  return status;
 }
 
 }  // namespace cli

@@ -11,15 +11,14 @@ inline constexpr int kSuccess = 0;
 inline constexpr int kCalculationFailed = 1;
 inline constexpr int kUsageOrFileError = 2;
 
-struct RunResult {
-  int status = kSuccess;
-  std::string out;  // standard output's bytes
-  std::string err;  // standard error's bytes, UTF-8
-};
-
 // The whole tool on the arguments after the program name, with the decimal
-// separator the locale gives unless an option sets another.
-RunResult Run(const std::vector<std::string>& args, char localeSeparator);
+// separator the locale gives unless an option sets another. Writes its
+// output to `out` as the calculation goes and its messages to `err` at the
+// end; gives the exit status. When a write to `out` fails, nothing more is
+// written there, the calculation still runs to its end, and `err` gets
+// "Stream write error" before any other message; the status is then
+// kUsageOrFileError.
+int Run(const std::vector<std::string>& args, char localeSeparator, int out, int err);
 
 }  // namespace cli
 

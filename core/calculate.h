@@ -2,6 +2,7 @@
 #define CORE_CALCULATE_H
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/data_table.h"
@@ -22,12 +23,13 @@ struct SeriesResult {
   float studentCoefficient = 0;
 };
 
-// Receives the report entries (Windows-1251) one by one, right after each
-// is made, and a notice when a series is complete.
+// Receives the report entries (Windows-1251) one by one in report order, and
+// a notice when a series is complete. An entry's text lives only for the
+// call. Every call comes from the thread that runs Calculate.
 class CalculationSink {
  public:
   virtual ~CalculationSink() = default;
-  virtual void Entry(std::string entry) = 0;
+  virtual void Entry(std::string_view entry) = 0;
   virtual void SeriesCompleted(SeriesResult) {}
 };
 
@@ -35,10 +37,18 @@ class CalculationSink {
 // table, the turning-point test, the forecast and the closing entry, then the
 // series' trend values appended to the list. Only reads the table and the
 // parameters; numbers are read and written with the decimal separator given.
-// Throws CalculationError at the first failure; everything appended before
-// stays.
+// Series are calculated on CalculationThreads() threads, each into a buffer
+// of its own, and reach the sink and the list in series order, exactly as one
+// thread would give them. Throws CalculationError at the first failing
+// series, after that series' entries up to its failing step; nothing of a
+// later series is passed on, and everything passed on before stays.
 void Calculate(const DataTable& table, const TableParameters& parameters, char decimal, CalculationSink& sink,
                std::vector<std::string>& forecastList);
+
+// The threads a calculation of `seriesCount` series runs on: the environment
+// variable VEGA_THREADS when it holds a positive integer, otherwise the
+// machine's hardware threads; at least 1 and never more than the series.
+int CalculationThreads(int seriesCount);
 
 }  // namespace vega
 

@@ -1,6 +1,7 @@
 #include "core/cp1251.h"
 
 #include <array>
+#include <cstring>
 #include <unordered_map>
 
 namespace vega {
@@ -35,23 +36,31 @@ const std::unordered_map<char32_t, char>& ReverseTable() {
   return table;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+// The UTF-8 form of each byte of the high half: every one is two or three
+// bytes long, as the code points lie between U+0080 and U+FFFF.
+struct Utf8Form {
+  size_t length = 0;
+  char bytes[kMaxUtf8PerCp1251Byte] = {};
+};
+
+constexpr std::array<Utf8Form, 128> kHighHalfUtf8 = [] {
+  std::array<Utf8Form, 128> forms{};
+  for (size_t i = 0; i < forms.size(); ++i) {
+    const char32_t c = kHighHalf[i];
+    Utf8Form& form = forms[i];
+    if (c < 0x800) {
+      form.length = 2;
+      form.bytes[0] = static_cast<char>(0xC0 | (c >> 6));
+      form.bytes[1] = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      form.length = 3;
+      form.bytes[0] = static_cast<char>(0xE0 | (c >> 12));
+      form.bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      form.bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
+    }
   }
-}
+  return forms;
+}();
 
 }  // namespace
 
@@ -71,10 +80,25 @@ char Cp1251FromUnicode(char32_t code) {
 }
 
 std::string Cp1251ToUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (const char b : bytes) AppendUtf8(out, Cp1251ToUnicode(static_cast<unsigned char>(b)));
+  std::string out(bytes.size() * kMaxUtf8PerCp1251Byte, '\0');
+  out.resize(Cp1251ToUtf8(bytes, out.data()));
   return out;
+}
+
+size_t Cp1251ToUtf8(std::string_view bytes, char* out) {
+  char* end = out;
+  for (const char b : bytes) {
+    const auto byte = static_cast<unsigned char>(b);
+    if (byte < 0x80) {
+      *end++ = b;
+      continue;
+    }
+    // All three bytes are copied: the room for this byte holds them.
+    const Utf8Form& form = kHighHalfUtf8[byte - 0x80];
+    std::memcpy(end, form.bytes, sizeof form.bytes);
+    end += form.length;
+  }
+  return static_cast<size_t>(end - out);
 }
 
 char32_t NextUtf8(std::string_view& utf8) {

@@ -17,6 +17,10 @@ char Cp1251FromUnicode(char32_t code);
 bool Cp1251Holds(char32_t code);
 
 std::string Cp1251ToUtf8(std::string_view bytes);
+// The same into a caller's buffer, with room for kMaxUtf8PerCp1251Byte bytes
+// per byte, without allocating; gives the length written.
+inline constexpr size_t kMaxUtf8PerCp1251Byte = 3;
+size_t Cp1251ToUtf8(std::string_view bytes, char* out);
 // Malformed UTF-8 sequences become '?' like characters the code page lacks.
 std::string Utf8ToCp1251(std::string_view utf8);
 

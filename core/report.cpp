@@ -60,7 +60,11 @@ std::string ResidualHeaderEntry() {
 
 std::string ResidualRowEntry(const ResidualRow& row, char decimal) {
   std::string entry;
-  entry.reserve(120);
+  AppendResidualRowEntry(entry, row, decimal);
+  return entry;
+}
+
+void AppendResidualRowEntry(std::string& entry, const ResidualRow& row, char decimal) {
   entry += "   ";
   F0(entry, row.position, 9, decimal);
   entry += '\t';
@@ -77,7 +81,6 @@ std::string ResidualRowEntry(const ResidualRow& row, char decimal) {
   F16(entry, row.e2, 15, decimal);
   entry += "      ";
   F16(entry, row.dy, 15, decimal);
-  return entry;
 }
 
 std::string TurningPointEntry(const TurningPointResult& result) {
@@ -93,7 +96,11 @@ std::string ForecastHeaderEntry() {
 
 std::string ForecastRowEntry(const ForecastRow& row, char decimal) {
   std::string entry;
-  entry.reserve(80);
+  AppendForecastRowEntry(entry, row, decimal);
+  return entry;
+}
+
+void AppendForecastRowEntry(std::string& entry, const ForecastRow& row, char decimal) {
   entry += '\t';
   F0(entry, row.t, 8, decimal);
   entry += '\t';
@@ -104,7 +111,6 @@ std::string ForecastRowEntry(const ForecastRow& row, char decimal) {
   F16(entry, row.lower, 13, decimal);
   entry += "       ";
   F16(entry, row.upper, 13, decimal);
-  return entry;
 }
 
 std::string ClosingEntry(float studentCoefficient, char decimal) {

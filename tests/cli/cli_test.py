@@ -190,6 +190,15 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(result.returncode, 2)
         self.assertEqual(result.stderr, b"Stream write error\n")
 
+    def test_failed_write_keeps_the_calculation_failure(self):
+        broken = self.write("broken.tdt", BROKEN)
+        for args in ([broken], ["--forecast-list", broken], ["--json", broken]):
+            with self.subTest(args=args):
+                with open("/dev/full", "wb") as full:
+                    result = run(args, stdout=full)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stderr.decode(), "Stream write error\n" + INPUT_ERROR)
+
 
 if __name__ == "__main__":
     TOOL = os.path.abspath(sys.argv.pop(1))

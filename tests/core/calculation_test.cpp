@@ -1,7 +1,10 @@
 #include "core/calculate.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <thread>
 
 #include "core/cp1251.h"
 #include "core/errors.h"
@@ -15,8 +18,10 @@ using Texts = std::vector<std::string>;
 
 class Collect : public CalculationSink {
  public:
-  void Entry(std::string entry) override { entries.push_back(Cp1251ToUtf8(entry)); }
+  void Entry(std::string_view entry) override { entries.push_back(Cp1251ToUtf8(entry)); }
+  void SeriesCompleted(SeriesResult series) override { completed.push_back(series.title); }
   Texts entries;
+  Texts completed;  // the titles of the completed series
 };
 
 // A table shaped as the parameters dialog's OK leaves it, with the series
@@ -167,6 +172,68 @@ TEST(Calculation, AnErrorKeepsEverythingBefore) {
   expected.push_back("\n   Прогнозные значения по Y2");
   EXPECT_EQ(f.sink.entries, expected);
   EXPECT_EQ(f.list, kWorkedList);
+}
+
+TEST(Calculation, ManySeriesGiveWhatEachGivesAlone) {
+  // Series of different values; the ninth and the eleventh fail. Whatever
+  // the threads, the sink sees the series in order up to the first failing
+  // one and its entries up to its failing step, and nothing after.
+  std::vector<Texts> series;
+  for (int s = 1; s <= 12; ++s) {
+    Texts values;
+    for (int r = 1; r <= 40; ++r) values.push_back(std::to_string((r * s * 7919) % 1013) + "." + std::to_string(s));
+    series.push_back(values);
+  }
+  series[8][20] = "";
+  series[10][3] = "x";
+  Fixture all(series, 5);
+  EXPECT_FALSE(all.Run());
+
+  Texts entries = WithTitle({});
+  Texts list;
+  for (size_t s = 0; s < 9; ++s) {
+    Fixture alone({series[s]}, 5);
+    EXPECT_EQ(alone.Run(), s < 8);
+    // A table of one series titles it Y1.
+    alone.sink.entries[1] = "\n   Прогнозные значения по Y" + std::to_string(s + 1);
+    entries.insert(entries.end(), alone.sink.entries.begin() + 1, alone.sink.entries.end());
+    list.insert(list.end(), alone.list.begin(), alone.list.end());
+  }
+  EXPECT_EQ(all.sink.entries, entries);
+  EXPECT_EQ(all.list, list);
+  EXPECT_EQ(all.sink.completed, (Texts{"Y1", "Y2", "Y3", "Y4", "Y5", "Y6", "Y7", "Y8"}));
+}
+
+TEST(Calculation, ThreadsFollowTheEnvironment) {
+  const char* const name = "VEGA_THREADS";
+  const char* const given = std::getenv(name);
+  const std::string saved = given != nullptr ? given : "";
+  const int machine = std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
+  struct Case {
+    const char* value;  // nullptr: not set
+    int series;
+    int threads;
+  };
+  const Case cases[] = {
+      {"4", 10, 4},  {"4", 3, 3},    {"1", 10, 1}, {"16", 50, 16},
+      // Anything but a positive integer leaves the machine's count.
+      {"0", 500, machine}, {"-2", 500, machine}, {"x", 500, machine}, {"", 500, machine}, {nullptr, 500, machine},
+      {nullptr, 1, 1}, {"4", 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value != nullptr ? c.value : "unset");
+    if (c.value != nullptr) {
+      setenv(name, c.value, 1);
+    } else {
+      unsetenv(name);
+    }
+    EXPECT_EQ(CalculationThreads(c.series), c.threads);
+  }
+  if (given != nullptr) {
+    setenv(name, saved.c_str(), 1);
+  } else {
+    unsetenv(name);
+  }
 }
 
 TEST(Calculation, UnusableInputFails) {

@@ -11,6 +11,30 @@ TEST(Cp1251, EveryByteSurvivesTheRoundTrip) {
   EXPECT_EQ(Utf8ToCp1251(Cp1251ToUtf8(all)), all);
 }
 
+TEST(Cp1251, EveryByteBecomesTheUtf8OfItsCodePoint) {
+  for (int b = 0; b < 256; ++b) {
+    SCOPED_TRACE(b);
+    const std::string text = Cp1251ToUtf8(std::string(1, static_cast<char>(b)));
+    std::string_view utf8 = text;
+    EXPECT_EQ(NextUtf8(utf8), Cp1251ToUnicode(static_cast<unsigned char>(b)));
+    EXPECT_TRUE(utf8.empty());
+  }
+}
+
+TEST(Cp1251, BufferFormStaysWithinItsRoom) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  // Three-byte forms only: the text fills its room to the end.
+  const std::string text = "\x88\xB9\x96";
+  for (const std::string& bytes : {all, text}) {
+    const size_t room = bytes.size() * kMaxUtf8PerCp1251Byte;
+    std::string buffer(room + 8, '#');
+    const size_t length = Cp1251ToUtf8(bytes, buffer.data());
+    EXPECT_EQ(buffer.substr(0, length), Cp1251ToUtf8(bytes));
+    EXPECT_EQ(buffer.substr(room), std::string(8, '#'));
+  }
+}
+
 TEST(Cp1251, KnownCharacters) {
   struct Row {
     unsigned char byte;

@@ -1,0 +1,40 @@
+#ifndef CLI_OUTPUT_STREAM_H
+#define CLI_OUTPUT_STREAM_H
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+namespace cli {
+
+// Writes all bytes with write(2), again after an interruption; false when a
+// write fails.
+bool WriteAll(int fd, std::string_view bytes);
+
+// An output through one fixed buffer, written with write(2) whenever it
+// fills, so that a large report never sits in memory whole. After a failed
+// write nothing more is written; the caller learns it from Failed() once it
+// has flushed at the end.
+class OutputStream {
+ public:
+  explicit OutputStream(int fd);
+
+  // The bytes as they are.
+  void Put(std::string_view bytes);
+  // Windows-1251 text as UTF-8, converted straight into the buffer.
+  void PutUtf8Of1251(std::string_view cp1251);
+  void Flush();
+  bool Failed() const { return failed_; }
+
+ private:
+  static constexpr size_t kCapacity = 64 * 1024;
+
+  int fd_;
+  bool failed_ = false;
+  size_t size_ = 0;
+  std::unique_ptr<char[]> buffer_;
+};
+
+}  // namespace cli
+
+#endif
