@@ -121,19 +121,30 @@ class ToolTipDelayStyle : public QProxyStyle {
   }
 };
 
-// Gathers the report entries as the calculation makes them, one line each.
+// Gathers the report entries as the calculation makes them, one line each,
+// straight into the text the report window shows. Once the first series is
+// complete, the text reserves room for every series as long as that one and
+// one more, for titles and numbers of other lengths: a text of megabytes is
+// then never copied while it grows.
 class ReportText : public vega::CalculationSink {
  public:
-  void Entry(std::string entry) override {
-    if (!first_) bytes_ += '\n';
+  explicit ReportText(int seriesCount) : seriesCount_(seriesCount) {}
+  void Entry(std::string_view entry) override {
+    if (!first_) text_ += QLatin1Char('\n');
     first_ = false;
-    bytes_ += entry;
+    AppendCp1251(text_, entry);
   }
-  QString Text() const { return FromCp1251(bytes_); }
+  void SeriesCompleted(vega::SeriesResult) override {
+    if (!reserved_) text_.reserve(text_.size() * (seriesCount_ + 1));
+    reserved_ = true;
+  }
+  QString TakeText() { return std::move(text_); }
 
  private:
-  std::string bytes_;
+  QString text_;
+  int seriesCount_;
   bool first_ = true;
+  bool reserved_ = false;
 };
 
 class WaitCursor {
@@ -318,18 +329,18 @@ void TForm1::RaschExecute() {
   bool calculated = true;
   {
     const WaitCursor wait;
-    ReportText report;
+    ReportText report(workspace_.table.ColCount() - 1);
     try {
       vega::Calculate(workspace_.table, workspace_.parameters, workspace_.separators.decimal, report,
                       workspace_.forecastList);
     } catch (const vega::CalculationError&) {
       calculated = false;
     } catch (...) {
-      Form2->SetReport(report.Text());
+      Form2->SetReport(report.TakeText());
       throw;
     }
     // The partial report of a failed calculation shows as well.
-    Form2->SetReport(report.Text());
+    Form2->SetReport(report.TakeText());
     if (calculated) Form2->ShowReport();
   }
   if (!calculated) Seam().ShowMessage(this, kInputError, kErrorCaption, QMessageBox::Critical);

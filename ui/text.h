@@ -3,10 +3,14 @@
 
 #include <QString>
 #include <string>
+#include <string_view>
 
 // Cells and report texts are Windows-1251 bytes in the core; the windows
 // show QStrings. A character the code page cannot hold becomes "?".
 QString FromCp1251(const std::string& bytes);
+// Appends the bytes' characters to a text, within its reserved room when it
+// has enough.
+void AppendCp1251(QString& text, std::string_view bytes);
 std::string ToCp1251(const QString& text);
 
 #endif
