@@ -49,16 +49,19 @@ BENCHMARK(BM_TableFileBytes)->Unit(benchmark::kMillisecond);
 // Values as the report prints them: singles of varied magnitudes.
 float Value(size_t i) { return static_cast<float>(i % 977) * 1.37f - 400.0f + 1.0f / static_cast<float>(i % 13 + 1); }
 
+// The buffer forms, as the report writes its numbers.
 void BM_FormatGeneral(benchmark::State& state) {
+  char text[vega::kNumberTextCapacity];
   size_t i = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(vega::FormatGeneral(Value(i++), '.'));
+  for (auto _ : state) benchmark::DoNotOptimize(vega::FormatGeneral(Value(i++), '.', text));
   state.SetItemsProcessed(static_cast<int64_t>(i));
 }
 BENCHMARK(BM_FormatGeneral);
 
 void BM_FormatFixed16(benchmark::State& state) {
+  char text[vega::kNumberTextCapacity];
   size_t i = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(vega::FormatFixed16(Value(i++), '.'));
+  for (auto _ : state) benchmark::DoNotOptimize(vega::FormatFixed16(Value(i++), '.', text));
   state.SetItemsProcessed(static_cast<int64_t>(i));
 }
 BENCHMARK(BM_FormatFixed16);

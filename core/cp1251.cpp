@@ -1,6 +1,7 @@
 #include "core/cp1251.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 
@@ -86,11 +87,24 @@ std::string Cp1251ToUtf8(std::string_view bytes) {
 }
 
 size_t Cp1251ToUtf8(std::string_view bytes, char* out) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
   char* end = out;
-  for (const char b : bytes) {
-    const auto byte = static_cast<unsigned char>(b);
+  while (!bytes.empty()) {
+    // Eight ASCII bytes at a time: most of a report is digits and blanks.
+    std::uint64_t eight;
+    if (bytes.size() >= sizeof eight) {
+      std::memcpy(&eight, bytes.data(), sizeof eight);
+      if ((eight & kHighBits) == 0) {
+        std::memcpy(end, &eight, sizeof eight);
+        end += sizeof eight;
+        bytes.remove_prefix(sizeof eight);
+        continue;
+      }
+    }
+    const auto byte = static_cast<unsigned char>(bytes.front());
+    bytes.remove_prefix(1);
     if (byte < 0x80) {
-      *end++ = b;
+      *end++ = static_cast<char>(byte);
       continue;
     }
     // All three bytes are copied: the room for this byte holds them.

@@ -1,6 +1,7 @@
 #include "core/number_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -64,9 +65,11 @@ void PutNineDigits(char* out, std::uint32_t value) {
 }
 
 // The 18 digits of a double between 1e-4 and 1e18 in exact integer
-// arithmetic: value * 10^p rounded to nearest, ties to even, as printf does.
-// The reports' values fall in this range; it is several times faster.
-bool FastExpand(double value, Digits& d) {
+// arithmetic, as one integer q in [10^17, 10^18] with value ~ q * 10^(x-18):
+// value * 10^p rounded to nearest, ties to even, as printf does. The
+// reports' values fall in this range; it is several times faster. q is 10^18
+// only when the rounding carried into the next power of ten.
+bool ExpandInteger(double value, std::uint64_t& digits, int& x) {
   if (!(value >= 1e-4 && value < 1e18)) return false;
   std::uint64_t bits;
   std::memcpy(&bits, &value, sizeof bits);
@@ -75,7 +78,7 @@ bool FastExpand(double value, Digits& d) {
   const int shift = 1075 - biased;  // value = mantissa / 2^shift
   // value lies in [2^(e-1), 2^e): X is floor((e-1) log10 2) + 1 or one more.
   const int e = 53 - shift;
-  int x = static_cast<int>(((e - 1) * 78913LL) >> 18) + 1;
+  x = static_cast<int>(((e - 1) * 78913LL) >> 18) + 1;
   for (;;) {
     const int p = kDigitCount - x;
     if (p < 0 || p > 21) return false;
@@ -94,18 +97,25 @@ bool FastExpand(double value, Digits& d) {
     } else if (q > kPow10[18]) {
       ++x;
     } else {
-      if (q == kPow10[18]) {  // rounded up into the next power of ten
-        q = kPow10[17];
-        ++x;
-      }
-      const auto digits = static_cast<std::uint64_t>(q);
-      PutNineDigits(d.digits, static_cast<std::uint32_t>(digits / 1000000000));
-      PutNineDigits(d.digits + 9, static_cast<std::uint32_t>(digits % 1000000000));
-      d.count = kDigitCount;
-      d.exponent = x;
+      digits = static_cast<std::uint64_t>(q);
       return true;
     }
   }
+}
+
+bool FastExpand(double value, Digits& d) {
+  std::uint64_t digits;
+  int x;
+  if (!ExpandInteger(value, digits, x)) return false;
+  if (digits == kPow10[18]) {  // rounded up into the next power of ten
+    digits = static_cast<std::uint64_t>(kPow10[17]);
+    ++x;
+  }
+  PutNineDigits(d.digits, static_cast<std::uint32_t>(digits / 1000000000));
+  PutNineDigits(d.digits + 9, static_cast<std::uint32_t>(digits % 1000000000));
+  d.count = kDigitCount;
+  d.exponent = x;
+  return true;
 }
 
 // The 18 digits of the value, correctly rounded.
@@ -244,7 +254,62 @@ void General(TextBuffer& out, const Digits& d, char decimal) {
   out.Put(digits, static_cast<int>(end - digits));
 }
 
+// The digits of a whole number, as many as it has.
+void PutUnsigned(TextBuffer& out, std::uint64_t value) {
+  char digits[20];
+  int first = static_cast<int>(sizeof digits);
+  do {
+    digits[--first] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  out.Put(digits + first, static_cast<int>(sizeof digits) - first);
+}
+
+// Exactly `count` digits (at most 18) of a value below 10^count, zeros in
+// front.
+void PutPadded(TextBuffer& out, std::uint64_t value, int count) {
+  char digits[18];
+  PutNineDigits(digits, static_cast<std::uint32_t>(value / 1000000000));
+  PutNineDigits(digits + 9, static_cast<std::uint32_t>(value % 1000000000));
+  out.Put(digits + 18 - count, count);
+}
+
+// The fixed pattern of a double that ExpandInteger takes, made from its
+// digits as one integer: the same half-up rule at the kept length as Round,
+// without a digit string on the way. The report's columns are made of these.
+bool FastFixed(TextBuffer& out, long double value, int decimals, char decimal) {
+  const long double magnitude = std::fabs(value);
+  const auto asDouble = static_cast<double>(magnitude);
+  std::uint64_t digits;
+  int x;
+  if (static_cast<long double>(asDouble) != magnitude || !ExpandInteger(asDouble, digits, x)) return false;
+  // k digits are kept: the result is kept * 10^-places.
+  const int k = std::min(x + decimals, kDigitCount);
+  const int places = k - x;
+  std::uint64_t kept = 0;
+  if (k > 0) {
+    const auto dropped = static_cast<std::uint64_t>(kPow10[kDigitCount - k]);
+    kept = digits / dropped;
+    if (dropped > 1 && digits % dropped >= dropped / 2) ++kept;
+  } else if (k == 0 && digits >= static_cast<std::uint64_t>(kPow10[kDigitCount]) / 2) {
+    kept = 1;
+  }
+  if (kept == 0) {
+    out.Put('0');
+  } else {
+    if (value < 0) out.Put('-');
+    PutUnsigned(out, kept / static_cast<std::uint64_t>(kPow10[places]));
+  }
+  if (decimals > 0) {
+    out.Put(decimal);
+    PutPadded(out, kept % static_cast<std::uint64_t>(kPow10[places]), places);
+    out.Zeros(decimals - places);
+  }
+  return true;
+}
+
 void Fixed(TextBuffer& out, long double value, int decimals, char decimal) {
+  if (FastFixed(out, value, decimals, decimal)) return;
   const Digits d = Round(Expand(value), decimals, kDigitCount);
   if (d.zero) {
     out.Put('0');
@@ -282,6 +347,41 @@ int HexValue(char c) {
 locale_t CLocale() {
   static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
   return c;
+}
+
+// The value of a plain decimal text (no exponent) of at most 19 significant
+// digits and at most 27 decimals, as strtold would give it, without it:
+// the digits form an integer below 10^19, exact in the extended type, and
+// 10^decimals is exact as well (5^27 < 2^64), so one correctly rounded
+// division gives the extended value nearest the text. False for any other
+// text.
+constexpr int kMaxPlainDigits = 19;
+constexpr int kMaxPlainDecimals = 27;
+
+constexpr std::array<long double, kMaxPlainDecimals + 1> kExactPow10 = [] {
+  std::array<long double, kMaxPlainDecimals + 1> powers{};
+  long double power = 1;
+  for (long double& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+bool ParsePlainDecimal(std::string_view integer, std::string_view fraction, bool negative, long double& value) {
+  if (fraction.size() > kMaxPlainDecimals) return false;
+  std::uint64_t digits = 0;
+  int significant = 0;
+  for (const std::string_view part : {integer, fraction}) {
+    for (const char c : part) {
+      if (digits == 0 && c == '0') continue;  // leading zeros
+      if (++significant > kMaxPlainDigits) return false;
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+  }
+  const long double magnitude = static_cast<long double>(digits) / kExactPow10[fraction.size()];
+  value = negative ? -magnitude : magnitude;
+  return true;
 }
 
 }  // namespace
@@ -354,46 +454,56 @@ std::string FormatFixedMax(long double value, int decimals, char decimal) {
 std::string FormatInteger(std::int64_t value) { return std::to_string(value); }
 
 bool TryParseNumber(std::string_view text, char decimal, long double& value) {
-  // The grammar is checked here; strtold then gives the extended value
-  // nearest the decimal text, always with "." and in the "C" locale.
+  // The grammar is checked here: blanks, a sign, digits with at most one
+  // separator, an exponent, blanks.
   size_t i = 0;
   const size_t n = text.size();
   while (i < n && text[i] == ' ') ++i;
-  std::string built;
-  built.reserve(n + 8);
-  if (i < n && (text[i] == '+' || text[i] == '-')) built += text[i++];
+  const bool negative = i < n && text[i] == '-';
+  const bool signed_ = i < n && (text[i] == '+' || text[i] == '-');
+  if (signed_) ++i;
   const size_t integerStart = i;
   while (i < n && IsDigit(text[i])) ++i;
-  const size_t integerEnd = i;
+  const std::string_view integer = text.substr(integerStart, i - integerStart);
   bool separator = false;
-  size_t fractionStart = i, fractionEnd = i;
+  std::string_view fraction;
   if (i < n && text[i] == decimal) {
     separator = true;
-    fractionStart = ++i;
+    const size_t fractionStart = ++i;
     while (i < n && IsDigit(text[i])) ++i;
-    fractionEnd = i;
+    fraction = text.substr(fractionStart, i - fractionStart);
   }
-  if (integerEnd == integerStart && !separator) return false;
-  built.append(integerEnd > integerStart ? text.substr(integerStart, integerEnd - integerStart) : "0");
-  if (fractionEnd > fractionStart) {
-    built += '.';
-    built.append(text.substr(fractionStart, fractionEnd - fractionStart));
-  }
+  if (integer.empty() && !separator) return false;
+  std::string_view exponent;  // its sign and digits
+  bool hasExponent = false;
   if (i < n && (text[i] == 'E' || text[i] == 'e')) {
-    ++i;
-    std::string exponentSign;
-    if (i < n && (text[i] == '+' || text[i] == '-')) exponentSign = text[i++];
-    const size_t exponentStart = i;
+    const size_t exponentStart = ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    const size_t digitsStart = i;
     while (i < n && IsDigit(text[i])) ++i;
-    if (i > exponentStart) {
-      built += 'e';
-      built += exponentSign;
-      built.append(text.substr(exponentStart, i - exponentStart));
-    }
+    // "1E" and "1E+" read as 1.
+    hasExponent = i > digitsStart;
+    if (hasExponent) exponent = text.substr(exponentStart, i - exponentStart);
   }
   while (i < n && text[i] == ' ') ++i;
   if (i != n) return false;
 
+  if (!hasExponent && ParsePlainDecimal(integer, fraction, negative, value)) return true;
+
+  // Everything else: strtold gives the extended value nearest the decimal
+  // text, always with "." and in the "C" locale.
+  std::string built;
+  built.reserve(n + 8);
+  if (signed_) built += negative ? '-' : '+';
+  built.append(integer.empty() ? std::string_view("0") : integer);
+  if (!fraction.empty()) {
+    built += '.';
+    built.append(fraction);
+  }
+  if (hasExponent) {
+    built += 'e';
+    built.append(exponent);
+  }
   value = strtold_l(built.c_str(), nullptr, CLocale());
   return !std::isinf(value) && !std::isnan(value);  // overflow of the extended range
 }

@@ -1,8 +1,10 @@
 #include "core/number_text.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <locale.h>
 #include <random>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -141,6 +143,60 @@ TEST(NumberText, DigitsAgreeWithExactPrintfOverManyValues) {
   }
 }
 
+// The fixed patterns from the same printf digits: half up at the kept
+// length, then exactly `decimals` decimals; a value that rounds to nothing
+// shows no sign.
+std::string ReferenceFixed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.17e", std::fabs(value));
+  std::string digits;
+  for (const char* c = text; *c != 'e'; ++c) {
+    if (*c >= '0' && *c <= '9') digits += *c;
+  }
+  int x = std::atoi(std::strchr(text, 'e') + 1) + 1;
+  const int k = std::min(x + decimals, 18);
+  // The kept digits as a whole number of units of 10^-decimals.
+  std::string kept = k > 0 ? digits.substr(0, static_cast<size_t>(k)) : "0";
+  if (k >= 0 && k < 18 && digits[static_cast<size_t>(k)] >= '5') {
+    int i = static_cast<int>(kept.size()) - 1;
+    while (i >= 0 && kept[static_cast<size_t>(i)] == '9') kept[static_cast<size_t>(i--)] = '0';
+    if (i < 0) {
+      kept.insert(0, "1");
+    } else {
+      ++kept[static_cast<size_t>(i)];
+    }
+  }
+  kept += std::string(static_cast<size_t>(decimals - (k - x)), '0');
+  if (kept.size() <= static_cast<size_t>(decimals)) kept.insert(0, static_cast<size_t>(decimals) + 1 - kept.size(), '0');
+  const size_t point = kept.size() - static_cast<size_t>(decimals);
+  const size_t lead = std::min(kept.find_first_not_of('0'), point - 1);
+  std::string out = kept.substr(lead, point - lead);
+  if (decimals > 0) out += "." + kept.substr(point);
+  const bool zero = kept.find_first_not_of('0') == std::string::npos;
+  return (value < 0 && !zero ? "-" : "") + out;
+}
+
+TEST(NumberText, FixedPatternsAgreeWithExactPrintfOverManyValues) {
+  std::mt19937_64 random(20261216);
+  std::uniform_real_distribution<double> exponent(-6, 18);
+  for (int i = 0; i < 200000; ++i) {
+    double value = std::pow(10.0, exponent(random)) * (1 + static_cast<double>(random() % 1000) / 1000);
+    if (i % 2 == 0) value = static_cast<float>(value);  // most printed values are singles
+    if (i % 3 == 0) value = -value;
+    if (std::fabs(value) >= 1e18) continue;
+    SCOPED_TRACE(testing::Message() << std::hexfloat << value);
+    ASSERT_EQ(FormatFixed16(value, '.'), ReferenceFixed(value, 16));
+    ASSERT_EQ(FormatFixed0(value, '.'), ReferenceFixed(value, 0));
+  }
+  // Halves at the kept length round up; nines carry into a new digit.
+  for (double edge : {0.5, 2.5, -0.5, 0.49999999999999994, 9.99999999999999999e16, 0.99999999999999999,
+                      0.00009999999999999999, 1.00000000000000005e-4, 999999999999999999.0 / 1e18, 0.00005}) {
+    SCOPED_TRACE(testing::Message() << std::hexfloat << edge);
+    EXPECT_EQ(FormatFixed16(edge, '.'), ReferenceFixed(edge, 16));
+    EXPECT_EQ(FormatFixed0(edge, '.'), ReferenceFixed(edge, 0));
+  }
+}
+
 TEST(NumberText, FormatsIntegers) {
   EXPECT_EQ(FormatInteger(0), "0");
   EXPECT_EQ(FormatInteger(-2), "-2");
@@ -162,6 +218,34 @@ TEST(NumberText, ParsesTheNumberGrammar) {
     EXPECT_EQ(ParseNumber(row.text, '.'), row.value);
   }
   EXPECT_TRUE(std::signbit(ParseNumber("-0", '.')));
+}
+
+// Plain decimal texts take a quicker path than strtold; it must give the
+// very extended value strtold gives, over millions of texts: up to 19
+// significant digits, where the quick path works, and beyond, where it must
+// step aside; zeros in front, the separator anywhere or nowhere.
+TEST(NumberText, PlainDecimalsAgreeWithStrtoldOverMillionsOfTexts) {
+  const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  ASSERT_NE(c, static_cast<locale_t>(0));
+  std::mt19937_64 random(20261217);
+  const auto below = [&random](unsigned n) { return static_cast<size_t>(random() % n); };
+  for (int i = 0; i < 3000000; ++i) {
+    std::string digits(below(6) == 0 ? below(12) : 0, '0');
+    const size_t significant = 1 + below(22);
+    for (size_t d = 0; d < significant; ++d) digits += static_cast<char>('0' + below(10));
+    const size_t point = below(static_cast<unsigned>(digits.size()) + 2);  // past the end: no separator
+    std::string text = below(3) == 0 ? "-" : (below(8) == 0 ? "+" : "");
+    text += digits.substr(0, point);
+    if (point <= digits.size()) text += "." + digits.substr(point);
+    const long double expected = strtold_l(text.c_str(), nullptr, c);
+    const char separator = i % 2 == 0 ? '.' : ',';
+    std::replace(text.begin(), text.end(), '.', separator);
+    const long double parsed = ParseNumber(text, separator);
+    if (parsed != expected || std::signbit(parsed) != std::signbit(expected)) {
+      FAIL() << text << ": " << std::hexfloat << parsed << " where strtold gives " << expected;
+    }
+  }
+  freelocale(c);
 }
 
 TEST(NumberText, RefusesAnythingElseWithTheTextInTheMessage) {
