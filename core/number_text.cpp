@@ -55,13 +55,35 @@ void PutNineDigits(char* out, std::uint32_t value) {
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
-  for (int i = 8; i > 0; i -= 2) {
-    const std::uint32_t pair = value % 100;
+  for (int i = 7; i > 0; i -= 2) {
+    std::memcpy(out + i, kPairs + 2 * (value % 100), 2);
     value /= 100;
-    out[i] = kPairs[2 * pair + 1];
-    out[i - 1] = kPairs[2 * pair];
   }
   out[0] = static_cast<char>('0' + value);
+}
+
+// Writes eight digits of a value below 10^8 at once: the lanes of one
+// 64-bit word divide their parts in turn by 10^4, 100 and 10, so that each
+// byte ends with one digit, the first in the lowest byte.
+void PutEightDigits(char* out, std::uint32_t value) {
+  std::uint64_t v = value / 10000 | static_cast<std::uint64_t>(value % 10000) << 32;
+  // Below 10^4, x * 10486 >> 20 is x / 100; below 100, x * 103 >> 10 is x / 10.
+  const std::uint64_t hundreds = (v * 10486 >> 20) & 0x0000007F0000007Fu;
+  v = hundreds | (v - hundreds * 100) << 16;
+  const std::uint64_t tens = (v * 103 >> 10) & 0x000F000F000F000Fu;
+  v = tens | (v - tens * 10) << 8;
+  v += 0x3030303030303030u;  // '0' in every byte
+  std::memcpy(out, &v, sizeof v);
+}
+
+// Writes the 18 digits of a value below 10^18, zeros in front.
+void PutEighteenDigits(char* out, std::uint64_t value) {
+  const auto top = static_cast<std::uint32_t>(value / 10000000000000000u);
+  const std::uint64_t rest = value % 10000000000000000u;
+  out[0] = static_cast<char>('0' + top / 10);
+  out[1] = static_cast<char>('0' + top % 10);
+  PutEightDigits(out + 2, static_cast<std::uint32_t>(rest / 100000000));
+  PutEightDigits(out + 10, static_cast<std::uint32_t>(rest % 100000000));
 }
 
 // The 18 digits of a double between 1e-4 and 1e18 in exact integer
@@ -195,6 +217,15 @@ class TextBuffer {
     std::memset(text_ + size_, '0', static_cast<size_t>(n));
     size_ += n;
   }
+  // Copies a block of kBlock bytes and keeps the first n (n <= kBlock): a
+  // copy of known length is a few moves, one of any length a library call.
+  // The source must hold the whole block and the text room for it, which
+  // the capacity leaves for every pattern made of blocks.
+  static constexpr int kBlock = 18;
+  void PutBlock(const char* s, int n) {
+    std::memcpy(text_ + size_, s, kBlock);
+    size_ += n;
+  }
   size_t Size() const { return static_cast<size_t>(size_); }
 
  private:
@@ -254,26 +285,6 @@ void General(TextBuffer& out, const Digits& d, char decimal) {
   out.Put(digits, static_cast<int>(end - digits));
 }
 
-// The digits of a whole number, as many as it has.
-void PutUnsigned(TextBuffer& out, std::uint64_t value) {
-  char digits[20];
-  int first = static_cast<int>(sizeof digits);
-  do {
-    digits[--first] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  out.Put(digits + first, static_cast<int>(sizeof digits) - first);
-}
-
-// Exactly `count` digits (at most 18) of a value below 10^count, zeros in
-// front.
-void PutPadded(TextBuffer& out, std::uint64_t value, int count) {
-  char digits[18];
-  PutNineDigits(digits, static_cast<std::uint32_t>(value / 1000000000));
-  PutNineDigits(digits + 9, static_cast<std::uint32_t>(value % 1000000000));
-  out.Put(digits + 18 - count, count);
-}
-
 // The fixed pattern of a double that ExpandInteger takes, made from its
 // digits as one integer: the same half-up rule at the kept length as Round,
 // without a digit string on the way. The report's columns are made of these.
@@ -283,7 +294,12 @@ bool FastFixed(TextBuffer& out, long double value, int decimals, char decimal) {
   std::uint64_t digits;
   int x;
   if (static_cast<long double>(asDouble) != magnitude || !ExpandInteger(asDouble, digits, x)) return false;
-  // k digits are kept: the result is kept * 10^-places.
+  if (digits == kPow10[18]) {  // rounded up into the next power of ten
+    digits = static_cast<std::uint64_t>(kPow10[17]);
+    ++x;
+  }
+  // k digits are kept, half up on the rest: the result is kept * 10^-places,
+  // kept below 10^k + 1.
   const int k = std::min(x + decimals, kDigitCount);
   const int places = k - x;
   std::uint64_t kept = 0;
@@ -294,16 +310,21 @@ bool FastFixed(TextBuffer& out, long double value, int decimals, char decimal) {
   } else if (k == 0 && digits >= static_cast<std::uint64_t>(kPow10[kDigitCount]) / 2) {
     kept = 1;
   }
-  if (kept == 0) {
-    out.Put('0');
-  } else {
-    if (value < 0) out.Put('-');
-    PutUnsigned(out, kept / static_cast<std::uint64_t>(kPow10[places]));
-  }
+  // The integer part has X digits, one more when the rounding carried into
+  // 10^k, and at least the one zero.
+  const bool carried = k >= 0 && kept == static_cast<std::uint64_t>(kPow10[k]);
+  const int integerDigits = std::max(x + (carried ? 1 : 0), 1);
+  // All 18 digits of kept, zeros in front, and room after them for the last
+  // block; the text takes the digits from the end.
+  char all[kDigitCount + TextBuffer::kBlock] = {};
+  PutEighteenDigits(all, kept);
+  static const char kZeros[TextBuffer::kBlock + 1] = "000000000000000000";
+  if (kept != 0 && value < 0) out.Put('-');
+  out.PutBlock(all + kDigitCount - places - integerDigits, integerDigits);
   if (decimals > 0) {
     out.Put(decimal);
-    PutPadded(out, kept % static_cast<std::uint64_t>(kPow10[places]), places);
-    out.Zeros(decimals - places);
+    out.PutBlock(all + kDigitCount - places, places);
+    out.PutBlock(kZeros, decimals - places);
   }
   return true;
 }
