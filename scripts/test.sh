@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up, builds, and runs every test; then the core and
-# command-line tests once more under AddressSanitizer and UBSan.
+# command-line tests once more under AddressSanitizer and UBSan, and once
+# more under ThreadSanitizer, as series are calculated on several threads.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,3 +17,8 @@ cmake --build build-asan
 (cd build-asan &&
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --output-on-failure -j2)
+
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEGA_SANITIZE_THREAD=ON -DVEGA_BUILD_UI=OFF \
+  -DVEGA_BUILD_BENCH=OFF -DVEGA_WERROR=ON
+cmake --build build-tsan
+(cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j2)
