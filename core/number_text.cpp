@@ -49,6 +49,12 @@ constexpr u128 kPow10[] = {Pow10(0),  Pow10(1),  Pow10(2),  Pow10(3),  Pow10(4),
                            Pow10(14), Pow10(15), Pow10(16), Pow10(17), Pow10(18), Pow10(19), Pow10(20),
                            Pow10(21)};
 
+// The trailing zero bits of a value that is not zero.
+int TrailingZeros(u128 value) {
+  const auto low = static_cast<std::uint64_t>(value);
+  return low != 0 ? __builtin_ctzll(low) : 64 + __builtin_ctzll(static_cast<std::uint64_t>(value >> 64));
+}
+
 // Writes nine digits of a value below 10^9, two at a time.
 void PutNineDigits(char* out, std::uint32_t value) {
   static const char kPairs[] =
@@ -109,10 +115,12 @@ bool ExpandInteger(double value, std::uint64_t& digits, int& x) {
     if (shift <= 0) {
       q = scaled << -shift;
     } else {
-      q = scaled >> shift;
-      const u128 rest = scaled - (q << shift);
-      const u128 half = static_cast<u128>(1) << (shift - 1);
-      if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+      // One bit more than q: the first bit of the rest, the half. Above half
+      // when any later bit is set, that is when scaled has fewer trailing
+      // zeros than the bits below the half.
+      const u128 twice = scaled >> (shift - 1);
+      q = twice >> 1;
+      if ((twice & 1) != 0 && ((q & 1) != 0 || TrailingZeros(scaled) < shift - 1)) ++q;
     }
     if (q < kPow10[17]) {
       --x;
@@ -233,6 +241,9 @@ class TextBuffer {
   int size_ = 0;
 };
 
+// A block of zeros to take some of.
+constexpr char kZeroBlock[TextBuffer::kBlock + 1] = "000000000000000000";
+
 // The integer part: X digits (padded with zeros) when X >= 1, else "0".
 void PutIntegerPart(TextBuffer& out, const Digits& d) {
   if (d.exponent <= 0) {
@@ -318,13 +329,56 @@ bool FastFixed(TextBuffer& out, long double value, int decimals, char decimal) {
   // block; the text takes the digits from the end.
   char all[kDigitCount + TextBuffer::kBlock] = {};
   PutEighteenDigits(all, kept);
-  static const char kZeros[TextBuffer::kBlock + 1] = "000000000000000000";
   if (kept != 0 && value < 0) out.Put('-');
   out.PutBlock(all + kDigitCount - places - integerDigits, integerDigits);
   if (decimals > 0) {
     out.Put(decimal);
     out.PutBlock(all + kDigitCount - places, places);
-    out.PutBlock(kZeros, decimals - places);
+    out.PutBlock(kZeroBlock, decimals - places);
+  }
+  return true;
+}
+
+// The general pattern of a double that ExpandInteger takes and that shows
+// without an exponent, from its digits as one integer: 15 significant digits
+// half up, trailing zeros dropped, as General writes what Round keeps. The
+// trend value list is made of these.
+bool FastGeneral(TextBuffer& out, long double value, char decimal) {
+  const long double magnitude = std::fabs(value);
+  const auto asDouble = static_cast<double>(magnitude);
+  std::uint64_t digits;
+  int x;
+  if (static_cast<long double>(asDouble) != magnitude || !ExpandInteger(asDouble, digits, x)) return false;
+  constexpr auto kDropped = static_cast<std::uint64_t>(kPow10[kDigitCount - kGeneralPrecision]);
+  std::uint64_t kept = digits / kDropped;
+  if (digits % kDropped >= kDropped / 2) ++kept;
+  if (kept == static_cast<std::uint64_t>(kPow10[kGeneralPrecision])) {  // carried into a new digit
+    kept /= 10;
+    ++x;
+  }
+  if (x < -3 || x > kGeneralPrecision) return false;
+  int count = kGeneralPrecision;
+  while (kept % 10 == 0) {
+    kept /= 10;
+    --count;
+  }
+  // The kept digits, zeros in front, and room after them for the last block.
+  char all[kDigitCount + TextBuffer::kBlock] = {};
+  PutEighteenDigits(all, kept);
+  const char* first = all + kDigitCount - count;
+  if (value < 0) out.Put('-');
+  if (x >= count) {
+    out.PutBlock(first, count);
+    out.PutBlock(kZeroBlock, x - count);
+  } else if (x > 0) {
+    out.PutBlock(first, x);
+    out.Put(decimal);
+    out.PutBlock(first + x, count - x);
+  } else {
+    out.Put('0');
+    out.Put(decimal);
+    out.PutBlock(kZeroBlock, -x);
+    out.PutBlock(first, count);
   }
   return true;
 }
@@ -438,6 +492,7 @@ std::string FormatFixed0(long double value, char decimal) {
 
 size_t FormatGeneral(long double value, char decimal, char* text) {
   TextBuffer out(text);
+  if (FastGeneral(out, value, decimal)) return out.Size();
   General(out, Round(Expand(value), kUnlimited, kGeneralPrecision), decimal);
   return out.Size();
 }

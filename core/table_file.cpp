@@ -22,6 +22,21 @@ struct FileCloser {
   ~FileCloser() { ::close(fd); }
 };
 
+// Calls `visit` with every line of the bytes, as SplitLines cuts them.
+template <typename Visit>
+void ForEachLine(std::string_view bytes, Visit visit) {
+  size_t start = 0;
+  const size_t n = bytes.size();
+  for (size_t i = 0; i < n; ++i) {
+    const char c = bytes[i];
+    if (c != '\r' && c != '\n') continue;
+    visit(bytes.substr(start, i - start));
+    if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < n) visit(bytes.substr(start));
+}
+
 [[noreturn]] void FailOpen(const std::string& path) { throw Error("Cannot open file " + path); }
 
 }  // namespace
@@ -56,17 +71,12 @@ std::string TableFileBytes(const std::vector<std::string>& lines) {
 }
 
 std::vector<std::string> SplitLines(std::string_view bytes) {
+  // Counted first, so that a file of thousands of lines takes one allocation.
+  size_t count = 0;
+  ForEachLine(bytes, [&count](std::string_view) { ++count; });
   std::vector<std::string> lines;
-  size_t start = 0;
-  const size_t n = bytes.size();
-  for (size_t i = 0; i < n; ++i) {
-    const char c = bytes[i];
-    if (c != '\r' && c != '\n') continue;
-    lines.emplace_back(bytes.substr(start, i - start));
-    if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < n) lines.emplace_back(bytes.substr(start));
+  lines.reserve(count);
+  ForEachLine(bytes, [&lines](std::string_view line) { lines.emplace_back(line); });
   return lines;
 }
 
@@ -85,9 +95,10 @@ void ReadTableLines(DataTable& table, const std::vector<std::string>& lines) {
   if (!rowsValid) ParseInteger(LineAt(lines, 1));  // throws with line 2's text
   DataTable::Batch batch(table);
   table.SetRowCount(rowValue);
-  size_t i = 2;
+  // Each column bottom up, so that its storage is sized once.
   for (int c = 0; c < table.ColCount(); ++c) {
-    for (int r = 0; r < table.RowCount(); ++r) table.SetCell(c, r, LineAt(lines, i++));
+    const size_t first = 2 + static_cast<size_t>(c) * static_cast<size_t>(table.RowCount());
+    for (int r = table.RowCount() - 1; r >= 0; --r) table.SetCell(c, r, LineAt(lines, first + static_cast<size_t>(r)));
   }
 }
 
