@@ -197,6 +197,60 @@ TEST(NumberText, FixedPatternsAgreeWithExactPrintfOverManyValues) {
   }
 }
 
+// The general pattern from the same printf digits: 15 significant digits
+// half up, trailing zeros dropped, without an exponent from 1E-4 to below
+// 1E15.
+std::string ReferenceGeneral(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.17e", std::fabs(value));
+  std::string digits;
+  for (const char* c = text; *c != 'e'; ++c) {
+    if (*c >= '0' && *c <= '9') digits += *c;
+  }
+  int x = std::atoi(std::strchr(text, 'e') + 1) + 1;
+  std::string kept = digits.substr(0, 15);
+  if (digits[15] >= '5') {
+    int i = 14;
+    while (i >= 0 && kept[static_cast<size_t>(i)] == '9') kept[static_cast<size_t>(i--)] = '0';
+    if (i < 0) {
+      kept = "1";
+      ++x;
+    } else {
+      ++kept[static_cast<size_t>(i)];
+    }
+  }
+  while (kept.size() > 1 && kept.back() == '0') kept.pop_back();
+  std::string out = value < 0 ? "-" : "";
+  if (x < -3 || x > 15) {
+    out += kept.substr(0, 1);
+    if (kept.size() > 1) out += "." + kept.substr(1);
+    return out + "E" + std::to_string(x - 1);
+  }
+  if (x <= 0) return out + "0." + std::string(static_cast<size_t>(-x), '0') + kept;
+  if (kept.size() <= static_cast<size_t>(x)) return out + kept + std::string(static_cast<size_t>(x) - kept.size(), '0');
+  return out + kept.substr(0, static_cast<size_t>(x)) + "." + kept.substr(static_cast<size_t>(x));
+}
+
+TEST(NumberText, GeneralPatternAgreesWithExactPrintfOverManyValues) {
+  std::mt19937_64 random(20261218);
+  std::uniform_real_distribution<double> exponent(-6, 18);
+  for (int i = 0; i < 200000; ++i) {
+    double value = std::pow(10.0, exponent(random)) * (1 + static_cast<double>(random() % 1000) / 1000);
+    if (i % 2 == 0) value = static_cast<float>(value);  // the trend values are singles
+    if (i % 3 == 0) value = -value;
+    if (i % 5 == 0) value = std::round(value);  // whole numbers end in zeros
+    if (value == 0) continue;
+    SCOPED_TRACE(testing::Message() << std::hexfloat << value);
+    ASSERT_EQ(FormatGeneral(value, '.'), ReferenceGeneral(value));
+  }
+  // Nines carry into a new digit, once into the exponent form.
+  for (double edge : {0.99999999999999995, 999999999999999.5, 9999999999999999.0, 0.000099999999999999995,
+                      0.0001, 123456789012345.5}) {
+    SCOPED_TRACE(testing::Message() << std::hexfloat << edge);
+    EXPECT_EQ(FormatGeneral(edge, '.'), ReferenceGeneral(edge));
+  }
+}
+
 TEST(NumberText, FormatsIntegers) {
   EXPECT_EQ(FormatInteger(0), "0");
   EXPECT_EQ(FormatInteger(-2), "-2");
