@@ -18,7 +18,7 @@ void BM_CalculateLargestTable(benchmark::State& state) {
   for (auto _ : state) {
     NullSink sink;
     std::vector<std::string> list;
-    vega::Calculate(w.table, w.parameters, '.', sink, list);
+    vega::Calculate(w.table, w.parameters, '.', sink, &list);
     benchmark::DoNotOptimize(sink.bytes);
   }
 }

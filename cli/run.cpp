@@ -1,7 +1,6 @@
 #include "cli/run.h"
 
 #include <memory>
-#include <utility>
 
 #include "cli/json.h"
 #include "cli/options.h"
@@ -16,17 +15,16 @@ namespace {
 
 constexpr char kStreamWriteError[] = "Stream write error\n";
 
-// Writes one output kind as the calculation goes. The trend values are let
-// go after every series, so that the tool keeps at most one series of them.
+// Writes one output kind as the calculation goes.
 class Writer : public vega::CalculationSink {
  public:
   explicit Writer(OutputStream& output) : output_(output) {}
   void Entry(std::string_view) override {}
-  void SeriesCompleted(vega::SeriesResult) override { forecastList.clear(); }
   // After the calculation, with the message of its failure or null.
   virtual void Finish(const char* /*error*/) {}
-
-  std::vector<std::string> forecastList;  // Windows-1251; the calculation appends here
+  // Where the calculation appends the trend values, null when this output
+  // has no use for them.
+  virtual std::vector<std::string>* ForecastList() { return nullptr; }
 
  protected:
   // Windows-1251 text and a line feed.
@@ -51,16 +49,20 @@ class ReportWriter : public Writer {
   Encoding encoding_;
 };
 
+// Writes each series' trend values as soon as it is complete and lets them
+// go, so that the tool keeps at most one series of them.
 class ForecastListWriter : public Writer {
  public:
   ForecastListWriter(OutputStream& output, Encoding encoding) : Writer(output), encoding_(encoding) {}
-  void SeriesCompleted(vega::SeriesResult series) override {
-    for (const std::string& line : forecastList) PutLine(line, encoding_);
-    Writer::SeriesCompleted(std::move(series));
+  void SeriesCompleted(vega::SeriesResult) override {
+    for (const std::string& line : forecastList_) PutLine(line, encoding_);
+    forecastList_.clear();
   }
+  std::vector<std::string>* ForecastList() override { return &forecastList_; }
 
  private:
   Encoding encoding_;
+  std::vector<std::string> forecastList_;  // Windows-1251
 };
 
 class JsonWriter : public Writer {
@@ -72,7 +74,6 @@ class JsonWriter : public Writer {
     if (!first_) output_.Put(kJsonSeriesSeparator);
     first_ = false;
     output_.Put(JsonSeries(series));
-    Writer::SeriesCompleted(std::move(series));
   }
   void Finish(const char* error) override { output_.Put(JsonClosing(error)); }
 
@@ -127,7 +128,7 @@ int RunSteps(const std::vector<std::string>& args, char localeSeparator, OutputS
   parameters.SetLeadPeriod(options.lead.value_or(vega::kDefaultLeadPeriod));
   const std::unique_ptr<Writer> writer = NewWriter(options, parameters, output);
   try {
-    vega::Calculate(table, parameters, options.decimal.value_or(localeSeparator), *writer, writer->forecastList);
+    vega::Calculate(table, parameters, options.decimal.value_or(localeSeparator), *writer, writer->ForecastList());
   } catch (const vega::CalculationError&) {
     writer->Finish(vega::report::kInputErrorMessage);
     message = std::string(vega::report::kInputErrorMessage) + "\n";

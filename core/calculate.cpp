@@ -42,7 +42,7 @@ struct SeriesOutput {
   }
 };
 
-void CalculateSeries(const DataTable& table, int column, int dataRows, int leadPeriod, char decimal,
+void CalculateSeries(const DataTable& table, int column, int dataRows, int leadPeriod, char decimal, bool listed,
                      SeriesOutput& out) {
   const std::string& title = table.Cell(column, 0);
   out.Add(report::HeadingEntry(title));
@@ -77,13 +77,13 @@ void CalculateSeries(const DataTable& table, int column, int dataRows, int leadP
   }
   out.Add(report::ClosingEntry(student, decimal));
 
-  AppendForecastList(out.forecastLines, fit, dataRows, leadPeriod, decimal);
+  if (listed) AppendForecastList(out.forecastLines, fit, dataRows, leadPeriod, decimal);
   out.result = SeriesResult{title, std::move(fit), turningPoints, std::move(forecast), student};
 }
 
 // Passes one series on: its entries, then its trend values and its result,
 // or its failure.
-void PassOn(SeriesOutput& output, CalculationSink& sink, std::vector<std::string>& forecastList) {
+void PassOn(SeriesOutput& output, CalculationSink& sink, std::vector<std::string>* forecastList) {
   const std::string_view text = output.text;
   size_t start = 0;
   for (const size_t end : output.entryEnds) {
@@ -91,8 +91,10 @@ void PassOn(SeriesOutput& output, CalculationSink& sink, std::vector<std::string
     start = end;
   }
   if (output.failure) std::rethrow_exception(output.failure);
-  forecastList.insert(forecastList.end(), std::make_move_iterator(output.forecastLines.begin()),
-                      std::make_move_iterator(output.forecastLines.end()));
+  if (forecastList != nullptr) {
+    forecastList->insert(forecastList->end(), std::make_move_iterator(output.forecastLines.begin()),
+                         std::make_move_iterator(output.forecastLines.end()));
+  }
   sink.SeriesCompleted(std::move(*output.result));
 }
 
@@ -103,11 +105,12 @@ void PassOn(SeriesOutput& output, CalculationSink& sink, std::vector<std::string
 // memory stays that of a few series.
 class SeriesRun {
  public:
-  SeriesRun(const DataTable& table, const TableParameters& parameters, char decimal)
+  SeriesRun(const DataTable& table, const TableParameters& parameters, char decimal, bool listed)
       : table_(table),
         dataRows_(parameters.DataRows()),
         leadPeriod_(parameters.LeadPeriod()),
         decimal_(decimal),
+        listed_(listed),
         count_(table.ColCount() - 1) {}
 
   SeriesRun(const SeriesRun&) = delete;
@@ -136,7 +139,7 @@ class SeriesRun {
     slots_.resize(kSlotsPerThread * (workers_.size() + 1));
   }
 
-  void PassAllOn(CalculationSink& sink, std::vector<std::string>& forecastList) {
+  void PassAllOn(CalculationSink& sink, std::vector<std::string>* forecastList) {
     for (int series = 0; series < count_; ++series) {
       Slot& slot = SlotOf(series);
       {
@@ -181,7 +184,7 @@ class SeriesRun {
     lock.unlock();
     slot.output.Reset();
     try {
-      CalculateSeries(table_, series + 1, dataRows_, leadPeriod_, decimal_, slot.output);
+      CalculateSeries(table_, series + 1, dataRows_, leadPeriod_, decimal_, listed_, slot.output);
     } catch (...) {
       slot.output.failure = std::current_exception();
     }
@@ -205,6 +208,7 @@ class SeriesRun {
   const int dataRows_;
   const int leadPeriod_;
   const char decimal_;
+  const bool listed_;
   const int count_;
 
   std::mutex mutex_;
@@ -227,10 +231,10 @@ int CalculationThreads(int seriesCount) {
 }
 
 void Calculate(const DataTable& table, const TableParameters& parameters, char decimal, CalculationSink& sink,
-               std::vector<std::string>& forecastList) {
+               std::vector<std::string>* forecastList) {
   sink.Entry(report::TitleEntry());
   try {
-    SeriesRun run(table, parameters, decimal);
+    SeriesRun run(table, parameters, decimal, forecastList != nullptr);
     run.Start(CalculationThreads(table.ColCount() - 1));
     run.PassAllOn(sink, forecastList);
   } catch (const Error&) {

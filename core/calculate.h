@@ -35,7 +35,8 @@ class CalculationSink {
 
 // The whole calculation: for every series column, the fit, the residual
 // table, the turning-point test, the forecast and the closing entry, then the
-// series' trend values appended to the list. Only reads the table and the
+// series' trend values appended to the list, unless the list is null (no one
+// reads them, and they are a tenth of the work). Only reads the table and the
 // parameters; numbers are read and written with the decimal separator given.
 // Series are calculated on CalculationThreads() threads, each into a buffer
 // of its own, and reach the sink and the list in series order, exactly as one
@@ -43,7 +44,7 @@ class CalculationSink {
 // series, after that series' entries up to its failing step; nothing of a
 // later series is passed on, and everything passed on before stays.
 void Calculate(const DataTable& table, const TableParameters& parameters, char decimal, CalculationSink& sink,
-               std::vector<std::string>& forecastList);
+               std::vector<std::string>* forecastList);
 
 // The threads a calculation of `seriesCount` series runs on: the environment
 // variable VEGA_THREADS when it holds a positive integer, otherwise the

@@ -12,9 +12,8 @@
 namespace vega {
 namespace {
 
-const std::string& LineAt(const std::vector<std::string>& lines, size_t index) {
-  static const std::string kEmpty;
-  return index < lines.size() ? lines[index] : kEmpty;
+std::string_view LineAt(const std::vector<std::string_view>& lines, size_t index) {
+  return index < lines.size() ? lines[index] : std::string_view();
 }
 
 struct FileCloser {
@@ -70,17 +69,17 @@ std::string TableFileBytes(const std::vector<std::string>& lines) {
   return bytes;
 }
 
-std::vector<std::string> SplitLines(std::string_view bytes) {
+std::vector<std::string_view> SplitLines(std::string_view bytes) {
   // Counted first, so that a file of thousands of lines takes one allocation.
   size_t count = 0;
   ForEachLine(bytes, [&count](std::string_view) { ++count; });
-  std::vector<std::string> lines;
+  std::vector<std::string_view> lines;
   lines.reserve(count);
   ForEachLine(bytes, [&lines](std::string_view line) { lines.emplace_back(line); });
   return lines;
 }
 
-void ReadTableLines(DataTable& table, const std::vector<std::string>& lines) {
+void ReadTableLines(DataTable& table, const std::vector<std::string_view>& lines) {
   const std::int32_t colValue = ParseInteger(LineAt(lines, 0));
   std::int32_t rowValue = 0;
   const bool rowsValid = TryParseInteger(LineAt(lines, 1), rowValue);
@@ -98,7 +97,9 @@ void ReadTableLines(DataTable& table, const std::vector<std::string>& lines) {
   // Each column bottom up, so that its storage is sized once.
   for (int c = 0; c < table.ColCount(); ++c) {
     const size_t first = 2 + static_cast<size_t>(c) * static_cast<size_t>(table.RowCount());
-    for (int r = table.RowCount() - 1; r >= 0; --r) table.SetCell(c, r, LineAt(lines, first + static_cast<size_t>(r)));
+    for (int r = table.RowCount() - 1; r >= 0; --r) {
+      table.SetCell(c, r, std::string(LineAt(lines, first + static_cast<size_t>(r))));
+    }
   }
 }
 

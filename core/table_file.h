@@ -19,14 +19,15 @@ std::vector<std::string> WriteTableLines(const DataTable& table);
 std::string TableFileBytes(const std::vector<std::string>& lines);
 
 // CR LF, a lone CR and a lone LF each end a line; text after the last break
-// forms a last line.
-std::vector<std::string> SplitLines(std::string_view bytes);
+// forms a last line. The lines are views into the bytes, which must outlive
+// them: a file is read into the table without a string for every line.
+std::vector<std::string_view> SplitLines(std::string_view bytes);
 
 // Sets the shape from the two count lines and fills the cells from the rest,
 // "" where lines run out. Both counts are read before either is applied, so
 // that a file needing more than kMaxTableCells cells is refused with nothing
 // changed. Line 2 that is not an integer fails after the column count is set.
-void ReadTableLines(DataTable& table, const std::vector<std::string>& lines);
+void ReadTableLines(DataTable& table, const std::vector<std::string_view>& lines);
 
 // A whole file's bytes. Fails with "Cannot open file %s" (also for anything
 // but a regular file) and "Table file too large: %s". The path is the

@@ -332,7 +332,7 @@ void TForm1::RaschExecute() {
     ReportText report(workspace_.table.ColCount() - 1);
     try {
       vega::Calculate(workspace_.table, workspace_.parameters, workspace_.separators.decimal, report,
-                      workspace_.forecastList);
+                      &workspace_.forecastList);
     } catch (const vega::CalculationError&) {
       calculated = false;
     } catch (...) {

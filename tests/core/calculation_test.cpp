@@ -42,7 +42,7 @@ struct Fixture {
   // Runs the calculation; false when it failed.
   bool Run() {
     try {
-      Calculate(table, parameters, decimal, sink, list);
+      Calculate(table, parameters, decimal, sink, listed ? &list : nullptr);
       return true;
     } catch (const CalculationError&) {
       return false;
@@ -52,6 +52,7 @@ struct Fixture {
   DataTable table;
   TableParameters parameters;
   char decimal = '.';
+  bool listed = true;
   Collect sink;
   Texts list;
 };
@@ -137,6 +138,16 @@ TEST(Calculation, WorkedExampleValues) {
   EXPECT_EQ(StudentCoefficient(fit, 5), static_cast<float>(std::sqrt(2.1)));
 }
 
+TEST(Calculation, WithoutTheListTheReportStays) {
+  Fixture f({kWorkedValues, {"1", "2", "", "4", "5"}});
+  f.listed = false;
+  EXPECT_FALSE(f.Run());
+  Texts expected = WithTitle(kWorkedSeries);
+  expected.push_back("\n   Прогнозные значения по Y2");
+  EXPECT_EQ(f.sink.entries, expected);
+  EXPECT_EQ(f.sink.completed, Texts{"Y1"});
+}
+
 TEST(Calculation, DecimalCommaInCellsAndReport) {
   Fixture f({{"2,6", "4", "5", "4", "5"}});
   f.decimal = ',';
@@ -160,7 +171,7 @@ TEST(Calculation, ATableWithoutSeriesGivesTheTitleAlone) {
   TableParameters parameters;
   Collect sink;
   Texts list;
-  Calculate(table, parameters, '.', sink, list);
+  Calculate(table, parameters, '.', sink, &list);
   EXPECT_EQ(sink.entries, WithTitle({}));
   EXPECT_TRUE(list.empty());
 }

@@ -110,7 +110,8 @@ TEST_F(TableFile, SplitsLinesAtEveryKindOfBreak) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
-    EXPECT_EQ(SplitLines(c.bytes), c.lines);
+    const std::vector<std::string_view> lines = SplitLines(c.bytes);
+    EXPECT_EQ(Texts(lines.begin(), lines.end()), c.lines);
   }
 }
 
@@ -125,7 +126,7 @@ TEST_F(TableFile, AWrittenFileReadsBackByteForByte) {
 
   for (const char* lineEnd : {"\r\n", "\n", "\r"}) {
     std::string variant;
-    for (const auto& line : SplitLines(bytes)) variant += line + lineEnd;
+    for (const std::string_view line : SplitLines(bytes)) variant.append(line).append(lineEnd);
     variant.resize(variant.size() - std::string(lineEnd).size());  // no final break
     Workspace opened;
     Shape(opened, 3, 2);
