@@ -97,7 +97,8 @@ DataGrid::DataGrid(TableModel* model, QWidget* parent)
   setTextElideMode(Qt::ElideNone);
   setCornerButtonEnabled(false);
 
-  // A click on a header selects its row or column of cells.
+  // A click on a header selects its row or column of cells; columns take
+  // the width the user drags them to.
   QHeaderView* columns = horizontalHeader();
   columns->setSectionResizeMode(QHeaderView::Interactive);
   columns->setMinimumSectionSize(1);
@@ -116,7 +117,9 @@ DataGrid::DataGrid(TableModel* model, QWidget* parent)
   rows->setSectionsClickable(true);
   rows->setHighlightSections(false);
 
-  // A double click on a border fits the column: QTableView's own wiring.
+  // A model reset returns every column to the default width: the widths the
+  // user gave are kept here and put back. (A double click on a border fits
+  // the column through QTableView's own wiring.)
   connect(columns, &QHeaderView::sectionResized, this, &DataGrid::rememberColumnWidth);
   connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::restoreLayout);
   connect(model_, &TableModel::cornerChanged, corner_, qOverload<>(&QWidget::update));
@@ -181,7 +184,8 @@ void DataGrid::keyPressEvent(QKeyEvent* event) {
 
 void DataGrid::copySelectedCells() {
   const QRect block = selectedCells();
-  if (!block.isEmpty()) QGuiApplication::clipboard()->setText(FromCp1251(vega::JoinTextBlock(model_->cellTexts(block))));
+  if (block.isEmpty()) return;
+  QGuiApplication::clipboard()->setText(FromCp1251(vega::JoinTextBlock(model_->cellTexts(block))));
 }
 
 void DataGrid::clearSelectedCells() {
