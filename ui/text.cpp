@@ -2,7 +2,7 @@
 
 #include "core/cp1251.h"
 
-QString FromCp1251(const std::string& bytes) {
+QString FromCp1251(std::string_view bytes) {
   QString text;
   AppendCp1251(text, bytes);
   return text;

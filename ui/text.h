@@ -7,7 +7,7 @@
 
 // Cells and report texts are Windows-1251 bytes in the core; the windows
 // show QStrings. A character the code page cannot hold becomes "?".
-QString FromCp1251(const std::string& bytes);
+QString FromCp1251(std::string_view bytes);
 // Appends the bytes' characters to a text, within its reserved room when it
 // has enough.
 void AppendCp1251(QString& text, std::string_view bytes);

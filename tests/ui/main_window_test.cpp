@@ -835,7 +835,7 @@ void PasteAt(int row, int col, const QString& text) {
 // The report entries a calculation gives.
 class EntryList : public vega::CalculationSink {
  public:
-  void Entry(std::string entry) override { entries.append(FromCp1251(entry)); }
+  void Entry(std::string_view entry) override { entries.append(FromCp1251(entry)); }
   QStringList entries;
 };
 
@@ -883,7 +883,7 @@ void MainWindowTest::pasteGrowsTheTableAndCalculates() {
   fileParameters.SetSeriesCount(3);
   EntryList expected;
   std::vector<std::string> forecastList;
-  vega::Calculate(fileTable, fileParameters, decimal, expected, forecastList);
+  vega::Calculate(fileTable, fileParameters, decimal, expected, &forecastList);
   QTest::keyClick(Form1->StringGrid1, Qt::Key_Z, Qt::ControlModifier);
   QVERIFY(app_->seam.messages.isEmpty());
   QVERIFY(Form2->isVisible());
