@@ -424,14 +424,13 @@ locale_t CLocale() {
   return c;
 }
 
-// The value of a plain decimal text (no exponent) of at most 19 significant
-// digits and at most 27 decimals, as strtold would give it, without it:
-// the digits form an integer below 10^19, exact in the extended type, and
-// 10^decimals is exact as well (5^27 < 2^64), so one correctly rounded
-// division gives the extended value nearest the text. False for any other
-// text.
+// A plain decimal text (no exponent) of at most 19 significant digits and at
+// most 27 decimals is read without strtold, to the same value: its digits
+// form an integer below 10^19, exact in the extended type, and 10^decimals
+// is exact as well (5^27 < 2^64), so one correctly rounded division gives the
+// extended value nearest the text.
 constexpr int kMaxPlainDigits = 19;
-constexpr int kMaxPlainDecimals = 27;
+constexpr size_t kMaxPlainDecimals = 27;
 
 constexpr std::array<long double, kMaxPlainDecimals + 1> kExactPow10 = [] {
   std::array<long double, kMaxPlainDecimals + 1> powers{};
@@ -443,21 +442,17 @@ constexpr std::array<long double, kMaxPlainDecimals + 1> kExactPow10 = [] {
   return powers;
 }();
 
-bool ParsePlainDecimal(std::string_view integer, std::string_view fraction, bool negative, long double& value) {
-  if (fraction.size() > kMaxPlainDecimals) return false;
-  std::uint64_t digits = 0;
+// The digits of a text as one integer, gathered while its grammar is read;
+// beyond 19 significant digits only counted.
+struct PlainDigits {
+  std::uint64_t value = 0;
   int significant = 0;
-  for (const std::string_view part : {integer, fraction}) {
-    for (const char c : part) {
-      if (digits == 0 && c == '0') continue;  // leading zeros
-      if (++significant > kMaxPlainDigits) return false;
-      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-    }
+
+  void Add(char digit) {
+    if (value == 0 && digit == '0') return;  // leading zeros
+    if (++significant <= kMaxPlainDigits) value = value * 10 + static_cast<std::uint64_t>(digit - '0');
   }
-  const long double magnitude = static_cast<long double>(digits) / kExactPow10[fraction.size()];
-  value = negative ? -magnitude : magnitude;
-  return true;
-}
+};
 
 }  // namespace
 
@@ -538,15 +533,16 @@ bool TryParseNumber(std::string_view text, char decimal, long double& value) {
   const bool negative = i < n && text[i] == '-';
   const bool signed_ = i < n && (text[i] == '+' || text[i] == '-');
   if (signed_) ++i;
+  PlainDigits plain;
   const size_t integerStart = i;
-  while (i < n && IsDigit(text[i])) ++i;
+  for (; i < n && IsDigit(text[i]); ++i) plain.Add(text[i]);
   const std::string_view integer = text.substr(integerStart, i - integerStart);
   bool separator = false;
   std::string_view fraction;
   if (i < n && text[i] == decimal) {
     separator = true;
     const size_t fractionStart = ++i;
-    while (i < n && IsDigit(text[i])) ++i;
+    for (; i < n && IsDigit(text[i]); ++i) plain.Add(text[i]);
     fraction = text.substr(fractionStart, i - fractionStart);
   }
   if (integer.empty() && !separator) return false;
@@ -564,7 +560,11 @@ bool TryParseNumber(std::string_view text, char decimal, long double& value) {
   while (i < n && text[i] == ' ') ++i;
   if (i != n) return false;
 
-  if (!hasExponent && ParsePlainDecimal(integer, fraction, negative, value)) return true;
+  if (!hasExponent && plain.significant <= kMaxPlainDigits && fraction.size() <= kMaxPlainDecimals) {
+    const long double magnitude = static_cast<long double>(plain.value) / kExactPow10[fraction.size()];
+    value = negative ? -magnitude : magnitude;
+    return true;
+  }
 
   // Everything else: strtold gives the extended value nearest the decimal
   // text, always with "." and in the "C" locale.
