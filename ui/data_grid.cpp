@@ -11,9 +11,15 @@
 #include "ui/table_model.h"
 
 // The header-looking corner above the header column, showing cell (0, 0).
+// Painted, so its text is also its accessible name for screen readers.
 class GridCorner : public QWidget {
  public:
-  GridCorner(TableModel* model, QWidget* parent) : QWidget(parent), model_(model) {}
+  GridCorner(TableModel* model, QWidget* parent) : QWidget(parent), model_(model) { showText(); }
+
+  void showText() {
+    setAccessibleName(model_->cornerText());
+    update();
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -113,7 +119,7 @@ DataGrid::DataGrid(TableModel* model, QWidget* parent)
   rows->setHighlightSections(false);
 
   connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::restoreLayout);
-  connect(model_, &TableModel::cornerChanged, corner_, qOverload<>(&QWidget::update));
+  connect(model_, &TableModel::cornerChanged, corner_, &GridCorner::showText);
   restoreLayout();
 }
 

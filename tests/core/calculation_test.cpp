@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/cp1251.h"
+#include "core/csv_file.h"
+#include "core/forecast_csv.h"
 #include "core/errors.h"
 #include "core/number_text.h"
 #include "core/report.h"
@@ -16,7 +18,11 @@ using Texts = std::vector<std::string>;
 class Collect : public CalculationSink {
  public:
   void Entry(std::string entry) override { entries.push_back(Cp1251ToUtf8(entry)); }
+  void SeriesCompleted(SeriesResult result) override {
+    forecasts.push_back({std::move(result.title), std::move(result.forecast)});
+  }
   Texts entries;
+  std::vector<SeriesForecast> forecasts;
 };
 
 // A table shaped as the parameters dialog's OK leaves it, with the series
@@ -316,6 +322,40 @@ TEST(Calculation, StudentCoefficientOfDistantTimesKeepsItsMagnitude) {
   Fixture f({kWorkedValues}, 2, {"1000001", "1000002", "1000003", "1000004", "1000005"});
   ASSERT_TRUE(f.Run());
   EXPECT_EQ(f.sink.entries.back(), "\n   Коэффициент t-Стьюдента: 3.2E5\n" + kRule);
+}
+
+TEST(ForecastCsv, EveryPositionOfEverySeriesWithBoundsAfterN) {
+  // The worked example twice, the second series titled with a ";" that the
+  // decimal comma's field separator makes quoted.
+  Fixture f({kWorkedValues, kWorkedValues});
+  f.decimal = ',';
+  f.table.SetCell(2, 0, Utf8ToCp1251("Спрос; шт."));
+  ASSERT_TRUE(f.Run());
+  const std::string bytes = CsvFileBytes(ForecastRecords(f.sink.forecasts, f.list, f.decimal), f.decimal);
+  const std::string series =
+      "1;2,79999971389771;;\r\n"
+      "2;3,39999985694885;;\r\n"
+      "3;4;;\r\n"
+      "4;4,59999990463257;;\r\n"
+      "5;5,19999980926514;;\r\n"
+      "6;5,80000019073486;4,67750310897827;6,92249727249146\r\n"
+      "7;6,40000009536743;5,10385227203369;7,69614791870117\r\n";
+  const auto withTitle = [&series](const std::string& title) {
+    std::string records;
+    for (size_t start = 0; start < series.size();) {
+      const size_t end = series.find('\n', start) + 1;
+      records += title + series.substr(start, end - start);
+      start = end;
+    }
+    return records;
+  };
+  EXPECT_EQ(bytes, "\xEF\xBB\xBFРяд;t;Yp(t);Нижняя граница;Верхняя граница\r\n" + withTitle("Y1;") +
+                       withTitle("\"Спрос; шт.\";"));
+}
+
+TEST(ForecastCsv, OnlyTheHeaderWithoutCompletedSeries) {
+  EXPECT_EQ(CsvFileBytes(ForecastRecords({}, {}, '.'), '.'),
+            "\xEF\xBB\xBFРяд,t,Yp(t),Нижняя граница,Верхняя граница\r\n");
 }
 
 TEST(Calculation, NegativeSlopeAndOtherTimeValues) {

@@ -12,6 +12,7 @@
 QString FileAnsweringSeam::RunFileDialog(QFileDialog& dialog) {
   const auto* nameField = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
   dialogs.append({dialog.windowTitle(), nameField != nullptr ? nameField->text() : QString()});
+  if (!filterAnswers.isEmpty()) dialog.selectNameFilter(filterAnswers.takeFirst());
   return answers.isEmpty() ? QString() : answers.takeFirst();
 }
 

@@ -21,13 +21,9 @@ class FileAnsweringSeam : public RecordingSeam {
   QString RunFileDialog(QFileDialog& dialog) override;
 
   QStringList answers;
+  // The name filter each run selects before it answers, while any are left.
+  QStringList filterAnswers;
   QList<DialogSeen> dialogs;
-  bool openUrlResult = true;
-
-  bool OpenUrl(const QUrl& url) override {
-    RecordingSeam::OpenUrl(url);
-    return openUrlResult;
-  }
 };
 
 // The application as a run starts it: the five windows created, then Form1

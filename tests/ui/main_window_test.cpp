@@ -778,18 +778,18 @@ enum class HelpDoc { kNone, kFile, kFolder };
 
 void MainWindowTest::help_data() {
   QTest::addColumn<HelpDoc>("helpDoc");
-  QTest::addColumn<bool>("desktopOpens");
+  QTest::addColumn<bool>("desktopFails");
   QTest::addColumn<bool>("message");
 
-  QTest::newRow("no Help.doc") << HelpDoc::kNone << true << true;
-  QTest::newRow("Help.doc handed to the desktop") << HelpDoc::kFile << true << false;
-  QTest::newRow("the desktop cannot open it") << HelpDoc::kFile << false << true;
-  QTest::newRow("a folder named Help.doc") << HelpDoc::kFolder << true << true;
+  QTest::newRow("no Help.doc") << HelpDoc::kNone << false << true;
+  QTest::newRow("Help.doc handed to the desktop") << HelpDoc::kFile << false << false;
+  QTest::newRow("the desktop cannot open it") << HelpDoc::kFile << true << true;
+  QTest::newRow("a folder named Help.doc") << HelpDoc::kFolder << false << true;
 }
 
 void MainWindowTest::help() {
   QFETCH(HelpDoc, helpDoc);
-  QFETCH(bool, desktopOpens);
+  QFETCH(bool, desktopFails);
   QFETCH(bool, message);
 
   QTemporaryDir dir;
@@ -797,19 +797,25 @@ void MainWindowTest::help() {
   if (helpDoc == HelpDoc::kFile) WriteFile(dir, "Help.doc", "doc");
   if (helpDoc == HelpDoc::kFolder) QDir(dir.path()).mkdir("Help.doc");
   startWithOk();
-  app_->seam.openUrlResult = desktopOpens;
   Form1->Rhelp->trigger();
+  // The desktop reports its failure after the command has returned.
+  if (desktopFails) {
+    QVERIFY(app_->seam.messages.isEmpty());
+    QCOMPARE(app_->seam.documentFailures.size(), size_t{1});
+    app_->seam.documentFailures.front()();
+  }
 
   QCOMPARE(app_->seam.messages.size(), message ? 1 : 0);
   if (message) {
     QCOMPARE(app_->seam.messages[0].text, QStringLiteral("Ошибка \nОтсутствует файл 'Help.doc'"));
     QCOMPARE(app_->seam.messages[0].caption, kErrorCaption);
     QCOMPARE(app_->seam.messages[0].icon, QMessageBox::Critical);
+    QCOMPARE(app_->seam.messages[0].parent, Form1);
   }
   if (helpDoc == HelpDoc::kFile) {
-    QCOMPARE(app_->seam.openedUrls, QList<QUrl>{QUrl::fromLocalFile(dir.filePath("Help.doc"))});
+    QCOMPARE(app_->seam.openedDocuments, QStringList{dir.filePath("Help.doc")});
   } else {
-    QVERIFY(app_->seam.openedUrls.isEmpty());
+    QVERIFY(app_->seam.openedDocuments.isEmpty());
   }
 }
 
