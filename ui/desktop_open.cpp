@@ -30,11 +30,13 @@ class DesktopRequest : public QObject {
  private:
   void Ended() {
     notifier_->setEnabled(false);
+    // xdg-open reports failure by its exit status; ended by a signal, it
+    // (or the viewer it became) was closed from outside, which is no failure.
     int status = 0;
-    const bool opened = waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const bool refused = waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status) && WEXITSTATUS(status) != 0;
     const std::function<void()> failed = std::move(failed_);
     deleteLater();
-    if (!opened) failed();
+    if (refused) failed();
   }
 
   pid_t pid_;

@@ -10,9 +10,9 @@ class QObject;
 // xdg-open, without waiting for it: xdg-open may wait until the viewer it
 // started is closed. It runs in a session of its own, so that the viewer
 // outlives the program. When xdg-open cannot be started, `failed` runs at
-// once; when it ends in failure (no such file, "no method available", an
-// application that failed), `failed` runs then, in the event loop, unless
-// `context` is gone by then.
+// once; when it exits with a failure status (no such file, "no method
+// available", an application that failed), `failed` runs then, in the event
+// loop, unless `context` is gone by then.
 void OpenInDesktop(const QString& fileName, QObject* context, std::function<void()> failed);
 
 #endif
