@@ -235,6 +235,8 @@ void TForm2::find(QTextDocument::FindFlags flags) {
     found = RichEdit1->find(text, flags);
     if (!found) RichEdit1->setTextCursor(before);
   }
+  // A match shows in the middle of the view, with what stands around it.
+  if (found) RichEdit1->centerCursor();
   showFound(found);
 }
 
