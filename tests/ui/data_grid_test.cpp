@@ -223,6 +223,8 @@ void DataGridTest::cornerTextIsItsAccessibleName() {
   table_.SetRowCount(1);
   table_.SetRowCount(4);
   QCOMPARE(name(), QString());
+}
+
 void DataGridTest::fill() {
   for (int c = 1; c <= 2; ++c) {
     for (int r = 1; r <= 3; ++r) table_.SetCell(c, r, std::to_string(r) + "." + std::to_string(c));
