@@ -296,9 +296,10 @@ void General(TextBuffer& out, const Digits& d, char decimal) {
   out.Put(digits, static_cast<int>(end - digits));
 }
 
-// The fixed pattern of a double that ExpandInteger takes, made from its
-// digits as one integer: the same half-up rule at the kept length as Round,
-// without a digit string on the way. The report's columns are made of these.
+// The fixed pattern of a double that ExpandInteger takes, made from its 18
+// digits in one go: the same half-up rule at the kept length as Round, on
+// the digit string, with no division on the way. The report's columns are
+// made of these.
 bool FastFixed(TextBuffer& out, long double value, int decimals, char decimal) {
   const long double magnitude = std::fabs(value);
   const auto asDouble = static_cast<double>(magnitude);
@@ -309,32 +310,43 @@ bool FastFixed(TextBuffer& out, long double value, int decimals, char decimal) {
     digits = static_cast<std::uint64_t>(kPow10[17]);
     ++x;
   }
-  // k digits are kept, half up on the rest: the result is kept * 10^-places,
-  // kept below 10^k + 1.
+  // The 18 digits and zeros after them, as many as any pattern reads.
+  char all[kDigitCount + TextBuffer::kBlock];
+  PutEighteenDigits(all, digits);
+  std::memcpy(all + kDigitCount, kZeroBlock, TextBuffer::kBlock);
+  // k digits are kept, half up on the next one; the rest become zeros.
   const int k = std::min(x + decimals, kDigitCount);
-  const int places = k - x;
-  std::uint64_t kept = 0;
-  if (k > 0) {
-    const auto dropped = static_cast<std::uint64_t>(kPow10[kDigitCount - k]);
-    kept = digits / dropped;
-    if (dropped > 1 && digits % dropped >= dropped / 2) ++kept;
-  } else if (k == 0 && digits >= static_cast<std::uint64_t>(kPow10[kDigitCount]) / 2) {
-    kept = 1;
+  bool carried = false;
+  if (k >= 0 && k < kDigitCount && all[k] >= '5') {
+    int i = k - 1;
+    while (i >= 0 && all[i] == '9') all[i--] = '0';
+    if (i >= 0) {
+      ++all[i];
+    } else {
+      carried = true;
+    }
   }
-  // The integer part has X digits, one more when the rounding carried into
-  // 10^k, and at least the one zero.
-  const bool carried = k >= 0 && kept == static_cast<std::uint64_t>(kPow10[k]);
-  const int integerDigits = std::max(x + (carried ? 1 : 0), 1);
-  // All 18 digits of kept, zeros in front, and room after them for the last
-  // block; the text takes the digits from the end.
-  char all[kDigitCount + TextBuffer::kBlock] = {};
-  PutEighteenDigits(all, kept);
-  if (kept != 0 && value < 0) out.Put('-');
-  out.PutBlock(all + kDigitCount - places - integerDigits, integerDigits);
+  std::memcpy(all + std::max(k, 0), kZeroBlock, TextBuffer::kBlock);
+  if (carried) {  // all nines, or nothing kept but the half: a single 1 one place higher
+    all[0] = '1';
+    ++x;
+  } else if (k <= 0) {
+    all[0] = '0';  // nothing kept
+  }
+  if (all[0] != '0' && value < 0) out.Put('-');
+  if (x > 0) {
+    out.PutBlock(all, x);
+  } else {
+    out.Put('0');
+  }
   if (decimals > 0) {
     out.Put(decimal);
-    out.PutBlock(all + kDigitCount - places, places);
-    out.PutBlock(kZeroBlock, decimals - places);
+    if (x >= 0) {
+      out.PutBlock(all + x, decimals);
+    } else {
+      out.PutBlock(kZeroBlock, -x);
+      out.PutBlock(all, decimals + x);
+    }
   }
   return true;
 }
