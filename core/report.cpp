@@ -1,6 +1,7 @@
 #include "core/report.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/cp1251.h"
 #include "core/number_text.h"
@@ -12,28 +13,43 @@ namespace {
 // in place in scientific notation when cutting would change the magnitude.
 size_t FitInPlace(char* text, size_t length, long double value, size_t width, char decimal) {
   if (length <= width) return length;
-  char* end = text + length;
-  if (std::find(text, end, 'E') == end) {
-    const auto whole = static_cast<size_t>(std::find(text, end, decimal) - text);  // sign included
-    if (whole <= width) return width;
+  // memchr, as nearly every number of the report is longer than its column.
+  if (std::memchr(text, 'E', length) == nullptr) {
+    const void* point = std::memchr(text, decimal, length);
+    const size_t whole = point != nullptr ? static_cast<size_t>(static_cast<const char*>(point) - text) : length;
+    if (whole <= width) return width;  // the sign included
   }
   const size_t scientific = FormatScientificInWidth(value, width, decimal, text);
   return scientific > 0 ? scientific : width;
 }
 
-// A number fitted to its column, appended without building strings on the way.
-void AppendFitted(std::string& entry, size_t (*format)(long double, char, char*), long double value, size_t width,
-                  char decimal) {
-  char text[kNumberTextCapacity];
-  entry.append(text, FitInPlace(text, format(value, decimal, text), value, width, decimal));
-}
+// A row of numbers in their columns, made in a fixed buffer and appended to
+// the report in one piece: the report has tens of thousands of rows, and a
+// dozen appends to a string for each would cost more than their numbers.
+class RowText {
+ public:
+  template <size_t N>
+  void Put(const char (&text)[N]) {
+    std::memcpy(text_ + size_, text, N - 1);
+    size_ += N - 1;
+  }
+  void Put(char c) { text_[size_++] = c; }
+  // A number fitted to its column, written in place.
+  void F16(float value, size_t width, char decimal) { Fitted(FormatFixed16, value, width, decimal); }
+  void F0(long double value, size_t width, char decimal) { Fitted(FormatFixed0, value, width, decimal); }
+  void AppendTo(std::string& entry) const { entry.append(text_, size_); }
 
-void F16(std::string& entry, float value, size_t width, char decimal) {
-  AppendFitted(entry, FormatFixed16, value, width, decimal);
-}
-void F0(std::string& entry, long double value, size_t width, char decimal) {
-  AppendFitted(entry, FormatFixed0, value, width, decimal);
-}
+ private:
+  void Fitted(size_t (*format)(long double, char, char*), long double value, size_t width, char decimal) {
+    char* text = text_ + size_;
+    size_ += FitInPlace(text, format(value, decimal, text), value, width, decimal);
+  }
+
+  // The longest row is 127 characters; the last number needs
+  // kNumberTextCapacity of room while it is made.
+  char text_[256];
+  size_t size_ = 0;
+};
 
 constexpr size_t kRuleWidth = 204;
 
@@ -83,22 +99,24 @@ std::string ResidualRowEntry(const ResidualRow& row, char decimal) {
 }
 
 void AppendResidualRowEntry(std::string& entry, const ResidualRow& row, char decimal) {
-  entry += "   ";
-  F0(entry, row.position, 9, decimal);
-  entry += '\t';
-  F16(entry, row.y, 11, decimal);
-  entry += "    ";
-  F0(entry, row.tt, 8, decimal);
-  entry += "\t\t";
-  F16(entry, row.ty, 13, decimal);
-  entry += "    ";
-  F16(entry, row.yp, 13, decimal);
-  entry += "    ";
-  F16(entry, row.e, 13, decimal);
-  entry += "      ";
-  F16(entry, row.e2, 15, decimal);
-  entry += "      ";
-  F16(entry, row.dy, 15, decimal);
+  RowText text;
+  text.Put("   ");
+  text.F0(row.position, 9, decimal);
+  text.Put('\t');
+  text.F16(row.y, 11, decimal);
+  text.Put("    ");
+  text.F0(row.tt, 8, decimal);
+  text.Put("\t\t");
+  text.F16(row.ty, 13, decimal);
+  text.Put("    ");
+  text.F16(row.yp, 13, decimal);
+  text.Put("    ");
+  text.F16(row.e, 13, decimal);
+  text.Put("      ");
+  text.F16(row.e2, 15, decimal);
+  text.Put("      ");
+  text.F16(row.dy, 15, decimal);
+  text.AppendTo(entry);
 }
 
 std::string TurningPointEntry(const TurningPointResult& result) {
@@ -119,16 +137,18 @@ std::string ForecastRowEntry(const ForecastRow& row, char decimal) {
 }
 
 void AppendForecastRowEntry(std::string& entry, const ForecastRow& row, char decimal) {
-  entry += '\t';
-  F0(entry, row.t, 8, decimal);
-  entry += '\t';
-  F0(entry, row.k, 8, decimal);
-  entry += '\t';
-  F16(entry, row.yp, 13, decimal);
-  entry += "       ";
-  F16(entry, row.lower, 13, decimal);
-  entry += "       ";
-  F16(entry, row.upper, 13, decimal);
+  RowText text;
+  text.Put('\t');
+  text.F0(row.t, 8, decimal);
+  text.Put('\t');
+  text.F0(row.k, 8, decimal);
+  text.Put('\t');
+  text.F16(row.yp, 13, decimal);
+  text.Put("       ");
+  text.F16(row.lower, 13, decimal);
+  text.Put("       ");
+  text.F16(row.upper, 13, decimal);
+  text.AppendTo(entry);
 }
 
 std::string ClosingEntry(float studentCoefficient, char decimal) {
