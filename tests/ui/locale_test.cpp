@@ -2,6 +2,9 @@
 // at start-up, as the program does, it governs what the cells accept and
 // what the report prints.
 #include <QApplication>
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -23,6 +26,7 @@ class LocaleTest : public QObject {
   void separatorComesFromTheLocale();
   void cellsWithCommasCalculate();
   void aPointIsAnInputError();
+  void fileDialogsSpeakRussian();
 
  private:
   void startWith(const QStringList& values);
@@ -68,6 +72,23 @@ void LocaleTest::aPointIsAnInputError() {
   Form1->Rasch->trigger();
   QCOMPARE(app_->seam.messages.size(), 1);
   QCOMPARE(app_->seam.messages[0].text, QStringLiteral("Ошибка ввода.\nЗаполните таблицу полностью!"));
+}
+
+// Qt's own texts come from its Russian translation: the save dialog's
+// buttons as the user sees them.
+void LocaleTest::fileDialogsSpeakRussian() {
+  app_ = std::make_unique<AppFixture>();
+  QFileDialog* dialog = Form1->SaveDialog1;
+  dialog->show();
+  QVERIFY(QTest::qWaitForWindowExposed(dialog));
+  const auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+  QVERIFY(buttons != nullptr);
+  QStringList texts;
+  for (const QAbstractButton* button : buttons->buttons()) texts << button->text();
+  dialog->hide();
+  QCOMPARE(texts, (QStringList{QStringLiteral("&Сохранить"), QStringLiteral("Отмена")}));
+  // The program's own texts built from Qt's stay as they were.
+  QCOMPARE(Form1->Rasch->toolTip(), QStringLiteral("Расчитать (Ctrl+Z)"));
 }
 
 int main(int argc, char* argv[]) {
