@@ -41,6 +41,9 @@ class TForm1 : public QMainWindow {
   // A file named on the command line: opened by the open command's rules on
   // the first showing, before the start-up dialog, which then shows its shape.
   void SetStartFile(const QString& fileName) { startFileName_ = fileName; }
+  // Ctrl+V in the grid: the text pasted into the table at `cell`, growing it
+  // as the parameters dialog would, or refused with a message box.
+  void StringGrid1Paste(QPoint cell, const QString& text);
   // Shows the application's current hint in this window's status bar and
   // in the chart window's.
   void ApplicationEvents1Hint();

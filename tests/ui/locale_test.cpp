@@ -3,6 +3,7 @@
 // what the report prints.
 #include <QApplication>
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -26,6 +27,7 @@ class LocaleTest : public QObject {
   void separatorComesFromTheLocale();
   void cellsWithCommasCalculate();
   void aPointIsAnInputError();
+  void pastedPointsBecomeCommas();
   void fileDialogsSpeakRussian();
 
  private:
@@ -72,6 +74,20 @@ void LocaleTest::aPointIsAnInputError() {
   Form1->Rasch->trigger();
   QCOMPARE(app_->seam.messages.size(), 1);
   QCOMPARE(app_->seam.messages[0].text, QStringLiteral("Ошибка ввода.\nЗаполните таблицу полностью!"));
+}
+
+void LocaleTest::pastedPointsBecomeCommas() {
+  // A block copied from a spreadsheet under another locale.
+  startWith({});
+  QTableView* grid = Form1->StringGrid1;
+  grid->setCurrentIndex(grid->model()->index(0, 0));
+  QGuiApplication::clipboard()->setText(QStringLiteral("2.0\n4\n5.00\n4\n5E0\n"));
+  QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(FromCp1251(app_->workspace().table.Cell(1, 1)), QStringLiteral("2,0"));
+  QCOMPARE(FromCp1251(app_->workspace().table.Cell(1, 3)), QStringLiteral("5,00"));
+  Form1->Rasch->trigger();
+  QVERIFY(app_->seam.messages.isEmpty());
+  QVERIFY(Form2->RichEdit1->toPlainText().split('\n').contains(QStringLiteral("   a1= 0,600000023841858")));
 }
 
 // Qt's own texts come from its Russian translation: the save dialog's
