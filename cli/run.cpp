@@ -94,9 +94,9 @@ std::unique_ptr<Writer> NewWriter(const Options& options, const vega::TableParam
   return std::make_unique<ReportWriter>(output, options.encoding);
 }
 
-vega::DataTable ReadTable(const std::string& path) {
+vega::DataTable ReadTable(const std::string& path, char decimal) {
   vega::DataTable table;
-  vega::ReadTableLines(table, vega::SplitLines(vega::ReadFileBytes(path)));
+  vega::ReadTableFile(table, path, decimal);
   return table;
 }
 
@@ -115,9 +115,10 @@ int RunSteps(const std::vector<std::string>& args, char localeSeparator, OutputS
     return kSuccess;
   }
 
+  const char decimal = options.decimal.value_or(localeSeparator);
   vega::DataTable table;
   try {
-    table = ReadTable(options.file);
+    table = ReadTable(options.file, decimal);
   } catch (const vega::Error& error) {
     message = std::string(error.what()) + "\n";
     return kUsageOrFileError;
@@ -128,7 +129,7 @@ int RunSteps(const std::vector<std::string>& args, char localeSeparator, OutputS
   parameters.SetLeadPeriod(options.lead.value_or(vega::kDefaultLeadPeriod));
   const std::unique_ptr<Writer> writer = NewWriter(options, parameters, output);
   try {
-    vega::Calculate(table, parameters, options.decimal.value_or(localeSeparator), *writer, writer->ForecastList());
+    vega::Calculate(table, parameters, decimal, *writer, writer->ForecastList());
   } catch (const vega::CalculationError&) {
     writer->Finish(vega::report::kInputErrorMessage);
     message = std::string(vega::report::kInputErrorMessage) + "\n";

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/csv_file.h"
 #include "core/errors.h"
 #include "core/limits.h"
 #include "core/number_text.h"
@@ -39,6 +40,11 @@ void ForEachLine(std::string_view bytes, Visit visit) {
 [[noreturn]] void FailOpen(const std::string& path) { throw Error("Cannot open file " + path); }
 
 }  // namespace
+
+Error TableTooLarge(std::int64_t cols, std::int64_t rows) {
+  return Error("Table too large: " + FormatInteger(cols) + " columns x " + FormatInteger(rows) + " rows (at most " +
+               FormatInteger(kMaxTableCells) + " cells)");
+}
 
 std::vector<std::string> WriteTableLines(const DataTable& table) {
   std::vector<std::string> lines;
@@ -86,9 +92,7 @@ void ReadTableLines(DataTable& table, const std::vector<std::string_view>& lines
   const std::int64_t cols = colValue < 1 ? 1 : colValue;
   const std::int64_t rows = rowsValid ? (rowValue < 1 ? 1 : rowValue) : table.RowCount();
   if (cols * rows > kMaxTableCells) {
-    throw Error("Table too large: " + FormatInteger(colValue) + " columns x " +
-                FormatInteger(rowsValid ? rowValue : table.RowCount()) + " rows (at most " +
-                FormatInteger(kMaxTableCells) + " cells)");
+    throw TableTooLarge(colValue, rowsValid ? rowValue : table.RowCount());
   }
   table.SetColCount(colValue);
   if (!rowsValid) ParseInteger(LineAt(lines, 1));  // throws with line 2's text
@@ -128,6 +132,14 @@ std::string ReadFileBytes(const std::string& path) {
     if (bytes.size() > kMaxTableFileBytes) throw tooLarge();
   }
   return bytes;
+}
+
+void ReadTableFile(DataTable& table, const std::string& path, char decimal) {
+  if (IsCsvFileName(path)) {
+    ReadCsvFile(table, path, decimal);
+  } else {
+    ReadTableLines(table, SplitLines(ReadFileBytes(path)));
+  }
 }
 
 }  // namespace vega

@@ -18,7 +18,7 @@ Workspace::Workspace() {
 
 void Workspace::OpenTable(const std::string& path) {
   chartPageIndex = 0;
-  ReadTableLines(table, SplitLines(ReadFileBytes(path)));
+  ReadTableFile(table, path, separators.decimal);
   AlignParametersToTable();
 }
 

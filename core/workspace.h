@@ -24,8 +24,9 @@ class Workspace {
   Workspace& operator=(const Workspace&) = delete;
 
   // The open command after its dialog: the chart returns to its first page,
-  // the file is read into the table, and the parameters follow the table's
-  // shape. A file that fails leaves the parameters as they were.
+  // the file (a table file, or CSV by its name) is read into the table, and
+  // the parameters follow the table's shape. A file that fails leaves the
+  // parameters as they were.
   void OpenTable(const std::string& path);
   // The open dialog was cancelled: the chart page and the parameters are
   // aligned all the same.

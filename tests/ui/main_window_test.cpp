@@ -416,7 +416,7 @@ void MainWindowTest::saveWritesTheTable() {
   QCOMPARE(app_->seam.dialogs[0].proposed, QStringLiteral("Таблица1"));
   QCOMPARE(app_->seam.dialogs[1].proposed, QStringLiteral("first"));
   const QFileDialog* dialog = Form1->SaveDialog1;
-  QCOMPARE(dialog->nameFilters(), QStringList{QStringLiteral("Файл таблиц (*.tdt)")});
+  QCOMPARE(dialog->nameFilters(), (QStringList{QStringLiteral("Файл таблиц (*.tdt)"), QStringLiteral("Файлы CSV (*.csv)")}));
   QCOMPARE(dialog->defaultSuffix(), QStringLiteral("tdt"));
   QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
   QVERIFY(dialog->testOption(QFileDialog::DontConfirmOverwrite));
@@ -431,10 +431,16 @@ void MainWindowTest::saveWritesTheTable() {
 void MainWindowTest::saveCancelledWritesNothing() {
   QTemporaryDir dir;
   // A save that went on after the cancel would write the dialog's file,
-  // which lies in the current folder: make that the checked one.
+  // which lies in the folder the dialog starts in, the home folder, or in
+  // the current folder for a name without one: make both the checked one.
   const QString previous = QDir::currentPath();
+  const QByteArray home = qgetenv("HOME");
   QVERIFY(QDir::setCurrent(dir.path()));
-  const auto restore = qScopeGuard([&previous] { QDir::setCurrent(previous); });
+  qputenv("HOME", QFile::encodeName(dir.path()));
+  const auto restore = qScopeGuard([&previous, &home] {
+    QDir::setCurrent(previous);
+    qputenv("HOME", home);
+  });
   startWithOk();
   Form1->rsave->trigger();  // no answer: cancelled
   QCOMPARE(app_->seam.dialogs.size(), 1);
