@@ -28,6 +28,17 @@ void Workspace::AlignParametersToTable() {
   parameters.SetDataRows(table.RowCount() - 1);
 }
 
+SeriesBounds BoundsOf(const std::vector<ForecastRow>& forecast) {
+  SeriesBounds bounds;
+  bounds.lower.reserve(forecast.size());
+  bounds.upper.reserve(forecast.size());
+  for (const ForecastRow& row : forecast) {
+    bounds.lower.push_back(row.lower);
+    bounds.upper.push_back(row.upper);
+  }
+  return bounds;
+}
+
 const std::string& ForecastLine(const std::vector<std::string>& list, long long index) {
   static const std::string kEmpty;
   return index >= 0 && static_cast<unsigned long long>(index) < list.size() ? list[static_cast<size_t>(index)]

@@ -5,13 +5,33 @@
 #include <vector>
 
 #include "core/data_table.h"
+#include "core/forecast.h"
 #include "core/locale_separators.h"
 #include "core/table_parameters.h"
 
 namespace vega {
 
+// One completed series' forecast bounds, at the lead steps 1 … L.
+struct SeriesBounds {
+  std::vector<float> lower;
+  std::vector<float> upper;
+};
+
+// The forecast bounds of the last calculation, for the chart's band: the N
+// and L that calculation used, so that the band keeps its place when the
+// parameters change afterwards, and the bounds of each series that
+// completed, in series order.
+struct ForecastBounds {
+  int dataRows = 0;
+  int leadPeriod = 0;
+  std::vector<SeriesBounds> series;
+};
+
+// The Lower and Upper values of a series' forecast rows.
+SeriesBounds BoundsOf(const std::vector<ForecastRow>& forecast);
+
 // The state the program's parts share: the table, its parameters, the trend
-// values of the last calculation and the chart page, and the separators that
+// values and forecast bounds of the last calculation and the chart page, and the separators that
 // every number text of the windows uses, decided once at start-up.
 class Workspace {
  public:
@@ -32,6 +52,7 @@ class Workspace {
   DataTable table;
   TableParameters parameters;
   std::vector<std::string> forecastList;
+  ForecastBounds forecastBounds;
   int chartPageIndex = 0;
   LocaleSeparators separators;
 

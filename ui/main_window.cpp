@@ -1,9 +1,7 @@
 #include "ui/main_window.h"
 
 #include <QAction>
-#include <QAbstractItemView>
 #include <QApplication>
-#include <QCompleter>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHelpEvent>
@@ -103,15 +101,6 @@ QString ToolTip(const QString& hint, const QKeySequence& shortcut) {
                             : kToolTipPattern.arg(ShortHint(hint), shortcut.toString(QKeySequence::NativeText));
 }
 
-// Runs a file dialog through the seam. Qt's dialog leaves its file-name
-// completer's list open when Enter accepts a typed name; left open, that
-// list would swallow the next key, a command's shortcut included.
-QString ChooseFile(QFileDialog& dialog) {
-  const QString fileName = Seam().RunFileDialog(dialog);
-  for (const QCompleter* completer : dialog.findChildren<QCompleter*>()) completer->popup()->hide();
-  return fileName;
-}
-
 // The tool bar's buttons show their tips after the pointer rested 500 ms.
 class ToolTipDelayStyle : public QProxyStyle {
  public:
@@ -121,17 +110,21 @@ class ToolTipDelayStyle : public QProxyStyle {
   }
 };
 
-// Gathers the report entries as the calculation makes them, one line each.
+// Gathers the report entries as the calculation makes them, one line each,
+// and the forecast bounds of each completed series.
 class ReportText : public vega::CalculationSink {
  public:
+  explicit ReportText(vega::ForecastBounds& bounds) : bounds_(bounds) {}
   void Entry(std::string entry) override {
     if (!first_) bytes_ += '\n';
     first_ = false;
     bytes_ += entry;
   }
+  void SeriesCompleted(vega::SeriesResult series) override { bounds_.series.push_back(vega::BoundsOf(series.forecast)); }
   QString Text() const { return FromCp1251(bytes_); }
 
  private:
+  vega::ForecastBounds& bounds_;
   std::string bytes_;
   bool first_ = true;
 };
@@ -315,10 +308,11 @@ void TForm1::RshowExecute() { Form3->exec(); }
 
 void TForm1::RaschExecute() {
   workspace_.forecastList.clear();
+  workspace_.forecastBounds = {workspace_.parameters.DataRows(), workspace_.parameters.LeadPeriod(), {}};
   bool calculated = true;
   {
     const WaitCursor wait;
-    ReportText report;
+    ReportText report(workspace_.forecastBounds);
     try {
       vega::Calculate(workspace_.table, workspace_.parameters, workspace_.separators.decimal, report,
                       workspace_.forecastList);

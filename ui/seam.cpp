@@ -1,5 +1,7 @@
 #include "ui/seam.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QUrl>
@@ -29,3 +31,9 @@ UiSeam* g_seam = &g_real;
 UiSeam& Seam() { return *g_seam; }
 
 void SetSeam(UiSeam* seam) { g_seam = seam != nullptr ? seam : &g_real; }
+
+QString ChooseFile(QFileDialog& dialog) {
+  const QString fileName = Seam().RunFileDialog(dialog);
+  for (const QCompleter* completer : dialog.findChildren<QCompleter*>()) completer->popup()->hide();
+  return fileName;
+}

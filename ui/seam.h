@@ -24,6 +24,10 @@ class UiSeam {
 };
 
 UiSeam& Seam();
+// Runs a file dialog through the seam. Qt's dialog leaves its file-name
+// completer's list open when Enter accepts a typed name; left open, that
+// list would swallow the next key, a command's shortcut included.
+QString ChooseFile(QFileDialog& dialog);
 // Installs a replacement (tests); nullptr restores the real seam.
 void SetSeam(UiSeam* seam);
 

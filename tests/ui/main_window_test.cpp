@@ -114,6 +114,8 @@ class MainWindowTest : public QObject {
   void workedExampleReport();
   void calculationError_data();
   void calculationError();
+  void calculationKeepsTheForecastBounds_data();
+  void calculationKeepsTheForecastBounds();
   void saveWritesTheTable();
   void saveCancelledWritesNothing();
   void saveUnderAPlainFile();
@@ -386,6 +388,38 @@ void MainWindowTest::calculationError() {
   QCOMPARE(Report(), FullReport(kSeriesOneEntries + QStringList{QStringLiteral("\n   Прогнозные значения по Y2")}));
   QCOMPARE(app_->workspace().forecastList.size(), 7u);
   QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+// The chart's band: the bounds of each completed series with the N and L of
+// the calculation, replaced by every calculation.
+void MainWindowTest::calculationKeepsTheForecastBounds_data() {
+  QTest::addColumn<QString>("secondSeriesCell");
+  QTest::addColumn<int>("completedSeries");
+  QTest::newRow("both series complete") << "4" << 2;
+  QTest::newRow("the second series fails") << "" << 1;
+}
+
+void MainWindowTest::calculationKeepsTheForecastBounds() {
+  QFETCH(QString, secondSeriesCell);
+  QFETCH(int, completedSeries);
+  const QStringList good = {"2", "4", "5", "4", "5"};
+  startWithTable(5, 2, 2, good + good);
+  Form1->Rasch->trigger();
+  app_->workspace().table.SetCell(2, 3, ToCp1251(secondSeriesCell));
+  Form1->Rasch->trigger();
+
+  const vega::ForecastBounds& bounds = app_->workspace().forecastBounds;
+  QCOMPARE(bounds.dataRows, 5);
+  QCOMPARE(bounds.leadPeriod, 2);
+  QCOMPARE(static_cast<int>(bounds.series.size()), completedSeries);
+  // The report's bounds of the worked example, to all the digits of a float.
+  const auto text = [](const std::vector<float>& values) {
+    QStringList texts;
+    for (const float value : values) texts << QString::number(static_cast<double>(value), 'g', 9);
+    return texts;
+  };
+  QCOMPARE(text(bounds.series[0].lower), (QStringList{"4.67750311", "5.10385227"}));
+  QCOMPARE(text(bounds.series[0].upper), (QStringList{"6.92249727", "7.69614792"}));
 }
 
 void MainWindowTest::saveWritesTheTable() {
