@@ -367,7 +367,13 @@ void TForm4::loadPoints(int column, long long trendStart, int trendCount) {
   }
 }
 
+// Nothing is loaded while the band is off. A page without bounds shows no
+// band and no legend entry for it.
 void TForm4::loadBand(int column) {
+  if (!boundsShown_) {
+    Series3->setVisible(false);
+    return;
+  }
   const vega::ForecastBounds& bounds = workspace_.forecastBounds;
   const auto series = static_cast<size_t>(column - 1);
   QList<QPointF> lower;
@@ -381,11 +387,8 @@ void TForm4::loadBand(int column) {
   }
   Series3->lowerSeries()->replace(lower);
   Series3->upperSeries()->replace(upper);
-  showBand();
+  Series3->setVisible(!upper.isEmpty());
 }
-
-// A page without bounds shows no band and no legend entry for it.
-void TForm4::showBand() { Series3->setVisible(boundsShown_ && Series3->upperSeries()->count() > 0); }
 
 void TForm4::ToolButton3Click() {
   Series1Marks->setVisible(!Series1Marks->isVisible());
@@ -421,7 +424,7 @@ void TForm4::ToolButton6Click() {
 
 void TForm4::ToolButton7Click() {
   boundsShown_ = !boundsShown_;
-  showBand();
+  loadBand(workspace_.chartPageIndex + 1);
   fitAxes(Series1->points(), Series2->points());
 }
 

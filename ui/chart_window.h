@@ -83,10 +83,9 @@ class TForm4 : public QDialog {
   // the lines show the points read before a value that fails, and the axes
   // follow whatever was loaded.
   void loadPoints(int column, long long trendStart, int trendCount);
-  // The stored bounds of the series in the table's `column`; none when that
-  // series did not complete in the last calculation.
+  // The band of the stored bounds of the series in the table's `column`;
+  // none when that series did not complete in the last calculation.
   void loadBand(int column);
-  void showBand();
   double pointValue(const std::string& text) const;
   void fitAxes(const QList<QPointF>& actual, const QList<QPointF>& trend);
   // The title panel's caption above the chart, at the window's size times

@@ -42,7 +42,7 @@ ValueMarks::ValueMarks(QChart* chart, QXYSeries* series, const vega::LocaleSepar
     : QGraphicsObject(chart), chart_(chart), series_(series), separators_(separators) {
   setVisible(false);
   setZValue(kMarksZValue);
-  connect(chart, &QGraphicsWidget::geometryChanged, this, &ValueMarks::refresh);
+  connect(chart, &QGraphicsWidget::geometryChanged, this, &ValueMarks::chartResized);
   connect(chart, &QChart::plotAreaChanged, this, &ValueMarks::refresh);
   connect(series, &QXYSeries::pointAdded, this, &ValueMarks::pointsChanged);
   connect(series, &QXYSeries::pointsRemoved, this, &ValueMarks::pointsChanged);
@@ -62,18 +62,49 @@ QStringList ValueMarks::texts() const {
 
 QRectF ValueMarks::boundingRect() const { return chart_->rect(); }
 
-// A page of several hundred marks must paint in a few milliseconds. So the
-// texts are made and laid out once per page, each as glyphs of the chart's
-// font, instead of being shaped again at every painting; and the connectors
-// and boxes, upright lines on the pixel grid, are filled rectangles, which
-// cost a fraction of drawn lines and look the same. Glyphs go only to the
-// screen and to images: on other devices (an SVG file) the text stays text.
+// A page of several hundred marks must paint in a few milliseconds, and a
+// page is painted more than once. So the marks are drawn once into a picture
+// of their own, kept until the points, the axes or the chart's size change,
+// and every painting after that only copies it. Other devices than images
+// and the screen (an SVG file) get the marks themselves, their text as text.
 void ValueMarks::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
   if (marksStale_) layOutTexts();
-  painter->setClipRect(boundingRect());
-  painter->setFont(chart_->font());
-  painter->setPen(Qt::black);
-  const bool glyphsDrawn = painter->paintEngine()->type() == QPaintEngine::Raster;
+  if (painter->paintEngine()->type() != QPaintEngine::Raster) {
+    drawMarks(*painter, false);
+    return;
+  }
+  const QRectF area = boundingRect();
+  const qreal scale = painter->deviceTransform().m11();
+  if (layerStale_ || scale != layerScale_) {
+    layer_ = QImage((area.size() * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    layer_.setDevicePixelRatio(scale);
+    layer_.fill(Qt::transparent);
+    QPainter layerPainter(&layer_);
+    layerPainter.translate(-area.topLeft());
+    drawMarks(layerPainter, true);
+    layerStale_ = false;
+    layerScale_ = scale;
+  }
+  painter->drawImage(area.topLeft(), layer_);
+}
+
+QVariant ValueMarks::itemChange(GraphicsItemChange change, const QVariant& value) {
+  // Hidden marks keep no picture.
+  if (change == ItemVisibleHasChanged && !value.toBool()) {
+    layer_ = QImage();
+    layerStale_ = true;
+  }
+  return QGraphicsObject::itemChange(change, value);
+}
+
+// The texts are laid out once per page, each as glyphs of the chart's font,
+// instead of being shaped again at every drawing; the connectors and boxes,
+// upright lines on the pixel grid, are filled rectangles, which cost a
+// fraction of drawn lines and look the same.
+void ValueMarks::drawMarks(QPainter& painter, bool asGlyphs) {
+  painter.setClipRect(boundingRect());
+  painter.setFont(chart_->font());
+  painter.setPen(Qt::black);
   const QFontMetricsF metrics(chart_->font());
   const qreal boxHeight = std::round(metrics.height());
   // The points on the plot area's edges map onto it give or take a rounding.
@@ -86,27 +117,33 @@ void ValueMarks::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
     const QPointF at = chart_->mapToPosition(points.at(i), series_);
     if (!plotArea.contains(at)) continue;
     const QPointF tip(std::round(at.x()), std::round(at.y()) - kConnectorLength);
-    painter->fillRect(QRectF(tip.x(), tip.y(), 1, kConnectorLength), connectorColor);
+    painter.fillRect(QRectF(tip.x(), tip.y(), 1, kConnectorLength), connectorColor);
 
     const MarkText& mark = marks_.at(i);
     const qreal boxWidth = std::round(mark.width + 2 * kBoxPadding);
     const QRectF box(tip.x() - std::round(boxWidth / 2), tip.y() - boxHeight, boxWidth, boxHeight);
-    painter->fillRect(box, Qt::black);
-    painter->fillRect(box.adjusted(1, 1, -1, -1), kBoxColor);
+    painter.fillRect(box, Qt::black);
+    painter.fillRect(box.adjusted(1, 1, -1, -1), kBoxColor);
     const QPointF origin(box.left() + kBoxPadding, box.top() + metrics.ascent());
-    if (glyphsDrawn && mark.glyphCount > 0) {
+    if (asGlyphs && mark.glyphCount > 0) {
       run.setRawData(glyphs_.constData() + mark.firstGlyph, glyphPositions_.constData() + mark.firstGlyph,
                      mark.glyphCount);
-      painter->drawGlyphRun(origin, run);
+      painter.drawGlyphRun(origin, run);
     } else {
-      painter->drawText(origin, mark.text);
+      painter.drawText(origin, mark.text);
     }
   }
 }
 
 void ValueMarks::refresh() {
-  prepareGeometryChange();
+  layerStale_ = true;
   update();
+}
+
+// The marks cover the chart: only its size changes their bounds.
+void ValueMarks::chartResized() {
+  prepareGeometryChange();
+  refresh();
 }
 
 void ValueMarks::pointsChanged() {

@@ -2,6 +2,7 @@
 #define UI_VALUE_MARKS_H
 
 #include <QGraphicsObject>
+#include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QRawFont>
@@ -37,6 +38,9 @@ class ValueMarks : public QGraphicsObject {
   QRectF boundingRect() const override;
   void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
+ protected:
+  QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+
  private:
   // A mark's text, its width and, where the font holds every character, its
   // glyphs: `glyphCount` entries from `firstGlyph` of the glyph lists.
@@ -48,8 +52,12 @@ class ValueMarks : public QGraphicsObject {
   };
 
   void refresh();
+  void chartResized();
   void pointsChanged();
   void layOutTexts();
+  // The marks of the points inside the plot area, their texts as glyphs or
+  // as text.
+  void drawMarks(QPainter& painter, bool asGlyphs);
 
   QChart* chart_;
   QXYSeries* series_;
@@ -60,6 +68,10 @@ class ValueMarks : public QGraphicsObject {
   QList<QPointF> glyphPositions_;  // from the start of the glyph's text
   QRawFont font_;
   bool marksStale_ = true;
+  // The marks as last drawn, at `layerScale_` device pixels to a unit.
+  QImage layer_;
+  qreal layerScale_ = 0;
+  bool layerStale_ = true;
 
   Q_DISABLE_COPY(ValueMarks)
 };

@@ -100,6 +100,18 @@ QByteArray ReadAll(const QString& path) {
 
 QImage Rows(const QImage& image, int top, int height) { return image.copy(0, top, image.width(), height); }
 
+// Where a picture shows the fill of mark boxes.
+QImage MarkBoxMask(const QImage& image) {
+  QImage mask(image.size(), QImage::Format_Mono);
+  mask.fill(0);
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (IsMarkBox(image.pixel(x, y))) mask.setPixel(x, y, 1);
+    }
+  }
+  return mask;
+}
+
 }  // namespace
 
 class ChartTest : public QObject {
@@ -127,6 +139,7 @@ class ChartTest : public QObject {
   void marksStayOnAcrossPagingAndShowings();
   void copyPutsTheChartOnTheClipboard_data();
   void copyPutsTheChartOnTheClipboard();
+  void marksFollowPagingAndResizing();
   void keyboardPages_data();
   void keyboardPages();
   void keysForMarksAndCopy();
@@ -534,6 +547,36 @@ void ChartTest::copyPutsTheChartOnTheClipboard() {
   QVERIFY(CountPixels(picture, IsRed) > 0);
   QVERIFY(CountPixels(picture, IsBlue) > 0);
   QCOMPARE(CountPixels(picture, IsMarkBox) > 0, marksOn);
+}
+
+// The marks are drawn once and then copied: a new page and a new size draw
+// them anew.
+void ChartTest::marksFollowPagingAndResizing() {
+  shape(4, 2, 2);
+  fillTable();
+  fillTrendList();
+  QImage first;
+  QImage paged;
+  QImage again;
+  QImage resized;
+
+  QVERIFY(runChartCommand([&] {
+    form_->ToolButton3->click();
+    first = MarkBoxMask(form_->Chart1->grab().toImage());
+    form_->ToolButton2->click();
+    paged = MarkBoxMask(form_->Chart1->grab().toImage());
+    again = MarkBoxMask(form_->Chart1->grab().toImage());
+    form_->resize(form_->width() + 100, form_->height());
+    QApplication::processEvents();
+    resized = MarkBoxMask(form_->Chart1->grab().toImage().copy(QRect(QPoint(), first.size())));
+  }));
+
+  QImage empty(first.size(), QImage::Format_Mono);
+  empty.fill(0);
+  QVERIFY(first != empty);
+  QVERIFY(paged != first);
+  QCOMPARE(again, paged);
+  QVERIFY(resized != paged);
 }
 
 // Keys act as the buttons do, whichever control has the focus; a key of a
