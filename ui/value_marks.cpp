@@ -77,6 +77,11 @@ void ValueMarks::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
   const qreal scale = painter->deviceTransform().m11();
   if (layerStale_ || scale != layerScale_) {
     layer_ = QImage((area.size() * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    // A chart not laid out yet, or too large for a picture, is drawn on.
+    if (layer_.isNull()) {
+      drawMarks(*painter, true);
+      return;
+    }
     layer_.setDevicePixelRatio(scale);
     layer_.fill(Qt::transparent);
     QPainter layerPainter(&layer_);
