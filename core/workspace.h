@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/data_table.h"
-#include "core/forecast_csv.h"
+#include "core/forecast.h"
 #include "core/locale_separators.h"
 #include "core/table_parameters.h"
 #include "core/text_block.h"
@@ -13,8 +13,9 @@
 namespace vega {
 
 // The state the program's parts share: the table, its parameters, the trend
-// values of the last calculation and the chart page, and the separators that
-// every number text of the windows uses, decided once at start-up.
+// values and forecasts of the last calculation and the chart page, and the
+// separators that every number text of the windows uses, decided once at
+// start-up.
 class Workspace {
  public:
   // Wires the parameters' change actions: a new row count renumbers column 0;
@@ -45,8 +46,11 @@ class Workspace {
   DataTable table;
   TableParameters parameters;
   std::vector<std::string> forecastList;
-  // The series the last calculation completed, for the forecast CSV file.
-  std::vector<SeriesForecast> seriesForecasts;
+  // Beside the trend values, for the chart's band and the forecast CSV file:
+  // each completed series' title and forecast rows, in series order. The rows
+  // carry their positions N + k, so the band keeps its place when the
+  // parameters change afterwards.
+  std::vector<SeriesForecast> lastForecasts;
   int chartPageIndex = 0;
   LocaleSeparators separators;
 

@@ -393,11 +393,11 @@ void TForm1::RshowExecute() { Form3->exec(); }
 
 void TForm1::RaschExecute() {
   workspace_.forecastList.clear();
-  workspace_.seriesForecasts.clear();
+  workspace_.lastForecasts.clear();
   bool calculated = true;
   {
     const WaitCursor wait;
-    ReportText report(workspace_.table.ColCount() - 1, workspace_.seriesForecasts);
+    ReportText report(workspace_.table.ColCount() - 1, workspace_.lastForecasts);
     try {
       vega::Calculate(workspace_.table, workspace_.parameters, workspace_.separators.decimal, report,
                       &workspace_.forecastList);
