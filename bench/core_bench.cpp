@@ -15,9 +15,11 @@ class NullSink : public vega::CalculationSink {
 void BM_CalculateLargestTable(benchmark::State& state) {
   vega::Workspace w;
   FillLargestTable(w);
+  // The trend value list cleared and its room kept, as the windows keep it.
+  std::vector<std::string> list;
   for (auto _ : state) {
     NullSink sink;
-    std::vector<std::string> list;
+    list.clear();
     vega::Calculate(w.table, w.parameters, '.', sink, &list);
     benchmark::DoNotOptimize(sink.bytes);
   }
