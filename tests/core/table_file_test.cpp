@@ -46,6 +46,12 @@ std::string FileOf(int cols, int rows) {
   return TableFileBytes(lines);
 }
 
+std::string Repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 class TableFile : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -246,6 +252,9 @@ TEST_F(TableFile, RefusedFilesLeaveEverythingAsItWas) {
       {"trailingBlank", Write("blank.tdt", "3 \r\n6\r\n"), "'3 ' is not a valid integer value", 2},
       {"letters", Write("letters.tdt", "\xE4\xE2\xE0\r\n6\r\n"), "'два' is not a valid integer value", 2},
       {"badRows", Write("rows.tdt", "3\r\nsix\r\n"), "'six' is not a valid integer value", 3},
+      {"wholeLineInTheMessage", Write("line.tdt", std::string(1 << 20, '\x82')),
+       "'" + Repeated("\u201A", 64) + "\u2026' is not a valid integer value", 2},
+      {"nulCutsTheMessage", Write("nul.tdt", std::string("2\0\r\n6\r\n", 7)), "'2\\0' is not a valid integer value", 2},
       {"tooManyCells", Write("big.tdt", "3000\r\n3000\r\n"),
        "Table too large: 3000 columns x 3000 rows (at most 4194304 cells)", 2},
       {"tooManyCellsWithBadRows", Write("bigbad.tdt", "$100000\r\nx\r\n"),
