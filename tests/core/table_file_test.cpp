@@ -10,6 +10,7 @@
 #include "core/errors.h"
 #include "core/limits.h"
 #include "core/workspace.h"
+#include "tests/core/allocation_counter.h"
 
 namespace vega {
 namespace {
@@ -277,6 +278,18 @@ TEST_F(TableFile, RefusedFilesLeaveEverythingAsItWas) {
     EXPECT_EQ(w.parameters.SeriesCount(), 1);
     EXPECT_EQ(w.parameters.DataRows(), 5);
   }
+}
+
+// A file within both limits made of line breaks: only the 2 + C·R lines the
+// counts name are read, so memory follows the table, not the line breaks.
+TEST_F(TableFile, MemoryInProportionToLineBreaks) {
+  const std::string bytes = "2\r\n6\r\nT\r\n" + std::string(1 << 20, '\n');
+  const std::string path = Write("breaks.tdt", bytes);
+  Workspace w;
+  const std::size_t before = AllocatedBytes();
+  w.OpenTable(path);
+  EXPECT_LT(AllocatedBytes() - before, bytes.size() + 65536);
+  EXPECT_EQ(Column(w.table, 0), (Texts{"T", "", "", "", "", ""}));
 }
 
 TEST_F(TableFile, TheLargestAllowedTableIsRead) {
