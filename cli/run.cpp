@@ -33,7 +33,7 @@ class Collector : public vega::CalculationSink {
 
 vega::DataTable ReadTable(const std::string& path) {
   vega::DataTable table;
-  vega::ReadTableLines(table, vega::SplitLines(vega::ReadFileBytes(path)));
+  vega::ReadTableBytes(table, vega::ReadFileBytes(path));
   return table;
 }
 

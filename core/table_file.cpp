@@ -12,11 +12,6 @@
 namespace vega {
 namespace {
 
-const std::string& LineAt(const std::vector<std::string>& lines, size_t index) {
-  static const std::string kEmpty;
-  return index < lines.size() ? lines[index] : kEmpty;
-}
-
 struct FileCloser {
   int fd;
   ~FileCloser() { ::close(fd); }
@@ -55,25 +50,24 @@ std::string TableFileBytes(const std::vector<std::string>& lines) {
   return bytes;
 }
 
-std::vector<std::string> SplitLines(std::string_view bytes) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  const size_t n = bytes.size();
-  for (size_t i = 0; i < n; ++i) {
-    const char c = bytes[i];
-    if (c != '\r' && c != '\n') continue;
-    lines.emplace_back(bytes.substr(start, i - start));
-    if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < n) lines.emplace_back(bytes.substr(start));
-  return lines;
+std::string_view LineReader::Next() {
+  // A plain loop: several times faster than find_first_of on long lines.
+  const size_t n = rest_.size();
+  size_t end = 0;
+  while (end < n && rest_[end] != '\r' && rest_[end] != '\n') ++end;
+  const std::string_view line = rest_.substr(0, end);
+  if (end + 1 < n && rest_[end] == '\r' && rest_[end + 1] == '\n') ++end;
+  rest_.remove_prefix(end < n ? end + 1 : n);
+  return line;
 }
 
-void ReadTableLines(DataTable& table, const std::vector<std::string>& lines) {
-  const std::int32_t colValue = ParseInteger(LineAt(lines, 0));
+void ReadTableBytes(DataTable& table, std::string_view bytes) {
+  LineReader lines(bytes);
+  const std::string_view colLine = lines.Next();
+  const std::string_view rowLine = lines.Next();
+  const std::int32_t colValue = ParseInteger(colLine);
   std::int32_t rowValue = 0;
-  const bool rowsValid = TryParseInteger(LineAt(lines, 1), rowValue);
+  const bool rowsValid = TryParseInteger(rowLine, rowValue);
   const std::int64_t cols = colValue < 1 ? 1 : colValue;
   const std::int64_t rows = rowsValid ? (rowValue < 1 ? 1 : rowValue) : table.RowCount();
   if (cols * rows > kMaxTableCells) {
@@ -82,12 +76,11 @@ void ReadTableLines(DataTable& table, const std::vector<std::string>& lines) {
                 FormatInteger(kMaxTableCells) + " cells)");
   }
   table.SetColCount(colValue);
-  if (!rowsValid) ParseInteger(LineAt(lines, 1));  // throws with line 2's text
+  if (!rowsValid) ParseInteger(rowLine);  // throws with line 2's text
   DataTable::Batch batch(table);
   table.SetRowCount(rowValue);
-  size_t i = 2;
   for (int c = 0; c < table.ColCount(); ++c) {
-    for (int r = 0; r < table.RowCount(); ++r) table.SetCell(c, r, LineAt(lines, i++));
+    for (int r = 0; r < table.RowCount(); ++r) table.SetCell(c, r, std::string(lines.Next()));
   }
 }
 

@@ -14,7 +14,7 @@ Workspace::Workspace() {
 
 void Workspace::OpenTable(const std::string& path) {
   chartPageIndex = 0;
-  ReadTableLines(table, SplitLines(ReadFileBytes(path)));
+  ReadTableBytes(table, ReadFileBytes(path));
   AlignParametersToTable();
 }
 

@@ -117,7 +117,11 @@ TEST_F(TableFile, SplitsLinesAtEveryKindOfBreak) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
-    EXPECT_EQ(SplitLines(c.bytes), c.lines);
+    LineReader reader(c.bytes);
+    Texts lines;
+    while (!reader.AtEnd()) lines.emplace_back(reader.Next());
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(reader.Next(), "");  // past the end, as missing cells read
   }
 }
 
@@ -132,7 +136,7 @@ TEST_F(TableFile, AWrittenFileReadsBackByteForByte) {
 
   for (const char* lineEnd : {"\r\n", "\n", "\r"}) {
     std::string variant;
-    for (const auto& line : SplitLines(bytes)) variant += line + lineEnd;
+    for (const auto& line : WriteTableLines(w.table)) variant += line + lineEnd;
     variant.resize(variant.size() - std::string(lineEnd).size());  // no final break
     Workspace opened;
     Shape(opened, 3, 2);
@@ -294,9 +298,9 @@ TEST_F(TableFile, MemoryInProportionToLineBreaks) {
 
 TEST_F(TableFile, TheLargestAllowedTableIsRead) {
   DataTable table;
-  ReadTableLines(table, SplitLines("2048\r\n2048\r\n"));
+  ReadTableBytes(table, "2048\r\n2048\r\n");
   EXPECT_EQ(static_cast<long long>(table.ColCount()) * table.RowCount(), kMaxTableCells);
-  EXPECT_THROW(ReadTableLines(table, SplitLines("2048\r\n2049\r\n")), Error);
+  EXPECT_THROW(ReadTableBytes(table, "2048\r\n2049\r\n"), Error);
 }
 
 }  // namespace
