@@ -37,6 +37,12 @@ const std::string& DataTable::Cell(int col, int row) const {
   return static_cast<size_t>(row) < column.size() ? column[static_cast<size_t>(row)] : kEmpty;
 }
 
+std::int64_t DataTable::StoredCells() const {
+  std::int64_t cells = 0;
+  for (const auto& column : columns_) cells += static_cast<std::int64_t>(column.size());
+  return cells;
+}
+
 void DataTable::SetCell(int col, int row, std::string text) {
   if (col < 0 || row < 0) return;
   const auto c = static_cast<size_t>(col);

@@ -1,6 +1,7 @@
 #ifndef CORE_DATA_TABLE_H
 #define CORE_DATA_TABLE_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ class DataTable {
   void SetRowCount(int count);
 
   const std::string& Cell(int col, int row) const;
+  // How many cells the table keeps, hidden ones included.
+  std::int64_t StoredCells() const;
   void SetCell(int col, int row, std::string text);
 
   // The Apply* calls are what a new parameter does to the table: beside the

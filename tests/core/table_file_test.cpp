@@ -296,6 +296,23 @@ TEST_F(TableFile, MemoryInProportionToLineBreaks) {
   EXPECT_EQ(Column(w.table, 0), (Texts{"T", "", "", "", "", ""}));
 }
 
+// Files of 2^k x 2^(22-k) cells, each at the cell limit, opened one after
+// another: the cells outside each new shape must not pile up. Only the last
+// cell of each column is written, which makes the column as long as the table.
+TEST_F(TableFile, HiddenCellsPileUpAcrossOpens) {
+  Workspace w;
+  for (int k = 0; k <= 22; ++k) {
+    SCOPED_TRACE(k);
+    const int cols = 1 << k;
+    const int rows = 1 << (22 - k);
+    std::string bytes = std::to_string(cols) + "\n" + std::to_string(rows) + "\n";
+    for (int c = 0; c < cols; ++c) bytes += std::string(static_cast<size_t>(rows - 1), '\n') + "x\n";
+    w.OpenTable(Write("limit.tdt", bytes));
+    EXPECT_LE(w.table.StoredCells(), kMaxTableCells);
+    EXPECT_EQ(w.table.Cell(cols - 1, rows - 1), "x");
+  }
+}
+
 TEST_F(TableFile, TheLargestAllowedTableIsRead) {
   DataTable table;
   ReadTableBytes(table, "2048\r\n2048\r\n");
