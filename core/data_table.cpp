@@ -37,27 +37,51 @@ const std::string& DataTable::Cell(int col, int row) const {
   return static_cast<size_t>(row) < column.size() ? column[static_cast<size_t>(row)] : kEmpty;
 }
 
-std::int64_t DataTable::StoredCells() const {
-  std::int64_t cells = 0;
-  for (const auto& column : columns_) cells += static_cast<std::int64_t>(column.size());
-  return cells;
-}
+std::int64_t DataTable::StoredCells() const { return storedCells_; }
 
 void DataTable::SetCell(int col, int row, std::string text) {
   if (col < 0 || row < 0) return;
   const auto c = static_cast<size_t>(col);
   const auto r = static_cast<size_t>(row);
-  if (c >= columns_.size()) {
+  if (c >= columns_.size() || r >= columns_[c].size()) {
     if (text.empty()) return;  // an unwritten cell already reads ""
-    columns_.resize(c + 1);
+    if (!MakeRoom(c, r)) return;
   }
-  auto& column = columns_[c];
-  if (r >= column.size()) {
-    if (text.empty()) return;
-    column.resize(r + 1);
-  }
-  column[r] = std::move(text);
+  columns_[c][r] = std::move(text);
   NotifyCell(col, row);
+}
+
+bool DataTable::MakeRoom(size_t col, size_t row) {
+  const auto growth = [this, col, row] {
+    return static_cast<std::int64_t>(row + 1 - (col < columns_.size() ? columns_[col].size() : 0));
+  };
+  if (storedCells_ + growth() > kMaxTableCells) {
+    DropHiddenCells();
+    const bool hidden = col >= static_cast<size_t>(colCount_) || row >= static_cast<size_t>(rowCount_);
+    if (hidden && storedCells_ + growth() > kMaxTableCells) return false;
+  }
+  storedCells_ += growth();
+  if (col >= columns_.size()) columns_.resize(col + 1);
+  columns_[col].resize(row + 1);
+  return true;
+}
+
+void DataTable::DropHiddenCells() {
+  // shrink_to_fit, so that the memory goes back as well.
+  const auto cols = static_cast<size_t>(colCount_);
+  const auto rows = static_cast<size_t>(rowCount_);
+  if (columns_.size() > cols) {
+    columns_.resize(cols);
+    columns_.shrink_to_fit();
+  }
+  storedCells_ = 0;
+  for (auto& column : columns_) {
+    if (column.size() > rows) {
+      column.resize(rows);
+      column.shrink_to_fit();
+    }
+    storedCells_ += static_cast<std::int64_t>(column.size());
+  }
 }
 
 void DataTable::ApplyRowCount(int dataRows) {

@@ -20,7 +20,10 @@ class TableObserver {
 
 // The sheet of observations: Windows-1251 text cells addressed (column, row)
 // from 0. Cells are stored independently of the shape, so texts outside the
-// shape survive until the shape grows back over them.
+// shape survive until the shape grows back over them, as long as the stored
+// cells, hidden ones included, stay within kMaxTableCells: a write that would
+// pass it first drops every hidden cell, so that files opened one after
+// another cannot pile up memory.
 class DataTable {
  public:
   int ColCount() const { return colCount_; }
@@ -63,10 +66,15 @@ class DataTable {
   };
 
  private:
+  // Makes the storage hold (col, row); false when the cell lies outside the
+  // shape and there is no room for it even without the other hidden cells.
+  bool MakeRoom(size_t col, size_t row);
+  void DropHiddenCells();
   void NotifyCell(int col, int row);
   void NotifyReset();
 
   std::vector<std::vector<std::string>> columns_;
+  std::int64_t storedCells_ = 0;  // the columns' lengths summed
   int colCount_ = kInitialColCount;
   int rowCount_ = kInitialRowCount;
   int fixedCols_ = 1;

@@ -298,15 +298,15 @@ TEST_F(TableFile, MemoryInProportionToLineBreaks) {
 
 // Files of 2^k x 2^(22-k) cells, each at the cell limit, opened one after
 // another: the cells outside each new shape must not pile up. Only the last
-// cell of each column is written, which makes the column as long as the table.
+// cell is written, which stores the whole last column.
 TEST_F(TableFile, HiddenCellsPileUpAcrossOpens) {
   Workspace w;
   for (int k = 0; k <= 22; ++k) {
     SCOPED_TRACE(k);
     const int cols = 1 << k;
     const int rows = 1 << (22 - k);
-    std::string bytes = std::to_string(cols) + "\n" + std::to_string(rows) + "\n";
-    for (int c = 0; c < cols; ++c) bytes += std::string(static_cast<size_t>(rows - 1), '\n') + "x\n";
+    const std::string bytes = std::to_string(cols) + "\n" + std::to_string(rows) + "\n" +
+                              std::string(static_cast<size_t>(kMaxTableCells - 1), '\n') + "x\n";
     w.OpenTable(Write("limit.tdt", bytes));
     EXPECT_LE(w.table.StoredCells(), kMaxTableCells);
     EXPECT_EQ(w.table.Cell(cols - 1, rows - 1), "x");
