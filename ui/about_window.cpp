@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include "ui/error_display.h"
 #include "ui/seam.h"
 
 TForm5* Form5 = nullptr;
@@ -96,7 +97,7 @@ void TForm5::createButton() {
 }
 
 void TForm5::createConnections() {
-  connect(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
+  ConnectGuarded(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
   Label5->installEventFilter(this);
 }
 

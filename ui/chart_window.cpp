@@ -45,6 +45,13 @@ const QString kInputError = QStringLiteral("Ошибка ввода.\nНеобх
 const QString kErrorCaption = QStringLiteral("Ошибка");
 const char kNoPicture[] = "Не удалось получить рисунок графика";
 
+// The window's pictures.
+const QString kWindowIcon = QStringLiteral(":/icons/chart.png");
+const QString kPreviousIcon = QStringLiteral(":/icons/chart-previous.png");
+const QString kNextIcon = QStringLiteral(":/icons/chart-next.png");
+const QString kMarksIcon = QStringLiteral(":/icons/chart-marks.png");
+const QString kCopyIcon = QStringLiteral(":/icons/chart-copy.png");
+
 // The designed client area and bars.
 constexpr int kClientWidth = 557;
 constexpr int kClientHeight = 336;
@@ -101,11 +108,11 @@ void TForm4::createToolBar() {
   ToolBar1 = new QToolBar(this);
   ToolBar1->setFixedHeight(kToolBarHeight);
   ToolBar1->setIconSize(QSize(16, 16));
-  ToolButton1 = NewToolButton(ToolBar1, QStringLiteral(":/icons/chart-previous.png"), kPreviousHint);
+  ToolButton1 = NewToolButton(ToolBar1, kPreviousIcon, kPreviousHint);
   ToolButton1->setEnabled(false);
-  ToolButton2 = NewToolButton(ToolBar1, QStringLiteral(":/icons/chart-next.png"), kNextHint);
-  ToolButton3 = NewToolButton(ToolBar1, QStringLiteral(":/icons/chart-marks.png"), kMarksHint);
-  ToolButton5 = NewToolButton(ToolBar1, QStringLiteral(":/icons/chart-copy.png"), kCopyHint);
+  ToolButton2 = NewToolButton(ToolBar1, kNextIcon, kNextHint);
+  ToolButton3 = NewToolButton(ToolBar1, kMarksIcon, kMarksHint);
+  ToolButton5 = NewToolButton(ToolBar1, kCopyIcon, kCopyHint);
   auto* gap = new QWidget(ToolBar1);
   gap->setFixedWidth(kSeparatorWidth);
   ToolBar1->addWidget(ToolButton1);
@@ -156,7 +163,7 @@ void TForm4::createChart() {
 
 void TForm4::createLayout() {
   setWindowTitle(kCaption);
-  setWindowIcon(QIcon(QStringLiteral(":/icons/chart.png")));
+  setWindowIcon(QIcon(kWindowIcon));
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setFixedHeight(kStatusBarHeight);
   auto* layout = new QVBoxLayout(this);
@@ -170,10 +177,10 @@ void TForm4::createLayout() {
 }
 
 void TForm4::createConnections() {
-  connect(ToolButton1, &QToolButton::clicked, this, &TForm4::ToolButton1Click);
-  connect(ToolButton2, &QToolButton::clicked, this, &TForm4::ToolButton2Click);
-  connect(ToolButton3, &QToolButton::clicked, this, &TForm4::ToolButton3Click);
-  connect(ToolButton5, &QToolButton::clicked, this, &TForm4::ToolButton5Click);
+  ConnectGuarded(ToolButton1, &QToolButton::clicked, this, &TForm4::ToolButton1Click);
+  ConnectGuarded(ToolButton2, &QToolButton::clicked, this, &TForm4::ToolButton2Click);
+  ConnectGuarded(ToolButton3, &QToolButton::clicked, this, &TForm4::ToolButton3Click);
+  ConnectGuarded(ToolButton5, &QToolButton::clicked, this, &TForm4::ToolButton5Click);
 }
 
 void TForm4::RgraphExecute() {
@@ -211,47 +218,42 @@ void TForm4::fillFirstPage() {
   workspace_.chartPageIndex = 0;
   ToolButton1->setEnabled(false);
   if (workspace_.table.ColCount() == 2) ToolButton2->setEnabled(false);
-  clearSeries();
-  const auto fitAxesAtEnd = qScopeGuard([this] { fitAxes(); });
-  const int n = workspace_.table.RowCount() - 1;
-  for (int r = 1; r <= n; ++r) addPoint(Series1, r, workspace_.table.Cell(1, r));
-  const int count = workspace_.parameters.LeadPeriod() + n;
-  for (int i = 0; i < count; ++i) addPoint(Series2, i + 1, vega::ForecastLine(workspace_.forecastList, i));
+  loadPoints(1, 0, workspace_.parameters.LeadPeriod() + workspace_.table.RowCount() - 1);
 }
 
 // Paging sets the title, the page and the buttons before it loads, so a page
-// that fails to load keeps them and paging goes on from there.
+// that fails to load keeps them and paging goes on from there. A failure
+// reaches the default error display through the button's connection.
 void TForm4::ToolButton2Click() {
-  Guarded([this] {
-    const int k = workspace_.chartPageIndex;
-    Panel1->setText(kPageTitlePrefix + QString::number(k + 2));
-    workspace_.chartPageIndex = k + 1;
-    if (k + 2 == workspace_.parameters.SeriesCount()) ToolButton2->setEnabled(false);
-    if (!ToolButton2->isEnabled()) ToolButton1->setEnabled(true);
-    LoadPage(k + 1);
-  });
+  const int k = workspace_.chartPageIndex;
+  Panel1->setText(kPageTitlePrefix + QString::number(k + 2));
+  workspace_.chartPageIndex = k + 1;
+  if (k + 2 == workspace_.parameters.SeriesCount()) ToolButton2->setEnabled(false);
+  if (!ToolButton2->isEnabled()) ToolButton1->setEnabled(true);
+  LoadPage(k + 1);
 }
 
 void TForm4::ToolButton1Click() {
-  Guarded([this] {
-    const int k = workspace_.chartPageIndex;
-    if (k - 1 == 0) ToolButton1->setEnabled(false);
-    if (!ToolButton1->isEnabled()) ToolButton2->setEnabled(true);
-    Panel1->setText(kPageTitlePrefix + QString::number(k));
-    workspace_.chartPageIndex = k - 1;
-    LoadPage(k - 1);
-  });
+  const int k = workspace_.chartPageIndex;
+  if (k - 1 == 0) ToolButton1->setEnabled(false);
+  if (!ToolButton1->isEnabled()) ToolButton2->setEnabled(true);
+  Panel1->setText(kPageTitlePrefix + QString::number(k));
+  workspace_.chartPageIndex = k - 1;
+  LoadPage(k - 1);
 }
 
 void TForm4::LoadPage(int page) {
+  const int perSeries = workspace_.parameters.DataRows() + workspace_.parameters.LeadPeriod();
+  loadPoints(page + 1, static_cast<long long>(page) * perSeries, perSeries);
+}
+
+void TForm4::loadPoints(int column, long long trendStart, int trendCount) {
   clearSeries();
   const auto fitAxesAtEnd = qScopeGuard([this] { fitAxes(); });
   const int n = workspace_.table.RowCount() - 1;
-  for (int r = 1; r <= n; ++r) addPoint(Series1, r, workspace_.table.Cell(page + 1, r));
-  const int perSeries = workspace_.parameters.DataRows() + workspace_.parameters.LeadPeriod();
-  const long long start = static_cast<long long>(page) * perSeries;
-  for (int j = 0; j < perSeries; ++j) {
-    addPoint(Series2, j + 1, vega::ForecastLine(workspace_.forecastList, start + j));
+  for (int r = 1; r <= n; ++r) addPoint(Series1, r, workspace_.table.Cell(column, r));
+  for (int j = 0; j < trendCount; ++j) {
+    addPoint(Series2, j + 1, vega::ForecastLine(workspace_.forecastList, trendStart + j));
   }
 }
 
@@ -263,11 +265,9 @@ void TForm4::ToolButton3Click() {
 // Copies the chart as a picture of the window's size: an empty picture would
 // only empty the user's clipboard.
 void TForm4::ToolButton5Click() {
-  Guarded([this] {
-    const QImage picture = chartPicture();
-    if (picture.isNull()) throw vega::Error(kNoPicture);
-    QGuiApplication::clipboard()->setImage(picture);
-  });
+  const QImage picture = chartPicture();
+  if (picture.isNull()) throw vega::Error(kNoPicture);
+  QGuiApplication::clipboard()->setImage(picture);
 }
 
 void TForm4::clearSeries() {

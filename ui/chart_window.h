@@ -63,6 +63,10 @@ class TForm4 : public QDialog {
 
   void fillFirstPage();
   void LoadPage(int page);
+  // The actual values of the table's `column`, then `trendCount` trend
+  // values from position `trendStart` of the list; the axes follow whatever
+  // was loaded, also when a value fails.
+  void loadPoints(int column, long long trendStart, int trendCount);
   void clearSeries();
   void addPoint(QXYSeries* series, int x, const std::string& text);
   void fitAxes();

@@ -1,8 +1,11 @@
 #ifndef UI_ERROR_DISPLAY_H
 #define UI_ERROR_DISPLAY_H
 
+#include <QObject>
 #include <QString>
 #include <exception>
+#include <functional>
+#include <type_traits>
 #include <utility>
 
 // The application title: the caption of the default error display.
@@ -24,6 +27,23 @@ void Guarded(Handler&& handler) {
   } catch (const std::exception& error) {
     ShowDefaultError(error);
   }
+}
+
+// The one way to connect a handler that can throw: the handler (a member
+// function of `receiver`, taking the signal's arguments or none) runs
+// Guarded, so that an error reaches the default error display and never
+// crosses the event loop, whoever adds a handler later.
+template <typename Sender, typename Signal, typename Receiver, typename Handler>
+QMetaObject::Connection ConnectGuarded(Sender* sender, Signal signal, Receiver* receiver, Handler handler) {
+  return QObject::connect(sender, signal, receiver, [receiver, handler](auto... arguments) {
+    Guarded([&] {
+      if constexpr (std::is_invocable_v<Handler, Receiver*, decltype(arguments)...>) {
+        std::invoke(handler, receiver, arguments...);
+      } else {
+        std::invoke(handler, receiver);
+      }
+    });
+  });
 }
 
 #endif

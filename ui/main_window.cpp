@@ -171,13 +171,12 @@ void TForm1::createActions() {
     // The shortcuts act in the report window too; a modal window blocks them.
     action->setShortcutContext(Qt::ApplicationShortcut);
     action->setToolTip(ToolTip(hint, action->shortcut()));
-    const auto handler = command.handler;
-    connect(action, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+    ConnectGuarded(action, &QAction::triggered, this, command.handler);
     addAction(action);
     this->*command.action = action;
   }
   N11 = new QAction(kAbout, this);
-  connect(N11, &QAction::triggered, this, [this] { Guarded([this] { N11Click(); }); });
+  ConnectGuarded(N11, &QAction::triggered, this, &TForm1::N11Click);
 }
 
 void TForm1::createMenus() {

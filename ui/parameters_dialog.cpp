@@ -33,11 +33,10 @@ TForm3::TForm3(vega::Workspace& workspace, QWidget* parent)
   setWindowTitle(kCaption);
   setFixedSize(kClientSize);
   createControls();
-  connect(CSpinEdit1, &QSpinBox::valueChanged, this, [this] { Guarded([this] { CSpinEdit1Change(); }); });
-  connect(CSpinEdit2, &QSpinBox::valueChanged, this, [this] { Guarded([this] { CSpinEdit2Change(); }); });
-  // The lead period has no change action; the calculation and the chart read it.
-  connect(CSpinEdit3, &QSpinBox::valueChanged, this, [this](int value) { workspace_.parameters.SetLeadPeriod(value); });
-  connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
+  ConnectGuarded(CSpinEdit1, &QSpinBox::valueChanged, this, &TForm3::CSpinEdit1Change);
+  ConnectGuarded(CSpinEdit2, &QSpinBox::valueChanged, this, &TForm3::CSpinEdit2Change);
+  ConnectGuarded(CSpinEdit3, &QSpinBox::valueChanged, this, &TForm3::CSpinEdit3Change);
+  ConnectGuarded(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
 }
 
 void TForm3::createControls() {
@@ -93,7 +92,9 @@ void TForm3::showEvent(QShowEvent* event) {
 }
 
 void TForm3::hideEvent(QHideEvent* event) {
-  // Centred on the screen the first time; afterwards shown where it was last.
+  // Centred on the screen the first time; afterwards shown where it was last:
+  // an explicit move() sets Qt::WA_Moved, after which Qt no longer centres
+  // the dialog over its parent when it is shown again.
   move(pos());
   QDialog::hideEvent(event);
 }
@@ -107,6 +108,8 @@ void TForm3::keyPressEvent(QKeyEvent* event) {
 void TForm3::CSpinEdit1Change() { workspace_.parameters.SetDataRows(CSpinEdit1->value()); }
 
 void TForm3::CSpinEdit2Change() { workspace_.parameters.SetSeriesCount(CSpinEdit2->value()); }
+
+void TForm3::CSpinEdit3Change() { workspace_.parameters.SetLeadPeriod(CSpinEdit3->value()); }
 
 void TForm3::Button1Click() {
   workspace_.table.ApplyShape(workspace_.parameters.DataRows(), workspace_.parameters.SeriesCount());

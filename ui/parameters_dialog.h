@@ -36,6 +36,8 @@ class TForm3 : public QDialog {
   void createControls();
   void CSpinEdit1Change();
   void CSpinEdit2Change();
+  // The lead period has no change action; the calculation and the chart read it.
+  void CSpinEdit3Change();
   void Button1Click();
 
   vega::Workspace& workspace_;

@@ -145,22 +145,28 @@ void ChartTest::clickAll(const QString& clicks) {
   for (const QChar click : clicks) (click == QLatin1Char('N') ? form_->ToolButton2 : form_->ToolButton1)->click();
 }
 
+// The tool buttons by their numbers; the number 4 is not used.
+enum class Button { kPrevious = 1, kNext = 2, kMarks = 3, kCopy = 5 };
+
 void ChartTest::buttonHints_data() {
-  QTest::addColumn<int>("button");
+  QTest::addColumn<Button>("button");
   QTest::addColumn<QString>("hint");
   QTest::addColumn<QString>("toolTip");
-  QTest::newRow("previous") << 1 << "Назад|Предыдущий график" << "Назад";
-  QTest::newRow("next") << 2 << "Вперёд|Следующий график" << "Вперёд";
-  QTest::newRow("marks") << 3 << "значения на графике|Показ/Скрытие значений на графике" << "значения на графике";
-  QTest::newRow("copy") << 5 << "Копирование|Копирование графика в буфер обмена" << "Копирование";
+  QTest::newRow("previous") << Button::kPrevious << "Назад|Предыдущий график" << "Назад";
+  QTest::newRow("next") << Button::kNext << "Вперёд|Следующий график" << "Вперёд";
+  QTest::newRow("marks") << Button::kMarks << "значения на графике|Показ/Скрытие значений на графике"
+                         << "значения на графике";
+  QTest::newRow("copy") << Button::kCopy << "Копирование|Копирование графика в буфер обмена" << "Копирование";
 }
 
 void ChartTest::buttonHints() {
-  QFETCH(int, button);
+  QFETCH(Button, button);
   QFETCH(QString, hint);
   QFETCH(QString, toolTip);
-  const QToolButton* buttons[] = {nullptr, form_->ToolButton1, form_->ToolButton2, form_->ToolButton3, nullptr,
-                                  form_->ToolButton5};
+  const QMap<Button, const QToolButton*> buttons = {{Button::kPrevious, form_->ToolButton1},
+                                                    {Button::kNext, form_->ToolButton2},
+                                                    {Button::kMarks, form_->ToolButton3},
+                                                    {Button::kCopy, form_->ToolButton5}};
   QCOMPARE(buttons[button]->property(kHintProperty).toString(), hint);
   QCOMPARE(buttons[button]->toolTip(), toolTip);
 }

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -214,8 +215,11 @@ void MainWindowTest::startUpDialogComesFirst() {
   QCOMPARE(Form1->StringGrid1->model()->columnCount(), row0.size() - 1);
 }
 
+// The parameters dialog's three fields.
+enum class Field { kRows, kSeries, kLead };
+
 void MainWindowTest::reshapingLive_data() {
-  QTest::addColumn<int>("field");
+  QTest::addColumn<Field>("field");
   QTest::addColumn<int>("key");
   QTest::addColumn<int>("presses");
   QTest::addColumn<int>("rowCount");
@@ -224,15 +228,15 @@ void MainWindowTest::reshapingLive_data() {
   QTest::addColumn<int>("chartPage");
 
   // Start: 5 rows, 1 series, lead 2, the table 5 x 5 and empty, chart page 3.
-  QTest::newRow("rows up: renumbered, corner 0") << 1 << int(Qt::Key_Up) << 1 << 7 << 5 << "0" << 3;
-  QTest::newRow("series up: retitled, page 0") << 2 << int(Qt::Key_Up) << 1 << 5 << 3 << "t/Y" << 0;
-  QTest::newRow("rows down to the minimum and beyond") << 1 << int(Qt::Key_Down) << 6 << 2 << 5 << "0" << 3;
-  QTest::newRow("page keys do not step") << 1 << int(Qt::Key_PageUp) << 1 << 5 << 5 << "" << 3;
-  QTest::newRow("lead period reshapes nothing") << 3 << int(Qt::Key_Up) << 2 << 5 << 5 << "" << 3;
+  QTest::newRow("rows up: renumbered, corner 0") << Field::kRows << int(Qt::Key_Up) << 1 << 7 << 5 << "0" << 3;
+  QTest::newRow("series up: retitled, page 0") << Field::kSeries << int(Qt::Key_Up) << 1 << 5 << 3 << "t/Y" << 0;
+  QTest::newRow("rows down to the minimum and beyond") << Field::kRows << int(Qt::Key_Down) << 6 << 2 << 5 << "0" << 3;
+  QTest::newRow("page keys do not step") << Field::kRows << int(Qt::Key_PageUp) << 1 << 5 << 5 << "" << 3;
+  QTest::newRow("lead period reshapes nothing") << Field::kLead << int(Qt::Key_Up) << 2 << 5 << 5 << "" << 3;
 }
 
 void MainWindowTest::reshapingLive() {
-  QFETCH(int, field);
+  QFETCH(Field, field);
   QFETCH(int, key);
   QFETCH(int, presses);
   QFETCH(int, rowCount);
@@ -244,7 +248,8 @@ void MainWindowTest::reshapingLive() {
   app_ = std::make_unique<AppFixture>();
   app_->workspace().chartPageIndex = 3;
   app_->Start([&] {
-    SpinEdit* spin = field == 1 ? Form3->CSpinEdit1 : field == 2 ? Form3->CSpinEdit2 : Form3->CSpinEdit3;
+    SpinEdit* const fields[] = {Form3->CSpinEdit1, Form3->CSpinEdit2, Form3->CSpinEdit3};
+    SpinEdit* spin = fields[static_cast<int>(field)];
     spin->setFocus();
     for (int i = 0; i < presses; ++i) QTest::keyClick(spin, Qt::Key(key));
     // Reshaped at once, behind the open dialog.
@@ -259,11 +264,11 @@ void MainWindowTest::reshapingLive() {
   if (corner == QStringLiteral("0")) {
     for (int r = 0; r < rowCount; ++r) QCOMPARE(cell(0, r), QString::number(r));
   }
-  if (field == 2) {
+  if (field == Field::kSeries) {
     QCOMPARE(cell(1, 0), QStringLiteral("Y1"));
     QCOMPARE(cell(2, 0), QStringLiteral("Y2"));
   }
-  if (field == 3) QCOMPARE(ws.parameters.LeadPeriod(), 4);
+  if (field == Field::kLead) QCOMPARE(ws.parameters.LeadPeriod(), 4);
   QCOMPARE(ws.chartPageIndex, chartPage);
 }
 
@@ -415,6 +420,11 @@ void MainWindowTest::saveWritesTheTable() {
 
 void MainWindowTest::saveCancelledWritesNothing() {
   QTemporaryDir dir;
+  // A save that went on after the cancel would write the dialog's file,
+  // which lies in the current folder: make that the checked one.
+  const QString previous = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(dir.path()));
+  const auto restore = qScopeGuard([&previous] { QDir::setCurrent(previous); });
   startWithOk();
   Form1->rsave->trigger();  // no answer: cancelled
   QCOMPARE(app_->seam.dialogs.size(), 1);
@@ -763,26 +773,29 @@ void MainWindowTest::shortcutsActInTheReportWindow() {
   QCOMPARE(app_->seam.messages[1].text, QStringLiteral("Ошибка \nОтсутствует файл 'Help.doc'"));
 }
 
+// What the current folder holds under the help document's name.
+enum class HelpDoc { kNone, kFile, kFolder };
+
 void MainWindowTest::help_data() {
-  QTest::addColumn<int>("helpKind");  // 0 none, 1 a file, 2 a folder of that name
+  QTest::addColumn<HelpDoc>("helpDoc");
   QTest::addColumn<bool>("desktopOpens");
   QTest::addColumn<bool>("message");
 
-  QTest::newRow("no Help.doc") << 0 << true << true;
-  QTest::newRow("Help.doc handed to the desktop") << 1 << true << false;
-  QTest::newRow("the desktop cannot open it") << 1 << false << true;
-  QTest::newRow("a folder named Help.doc") << 2 << true << true;
+  QTest::newRow("no Help.doc") << HelpDoc::kNone << true << true;
+  QTest::newRow("Help.doc handed to the desktop") << HelpDoc::kFile << true << false;
+  QTest::newRow("the desktop cannot open it") << HelpDoc::kFile << false << true;
+  QTest::newRow("a folder named Help.doc") << HelpDoc::kFolder << true << true;
 }
 
 void MainWindowTest::help() {
-  QFETCH(int, helpKind);
+  QFETCH(HelpDoc, helpDoc);
   QFETCH(bool, desktopOpens);
   QFETCH(bool, message);
 
   QTemporaryDir dir;
   QDir::setCurrent(dir.path());
-  if (helpKind == 1) WriteFile(dir, "Help.doc", "doc");
-  if (helpKind == 2) QDir(dir.path()).mkdir("Help.doc");
+  if (helpDoc == HelpDoc::kFile) WriteFile(dir, "Help.doc", "doc");
+  if (helpDoc == HelpDoc::kFolder) QDir(dir.path()).mkdir("Help.doc");
   startWithOk();
   app_->seam.openUrlResult = desktopOpens;
   Form1->Rhelp->trigger();
@@ -793,7 +806,7 @@ void MainWindowTest::help() {
     QCOMPARE(app_->seam.messages[0].caption, kErrorCaption);
     QCOMPARE(app_->seam.messages[0].icon, QMessageBox::Critical);
   }
-  if (helpKind == 1) {
+  if (helpDoc == HelpDoc::kFile) {
     QCOMPARE(app_->seam.openedUrls, QList<QUrl>{QUrl::fromLocalFile(dir.filePath("Help.doc"))});
   } else {
     QVERIFY(app_->seam.openedUrls.isEmpty());
