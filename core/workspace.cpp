@@ -13,8 +13,13 @@ Workspace::Workspace() {
 }
 
 void Workspace::OpenTable(const std::string& path) {
+  chartPageIndex = 0;  // also when the file cannot be read
+  OpenTableBytes(ReadFileBytes(path));
+}
+
+void Workspace::OpenTableBytes(std::string_view bytes) {
   chartPageIndex = 0;
-  ReadTableBytes(table, ReadFileBytes(path));
+  ReadTableBytes(table, bytes);
   AlignParametersToTable();
 }
 

@@ -2,6 +2,7 @@
 #define CORE_WORKSPACE_H
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/data_table.h"
@@ -25,6 +26,8 @@ class Workspace {
   // the file is read into the table, and the parameters follow the table's
   // shape. A file that fails leaves the parameters as they were.
   void OpenTable(const std::string& path);
+  // The same on a file's bytes already read.
+  void OpenTableBytes(std::string_view bytes);
   // The open dialog was cancelled: the chart page and the parameters are
   // aligned all the same.
   void CancelOpen();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up, builds, and runs every test; then the core and
-# command-line tests once more under AddressSanitizer and UBSan.
+# command-line tests once more under AddressSanitizer and UBSan, and a short
+# run of every fuzz target, so that a reader's regression shows at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,3 +17,5 @@ cmake --build build-asan
 (cd build-asan &&
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --output-on-failure -j2)
+
+bash scripts/fuzz.sh 20 2

@@ -1,0 +1,100 @@
+"""Writes the fuzz targets' seed corpora from what the tests already hold:
+the model's table files, the texts of the number-text tests and the argument
+vectors of the command-line tests.
+
+    python3 fuzz/make_seeds.py OUT    # OUT/<target>/<n>, one input a file
+
+Each target reads its settings from the end of its input (FuzzedDataProvider
+takes integers from the back), so a seed is the test's bytes followed by
+those settings."""
+
+import ast
+import hashlib
+import os
+import re
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+# Settings bytes as the targets consume them from the end: the decimal
+# separator (0 for ".", 1 for ","), then for tables the lead period and the
+# number of rows.
+POINT, COMMA = b"\x00", b"\x01"
+TABLE_SETTINGS = b"\x01\x04"  # lead 2, rows 5
+
+C_STRING = re.compile(rb'"((?:[^"\\\n]|\\.)*)"')
+C_ESCAPE = re.compile(rb"\\(x[0-9A-Fa-f]+|u[0-9A-Fa-f]{4}|[0-7]{1,3}|.)")
+
+
+def c_literal_bytes(body):
+    """The bytes of a C++ narrow string literal's body, as GCC encodes them."""
+    def unescape(match):
+        code = match.group(1)
+        if code.startswith(b"x"):
+            return bytes([int(code[1:], 16) & 0xFF])
+        if code.startswith(b"u"):
+            return chr(int(code[1:], 16)).encode()
+        if code[:1].isdigit():
+            return bytes([int(code, 8) & 0xFF])
+        return {b"n": b"\n", b"r": b"\r", b"t": b"\t"}.get(code, code)
+    return C_ESCAPE.sub(unescape, body)
+
+
+def table_seeds():
+    folder = os.path.join(ROOT, "tests", "model", "cases")
+    for name in sorted(os.listdir(folder)):
+        with open(os.path.join(folder, name), "rb") as f:
+            table = f.read()
+        for decimal in (POINT, COMMA):
+            yield table + decimal + TABLE_SETTINGS
+
+
+def number_seeds():
+    with open(os.path.join(ROOT, "tests", "core", "number_text_test.cpp"), "rb") as f:
+        source = f.read()
+    for match in C_STRING.finditer(source):
+        text = c_literal_bytes(match.group(1))
+        for decimal in (POINT, COMMA):
+            yield text + decimal
+
+
+def cli_seeds():
+    """Every list of strings in the command-line tests, the test's table
+    names standing for the target's fixed tables."""
+    path = os.path.join(ROOT, "tests", "cli", "cli_test.py")
+    with open(path, encoding="utf-8") as f:
+        tree = ast.parse(f.read())
+    for node in ast.walk(tree):
+        if not isinstance(node, ast.List):
+            continue
+        args = []
+        for element in node.elts:
+            if isinstance(element, ast.Constant) and isinstance(element.value, str):
+                args.append(element.value.encode())
+            elif isinstance(element, (ast.Name, ast.Attribute)):
+                args.append(b"@1")
+            else:
+                break
+        else:
+            for table in (b"@1", b"@2", b"@3"):
+                vector = [table if a == b"@1" else a for a in args]
+                yield b"".join(a + b"\0" for a in vector) + POINT
+
+
+def write(folder, seeds):
+    os.makedirs(folder, exist_ok=True)
+    for seed in seeds:
+        name = hashlib.sha1(seed).hexdigest()
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(seed)
+
+
+def main():
+    out = sys.argv[1]
+    write(os.path.join(out, "table_file_fuzz"), table_seeds())
+    write(os.path.join(out, "number_text_fuzz"), number_seeds())
+    write(os.path.join(out, "cli_fuzz"), cli_seeds())
+
+
+if __name__ == "__main__":
+    main()
