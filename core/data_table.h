@@ -66,15 +66,19 @@ class DataTable {
   };
 
  private:
-  // Makes the storage hold (col, row); false when the cell lies outside the
-  // shape and there is no room for it even without the other hidden cells.
-  bool MakeRoom(size_t col, size_t row);
+  std::string* StoredCell(size_t col, size_t row);
+  // Makes the storage hold (col, row); nullptr when the cell lies outside
+  // the shape and there is no room for it even without the other hidden cells.
+  std::string* MakeRoom(size_t col, size_t row);
   void DropHiddenCells();
   void NotifyCell(int col, int row);
   void NotifyReset();
 
-  std::vector<std::vector<std::string>> columns_;
-  std::int64_t storedCells_ = 0;  // the columns' lengths summed
+  // Row 0, the titles, is kept apart from the rows below: a file of one row
+  // and millions of columns then takes one string a cell, not a column each.
+  std::vector<std::string> titles_;
+  std::vector<std::vector<std::string>> columns_;  // rows 1 and below
+  std::int64_t storedCells_ = 0;                   // the lengths of both summed
   int colCount_ = kInitialColCount;
   int rowCount_ = kInitialRowCount;
   int fixedCols_ = 1;
