@@ -8,6 +8,7 @@
 #include "core/data_table.h"
 #include "core/locale_separators.h"
 #include "core/table_parameters.h"
+#include "core/text_block.h"
 
 namespace vega {
 
@@ -31,6 +32,16 @@ class Workspace {
   // The open dialog was cancelled: the chart page and the parameters are
   // aligned all the same.
   void CancelOpen();
+  // A paste into the grid: `block` written with its first cell at (col, row)
+  // of the table, its decimal separators adopted by the rule for foreign
+  // texts, short rows completed with empty cells. Where the block reaches past
+  // the table, the table first grows as the parameters dialog's OK would after
+  // the user enlarged the fields that need it: the parameters take the grown
+  // shape (their change actions run), then ApplyShape; nothing ever shrinks.
+  // The whole paste is one change of the table. False, with nothing changed,
+  // when the grown table would need more than kMaxDataRows observations or
+  // kMaxSeriesCount series.
+  bool PasteBlock(int col, int row, TextBlock block);
 
   DataTable table;
   TableParameters parameters;

@@ -1,6 +1,8 @@
 #include "ui/data_grid.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -9,6 +11,7 @@
 #include <QStyledItemDelegate>
 
 #include "ui/table_model.h"
+#include "ui/text.h"
 
 // The header-looking corner above the header column, showing cell (0, 0).
 class GridCorner : public QWidget {
@@ -94,13 +97,15 @@ DataGrid::DataGrid(TableModel* model, QWidget* parent)
   setTextElideMode(Qt::ElideNone);
   setCornerButtonEnabled(false);
 
+  // A click on a header selects its row or column of cells; columns take
+  // the width the user drags them to.
   QHeaderView* columns = horizontalHeader();
-  columns->setSectionResizeMode(QHeaderView::Fixed);
+  columns->setSectionResizeMode(QHeaderView::Interactive);
   columns->setMinimumSectionSize(1);
   columns->setDefaultSectionSize(kColumnWidth);
   columns->setFixedHeight(kRowHeight);
   columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  columns->setSectionsClickable(false);
+  columns->setSectionsClickable(true);
   columns->setHighlightSections(false);
 
   QHeaderView* rows = verticalHeader();
@@ -109,9 +114,13 @@ DataGrid::DataGrid(TableModel* model, QWidget* parent)
   rows->setDefaultSectionSize(kRowHeight);
   rows->setFixedWidth(kColumnWidth);
   rows->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  rows->setSectionsClickable(false);
+  rows->setSectionsClickable(true);
   rows->setHighlightSections(false);
 
+  // A model reset returns every column to the default width: the widths the
+  // user gave are kept here and put back. (A double click on a border fits
+  // the column through QTableView's own wiring.)
+  connect(columns, &QHeaderView::sectionResized, this, &DataGrid::rememberColumnWidth);
   connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::restoreLayout);
   connect(model_, &TableModel::cornerChanged, corner_, qOverload<>(&QWidget::update));
   restoreLayout();
@@ -134,11 +143,75 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
   currentRow_ = current.row() + model_->fixedRows();
 }
 
+QRect DataGrid::selectedCells() const {
+  // One block: the selection mode is contiguous, though the selection model
+  // may keep it as several ranges.
+  QRect block;
+  for (const QItemSelectionRange& range : selectionModel()->selection()) {
+    block |= QRect(QPoint(range.left(), range.top()), QPoint(range.right(), range.bottom()));
+  }
+  if (block.isEmpty() && currentIndex().isValid()) block = QRect(currentIndex().column(), currentIndex().row(), 1, 1);
+  return block.translated(model_->fixedCols(), model_->fixedRows());
+}
+
+void DataGrid::selectCells(const QRect& cells) {
+  const QRect modelCells = cells.translated(-model_->fixedCols(), -model_->fixedRows());
+  const QModelIndex first = model_->index(modelCells.top(), modelCells.left());
+  const QModelIndex last = model_->index(modelCells.bottom(), modelCells.right());
+  if (!first.isValid() || !last.isValid()) return;
+  const QModelIndex current = currentIndex();
+  if (!current.isValid() || !modelCells.contains(current.column(), current.row())) {
+    selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+  }
+  selectionModel()->select(QItemSelection(first, last), QItemSelectionModel::ClearAndSelect);
+}
+
+void DataGrid::keyPressEvent(QKeyEvent* event) {
+  // Only while no cell is being edited: the editor has the keys then.
+  if (event->matches(QKeySequence::Copy)) {
+    copySelectedCells();
+  } else if (event->matches(QKeySequence::Paste)) {
+    const QRect block = selectedCells();
+    if (!block.isEmpty()) emit pasteRequested(block.topLeft(), QGuiApplication::clipboard()->text());
+  } else if (event->key() == Qt::Key_Delete && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    clearSelectedCells();
+  } else {
+    QTableView::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+}
+
+void DataGrid::copySelectedCells() {
+  const QRect block = selectedCells();
+  if (block.isEmpty()) return;
+  QGuiApplication::clipboard()->setText(FromCp1251(vega::JoinTextBlock(model_->cellTexts(block))));
+}
+
+void DataGrid::clearSelectedCells() {
+  const QRect block = selectedCells();
+  if (block.isEmpty()) return;
+  // The change resets the view, and with it the selection.
+  model_->clearCells(block);
+  selectCells(block);
+}
+
+void DataGrid::rememberColumnWidth(int section, int, int newSize) {
+  const auto col = static_cast<size_t>(section + model_->fixedCols());
+  if (col >= columnWidths_.size()) columnWidths_.resize(col + 1);
+  columnWidths_[col] = newSize;
+}
+
 void DataGrid::restoreLayout() {
   const int fixedCols = model_->fixedCols();
   const int fixedRows = model_->fixedRows();
   verticalHeader()->setHidden(fixedCols == 0);
   horizontalHeader()->setHidden(fixedRows == 0);
+
+  for (int col = 0; col < model_->columnCount(); ++col) {
+    const auto tableCol = static_cast<size_t>(col + fixedCols);
+    if (tableCol < columnWidths_.size() && columnWidths_[tableCol] > 0) setColumnWidth(col, columnWidths_[tableCol]);
+  }
 
   // Row 1 keeps its own height until the table shrinks to its header row.
   const int rowCount = model_->rowCount() + fixedRows;

@@ -17,11 +17,14 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QUrl>
+#include <utility>
 
 #include "core/calculate.h"
 #include "core/errors.h"
+#include "core/limits.h"
 #include "core/report.h"
 #include "core/table_file.h"
+#include "core/text_block.h"
 #include "core/workspace.h"
 #include "ui/report_window.h"
 #include "ui/parameters_dialog.h"
@@ -51,6 +54,10 @@ const QString kCalculateButtonHint = QStringLiteral("Расчитать|Расч
 const QString kToolTipPattern = QStringLiteral("%1 (%2)");
 const QString kErrorCaption = QStringLiteral("Ошибка");
 const QString kInputError = QString::fromUtf8(vega::report::kInputErrorMessage);
+const QString kPasteTooLarge =
+    QStringLiteral("Вставляемый блок не помещается в таблицу:\nне более %1 наблюдений и %2 рядов.")
+        .arg(vega::kMaxDataRows)
+        .arg(vega::kMaxSeriesCount);
 const QString kHelpFile = QStringLiteral("Help.doc");
 const QString kHelpMissing = QStringLiteral("Ошибка \nОтсутствует файл 'Help.doc'");
 const QString kSaveTitle = QStringLiteral("Сохранение таблицы данных");
@@ -153,6 +160,7 @@ TForm1::TForm1(vega::Workspace& workspace) : workspace_(workspace), saveFileName
   model_ = new TableModel(workspace_.table, this);
   StringGrid1 = new DataGrid(model_, this);
   setCentralWidget(StringGrid1);
+  ConnectGuarded(StringGrid1, &DataGrid::pasteRequested, this, &TForm1::StringGrid1Paste);
   createActions();
   createMenus();
   createToolBar();
@@ -343,6 +351,16 @@ void TForm1::RhelpExecute() {
   if (!help.isFile() || !Seam().OpenUrl(QUrl::fromLocalFile(help.absoluteFilePath()))) {
     Seam().ShowMessage(this, kHelpMissing, kErrorCaption, QMessageBox::Critical);
   }
+}
+
+void TForm1::StringGrid1Paste(QPoint cell, const QString& text) {
+  vega::TextBlock block = vega::SplitTextBlock(ToCp1251(text));
+  const QRect pasted(cell, QSize(vega::BlockWidth(block), static_cast<int>(block.size())));
+  if (!workspace_.PasteBlock(cell.x(), cell.y(), std::move(block))) {
+    Seam().ShowMessage(this, kPasteTooLarge, kErrorCaption, QMessageBox::Critical);
+    return;
+  }
+  if (!pasted.isEmpty()) StringGrid1->selectCells(pasted);
 }
 
 void TForm1::N11Click() { Form5->exec(); }

@@ -38,6 +38,9 @@ class TForm1 : public QMainWindow {
   void RgraphExecute();
   void RhelpExecute();
   void N11Click();
+  // Ctrl+V in the grid: the text pasted into the table at `cell`, growing it
+  // as the parameters dialog would, or refused with a message box.
+  void StringGrid1Paste(QPoint cell, const QString& text);
   // Shows the application's current hint in this window's status bar and
   // in the chart window's.
   void ApplicationEvents1Hint();

@@ -1,6 +1,20 @@
 #include "ui/table_model.h"
 
+#include <QRect>
+
 #include "ui/text.h"
+
+namespace {
+
+QString OneLine(QString text) {
+  while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'))) text.chop(1);
+  text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+  text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return text;
+}
+
+}  // namespace
 
 TableModel::TableModel(vega::DataTable& table, QObject* parent) : QAbstractTableModel(parent), table_(table) {
   table_.SetObserver(this);
@@ -40,7 +54,7 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
   if (!index.isValid() || role != Qt::EditRole) return false;
   const int col = index.column() + table_.FixedCols();
   const int row = index.row() + table_.FixedRows();
-  const QString text = value.toString();
+  const QString text = OneLine(value.toString());
   if (text != FromCp1251(table_.Cell(col, row))) table_.SetCell(col, row, ToCp1251(text));
   return true;
 }
@@ -48,6 +62,24 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
 QString TableModel::cornerText() const {
   if (table_.FixedCols() == 0 || table_.FixedRows() == 0) return QString();
   return FromCp1251(table_.Cell(0, 0));
+}
+
+vega::TextBlock TableModel::cellTexts(const QRect& cells) const {
+  vega::TextBlock block;
+  for (int row = cells.top(); row <= cells.bottom(); ++row) {
+    auto& texts = block.emplace_back();
+    for (int col = cells.left(); col <= cells.right(); ++col) texts.push_back(table_.Cell(col, row));
+  }
+  return block;
+}
+
+void TableModel::clearCells(const QRect& cells) {
+  const vega::DataTable::Batch batch(table_);
+  for (int col = cells.left(); col <= cells.right(); ++col) {
+    for (int row = cells.top(); row <= cells.bottom(); ++row) {
+      if (!table_.Cell(col, row).empty()) table_.SetCell(col, row, std::string());
+    }
+  }
 }
 
 void TableModel::TableCellChanged(int col, int row) {

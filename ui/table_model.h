@@ -4,6 +4,7 @@
 #include <QAbstractTableModel>
 
 #include "core/data_table.h"
+#include "core/text_block.h"
 
 // The core table as a Qt model. Header cells (column 0 and row 0 while the
 // table's fixed counts are 1) are the view's headers and the corner, not
@@ -22,7 +23,9 @@ class TableModel : public QAbstractTableModel, private vega::TableObserver {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   // A text that differs from the cell's is stored as Windows-1251 bytes;
-  // an unchanged one leaves the cell's bytes as they are.
+  // an unchanged one leaves the cell's bytes as they are. Line breaks, which
+  // only a paste into the editor can bring, do not enter a cell: a final one
+  // is dropped, the others become blanks.
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
   // How many header columns (0 or 1) and header rows (0 or 1) the table has.
@@ -30,6 +33,11 @@ class TableModel : public QAbstractTableModel, private vega::TableObserver {
   int fixedRows() const { return table_.FixedRows(); }
   // The corner cell's text, empty unless both a header row and a header column exist.
   QString cornerText() const;
+
+  // Blocks of cells given in table coordinates (x the column, y the row):
+  // their texts as they stand, and emptying them as one change of the table.
+  vega::TextBlock cellTexts(const QRect& cells) const;
+  void clearCells(const QRect& cells);
 
  signals:
   void cornerChanged();

@@ -1,8 +1,10 @@
 // The grid over the core table: headers by the fixed counts, sizes, the
-// editor that stores every keystroke as Windows-1251 bytes, and command
-// shortcuts that win over the editor's own keys.
+// editor that stores every keystroke as Windows-1251 bytes, command
+// shortcuts that win over the editor's own keys, and the spreadsheet keys:
+// block selection, copy, Delete, column widths.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -12,6 +14,7 @@
 #include "core/data_table.h"
 #include "ui/data_grid.h"
 #include "ui/table_model.h"
+#include "ui/text.h"
 
 class DataGridTest : public QObject {
   Q_OBJECT
@@ -29,10 +32,23 @@ class DataGridTest : public QObject {
   void commandShortcutsWinOverTheEditor_data();
   void commandShortcutsWinOverTheEditor();
   void currentCellMovesIntoTheShape();
+  void selectsBlocks_data();
+  void selectsBlocks();
+  void copyGivesTheBlockAsText_data();
+  void copyGivesTheBlockAsText();
+  void deleteEmptiesTheBlockInOneChange();
+  void pasteAsksAtTheBlocksFirstCell();
+  void editorKeysActOnTheEditorsText_data();
+  void editorKeysActOnTheEditorsText();
+  void columnWidthsLastForTheRun();
 
  private:
   // Opens the editor on model cell (row, col) and types `text` into it.
   QLineEdit* type(int row, int col, const QString& text);
+  // Fills the series cells (1, 1) ... (2, 3) with "r.c" and gives the grid the focus.
+  void fill();
+  // The middle of model cell (row, col) in the viewport.
+  QPoint centre(int row, int col) const;
 
   vega::DataTable table_;
   QMainWindow* window_ = nullptr;
@@ -189,6 +205,225 @@ void DataGridTest::currentCellMovesIntoTheShape() {
   // Growing again leaves it where it was moved to.
   table_.ApplyRowCount(10);
   QCOMPARE(grid_->currentIndex().row(), 3);
+}
+
+void DataGridTest::fill() {
+  for (int c = 1; c <= 2; ++c) {
+    for (int r = 1; r <= 3; ++r) table_.SetCell(c, r, std::to_string(r) + "." + std::to_string(c));
+  }
+  grid_->setFocus();
+}
+
+QPoint DataGridTest::centre(int row, int col) const {
+  return grid_->visualRect(grid_->model()->index(row, col)).center();
+}
+
+enum class Gesture { Drag, ShiftArrows, ColumnHeader, RowHeader, ShiftClickColumnHeaders, ClickThenShiftClick };
+
+void DataGridTest::selectsBlocks_data() {
+  QTest::addColumn<Gesture>("gesture");
+  QTest::addColumn<QRect>("cells");  // table coordinates: x column, y row
+
+  // The 2 x 3 data area of a table with header row and column.
+  QTest::newRow("mouse drag") << Gesture::Drag << QRect(QPoint(1, 1), QPoint(2, 2));
+  QTest::newRow("Shift+arrows") << Gesture::ShiftArrows << QRect(QPoint(1, 2), QPoint(2, 3));
+  QTest::newRow("column header") << Gesture::ColumnHeader << QRect(QPoint(2, 1), QPoint(2, 3));
+  QTest::newRow("row header") << Gesture::RowHeader << QRect(QPoint(1, 2), QPoint(2, 2));
+  QTest::newRow("column headers, Shift") << Gesture::ShiftClickColumnHeaders << QRect(QPoint(1, 1), QPoint(2, 3));
+  QTest::newRow("cell, Shift+click") << Gesture::ClickThenShiftClick << QRect(QPoint(1, 1), QPoint(2, 3));
+}
+
+void DataGridTest::selectsBlocks() {
+  QFETCH(Gesture, gesture);
+  QFETCH(QRect, cells);
+
+  grid_->setFocus();
+  QWidget* view = grid_->viewport();
+  QHeaderView* columns = grid_->horizontalHeader();
+  QHeaderView* rows = grid_->verticalHeader();
+  const auto headerCentre = [](QHeaderView* header, int section) {
+    const int middle = header->sectionViewportPosition(section) + header->sectionSize(section) / 2;
+    return header->orientation() == Qt::Horizontal ? QPoint(middle, header->height() / 2)
+                                                   : QPoint(header->width() / 2, middle);
+  };
+  switch (gesture) {
+    case Gesture::Drag:
+      QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, centre(0, 0));
+      QTest::mouseMove(view, centre(1, 1));
+      QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, centre(1, 1));
+      break;
+    case Gesture::ShiftArrows:
+      grid_->setCurrentIndex(grid_->model()->index(1, 0));
+      QTest::keyClick(grid_, Qt::Key_Right, Qt::ShiftModifier);
+      QTest::keyClick(grid_, Qt::Key_Down, Qt::ShiftModifier);
+      break;
+    case Gesture::ColumnHeader:
+      QTest::mouseClick(columns->viewport(), Qt::LeftButton, Qt::NoModifier, headerCentre(columns, 1));
+      break;
+    case Gesture::RowHeader:
+      QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier, headerCentre(rows, 1));
+      break;
+    case Gesture::ShiftClickColumnHeaders:
+      QTest::mouseClick(columns->viewport(), Qt::LeftButton, Qt::NoModifier, headerCentre(columns, 0));
+      QTest::mouseClick(columns->viewport(), Qt::LeftButton, Qt::ShiftModifier, headerCentre(columns, 1));
+      break;
+    case Gesture::ClickThenShiftClick:
+      QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, centre(0, 0));
+      QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, centre(2, 1));
+      break;
+  }
+  QCOMPARE(grid_->selectedCells(), cells);
+  QCOMPARE(grid_->selectionModel()->selectedIndexes().size(), cells.width() * cells.height());
+}
+
+void DataGridTest::copyGivesTheBlockAsText_data() {
+  QTest::addColumn<QRect>("cells");
+  QTest::addColumn<QString>("text");
+
+  QTest::newRow("block") << QRect(QPoint(1, 2), QPoint(2, 3)) << "2.1\t2.2\n3.1\t3.2\n";
+  // Texts as they stand: Cyrillic, a byte without a character, blanks.
+  QTest::newRow("one cell") << QRect(1, 1, 1, 1) << "1.1\n";
+  QTest::newRow("empty cells") << QRect(QPoint(2, 3), QPoint(2, 3)) << "\n";
+}
+
+void DataGridTest::copyGivesTheBlockAsText() {
+  QFETCH(QRect, cells);
+  QFETCH(QString, text);
+
+  fill();
+  if (text == QStringLiteral("\n")) table_.SetCell(2, 3, "");
+  grid_->selectCells(cells);
+  QTest::keyClick(grid_, Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(QGuiApplication::clipboard()->text(), text);
+}
+
+void DataGridTest::deleteEmptiesTheBlockInOneChange() {
+  fill();
+  table_.SetCell(2, 1, "\xD0\xFF\xE4 \x98");
+  grid_->selectCells(QRect(QPoint(1, 1), QPoint(2, 2)));
+  QTest::keyClick(grid_, Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("1.1\tРяд \u0098\n2.1\t2.2\n"));
+
+  QSignalSpy resets(grid_->model(), &QAbstractItemModel::modelReset);
+  QSignalSpy cellChanges(grid_->model(), &QAbstractItemModel::dataChanged);
+  QTest::keyClick(grid_, Qt::Key_Delete);
+  QCOMPARE(resets.size(), 1);
+  QCOMPARE(cellChanges.size(), 0);
+  for (int c = 0; c <= 2; ++c) {
+    for (int r = 0; r <= 3; ++r) {
+      const bool cleared = c >= 1 && r >= 1 && r <= 2;
+      const std::string before = c == 0 ? (r == 0 ? "t/Y" : std::to_string(r))
+                                 : r == 0 ? "Y" + std::to_string(c)
+                                          : std::to_string(r) + "." + std::to_string(c);
+      QCOMPARE(table_.Cell(c, r), cleared ? std::string() : before);
+    }
+  }
+  // The block stays selected.
+  QCOMPARE(grid_->selectedCells(), QRect(QPoint(1, 1), QPoint(2, 2)));
+  // Nothing left to empty: no change at all.
+  QTest::keyClick(grid_, Qt::Key_Delete);
+  QCOMPARE(resets.size(), 1);
+}
+
+void DataGridTest::pasteAsksAtTheBlocksFirstCell() {
+  fill();
+  QGuiApplication::clipboard()->setText(QStringLiteral("7\t8\n"));
+  QSignalSpy asked(grid_, &DataGrid::pasteRequested);
+  // Selected upwards: the current cell is the block's last.
+  grid_->setCurrentIndex(grid_->model()->index(2, 1));
+  QTest::keyClick(grid_, Qt::Key_Up, Qt::ShiftModifier);
+  QTest::keyClick(grid_, Qt::Key_Left, Qt::ShiftModifier);
+  QTest::keyClick(grid_, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(asked.size(), 1);
+  QCOMPARE(asked[0][0].toPoint(), QPoint(1, 2));
+  QCOMPARE(asked[0][1].toString(), QStringLiteral("7\t8\n"));
+  // The grid itself writes nothing.
+  QCOMPARE(table_.Cell(1, 2), "2.1");
+}
+
+void DataGridTest::editorKeysActOnTheEditorsText_data() {
+  QTest::addColumn<QKeyCombination>("key");
+  QTest::addColumn<int>("cursor");      // -1: the whole text selected
+  QTest::addColumn<QString>("clipboard");
+  QTest::addColumn<QString>("text");    // the editor's and the cell's
+  QTest::addColumn<QString>("clipboardAfter");
+
+  QTest::newRow("Ctrl+C") << QKeyCombination(Qt::CTRL, Qt::Key_C) << -1 << "x" << "123" << "123";
+  QTest::newRow("Ctrl+V") << QKeyCombination(Qt::CTRL, Qt::Key_V) << 1 << "45" << "14523" << "45";
+  QTest::newRow("Delete") << QKeyCombination(Qt::Key_Delete) << 1 << "x" << "13" << "x";
+  QTest::newRow("Delete at the end") << QKeyCombination(Qt::Key_Delete) << 3 << "x" << "123" << "x";
+  QTest::newRow("Backspace") << QKeyCombination(Qt::Key_Backspace) << 1 << "x" << "23" << "x";
+  QTest::newRow("Backspace at the start") << QKeyCombination(Qt::Key_Backspace) << 0 << "x" << "123" << "x";
+  // A copied cell ends with a line break; a cell never holds one.
+  QTest::newRow("Ctrl+V of a copied cell") << QKeyCombination(Qt::CTRL, Qt::Key_V) << 3 << "4,5\n" << "1234,5"
+                                           << "4,5\n";
+  QTest::newRow("Ctrl+V of copied rows") << QKeyCombination(Qt::CTRL, Qt::Key_V) << 0 << "7\r\n8\r\n" << "7 8 123"
+                                         << "7\r\n8\r\n";
+}
+
+void DataGridTest::editorKeysActOnTheEditorsText() {
+  QFETCH(QKeyCombination, key);
+  QFETCH(int, cursor);
+  QFETCH(QString, clipboard);
+  QFETCH(QString, text);
+  QFETCH(QString, clipboardAfter);
+
+  fill();
+  QSignalSpy asked(grid_, &DataGrid::pasteRequested);
+  QSignalSpy resets(grid_->model(), &QAbstractItemModel::modelReset);
+  grid_->selectCells(QRect(QPoint(1, 1), QPoint(2, 3)));
+  QGuiApplication::clipboard()->setText(clipboard);
+  QLineEdit* editor = type(0, 0, QString());
+  QVERIFY(editor != nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, QStringLiteral("123"));
+  if (cursor < 0) {
+    editor->selectAll();
+  } else {
+    editor->setCursorPosition(cursor);
+  }
+  QTest::keyClick(editor, key.key(), key.keyboardModifiers());
+  QCOMPARE(QApplication::focusWidget(), editor);
+  QCOMPARE(editor->text(), text);
+  QCOMPARE(FromCp1251(table_.Cell(1, 1)), text);
+  QCOMPARE(QGuiApplication::clipboard()->text(), clipboardAfter);
+  // The grid's own keys did nothing.
+  QCOMPARE(asked.size(), 0);
+  QCOMPARE(resets.size(), 0);
+  QCOMPARE(table_.Cell(2, 3), "3.2");
+}
+
+void DataGridTest::columnWidthsLastForTheRun() {
+  QHeaderView* columns = grid_->horizontalHeader();
+  QWidget* header = columns->viewport();
+  const int y = columns->height() / 2;
+  // Dragging the right border of column 1 by 40 pixels.
+  const int border = columns->sectionViewportPosition(0) + columns->sectionSize(0) - 1;
+  QTest::mousePress(header, Qt::LeftButton, Qt::NoModifier, QPoint(border, y));
+  QTest::mouseMove(header, QPoint(border + 40, y));
+  QTest::mouseRelease(header, Qt::LeftButton, Qt::NoModifier, QPoint(border + 40, y));
+  QCOMPARE(grid_->columnWidth(0), 104);
+
+  // A double click on the right border of column 2 fits it to its texts.
+  const QString longText = QStringLiteral("a rather long text in a cell");
+  table_.SetCell(2, 2, ToCp1251(longText));
+  const int border2 = columns->sectionViewportPosition(1) + columns->sectionSize(1) - 1;
+  QTest::mouseDClick(header, Qt::LeftButton, Qt::NoModifier, QPoint(border2, y));
+  const int fitted = grid_->columnWidth(1);
+  const int textWidth = grid_->fontMetrics().horizontalAdvance(longText);
+  QVERIFY2(fitted >= textWidth && fitted <= textWidth + 20, qPrintable(QStringLiteral("%1 for %2").arg(fitted).arg(textWidth)));
+
+  // Changes of the table keep them; new columns come at the usual width.
+  table_.ApplyRowCount(10);
+  table_.ApplySeriesCount(3);
+  table_.ClearTable();
+  QCOMPARE(grid_->columnWidth(0), 104);
+  QCOMPARE(grid_->columnWidth(1), fitted);
+  QCOMPARE(grid_->columnWidth(2), 64);
+  // A column shrunk away and grown back has its width again.
+  table_.ApplySeriesCount(1);
+  table_.ApplySeriesCount(2);
+  QCOMPARE(grid_->columnWidth(1), fitted);
 }
 
 QTEST_MAIN(DataGridTest)

@@ -2,6 +2,7 @@
 // at start-up, as the program does, it governs what the cells accept and
 // what the report prints.
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -23,6 +24,7 @@ class LocaleTest : public QObject {
   void separatorComesFromTheLocale();
   void cellsWithCommasCalculate();
   void aPointIsAnInputError();
+  void pastedPointsBecomeCommas();
 
  private:
   void startWith(const QStringList& values);
@@ -68,6 +70,20 @@ void LocaleTest::aPointIsAnInputError() {
   Form1->Rasch->trigger();
   QCOMPARE(app_->seam.messages.size(), 1);
   QCOMPARE(app_->seam.messages[0].text, QStringLiteral("Ошибка ввода.\nЗаполните таблицу полностью!"));
+}
+
+void LocaleTest::pastedPointsBecomeCommas() {
+  // A block copied from a spreadsheet under another locale.
+  startWith({});
+  QTableView* grid = Form1->StringGrid1;
+  grid->setCurrentIndex(grid->model()->index(0, 0));
+  QGuiApplication::clipboard()->setText(QStringLiteral("2.0\n4\n5.00\n4\n5E0\n"));
+  QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(FromCp1251(app_->workspace().table.Cell(1, 1)), QStringLiteral("2,0"));
+  QCOMPARE(FromCp1251(app_->workspace().table.Cell(1, 3)), QStringLiteral("5,00"));
+  Form1->Rasch->trigger();
+  QVERIFY(app_->seam.messages.isEmpty());
+  QVERIFY(Form2->RichEdit1->toPlainText().split('\n').contains(QStringLiteral("   a1= 0,600000023841858")));
 }
 
 int main(int argc, char* argv[]) {

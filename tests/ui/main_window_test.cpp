@@ -3,6 +3,7 @@
 // the shortcuts and the error displays. Message boxes and file dialogs are
 // answered through the seam.
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -24,7 +25,9 @@
 
 #include <csignal>
 
+#include "core/calculate.h"
 #include "core/errors.h"
+#include "core/table_file.h"
 #include "core/workspace.h"
 #include "tests/ui/app_fixture.h"
 #include "ui/main_window.h"
@@ -133,6 +136,11 @@ class MainWindowTest : public QObject {
   void shortcutsActInTheReportWindow();
   void help_data();
   void help();
+  void pasteGrowsTheTableAndCalculates();
+  void pasteStoresTexts_data();
+  void pasteStoresTexts();
+  void pasteRefused_data();
+  void pasteRefused();
   void clearCommand();
   void exitEndsTheProgram();
 
@@ -811,6 +819,140 @@ void MainWindowTest::help() {
   } else {
     QVERIFY(app_->seam.openedUrls.isEmpty());
   }
+}
+
+namespace {
+
+// Ctrl+V into the grid at model cell (row, col), with `text` on the clipboard.
+void PasteAt(int row, int col, const QString& text) {
+  DataGrid* grid = Form1->StringGrid1;
+  grid->setFocus();
+  grid->setCurrentIndex(grid->model()->index(row, col));
+  QGuiApplication::clipboard()->setText(text);
+  QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+}
+
+// The report entries a calculation gives.
+class EntryList : public vega::CalculationSink {
+ public:
+  void Entry(std::string entry) override { entries.append(FromCp1251(entry)); }
+  QStringList entries;
+};
+
+}  // namespace
+
+void MainWindowTest::pasteGrowsTheTableAndCalculates() {
+  // A spreadsheet's 600 x 3 block, tab-separated, with a final line break.
+  startWithOk();
+  const char decimal = app_->workspace().separators.decimal;
+  QString text;
+  QStringList columns[3];
+  for (int r = 1; r <= 600; ++r) {
+    for (int c = 0; c < 3; ++c) {
+      const QString value = QStringLiteral("%1.%2").arg(10 * (c + 1) + r / 7).arg((r * 37 + c * 11) % 100);
+      text += value + (c < 2 ? QStringLiteral("\t") : QStringLiteral("\n"));
+      columns[c].append(QString(value).replace(QLatin1Char('.'), QLatin1Char(decimal)));
+    }
+  }
+  PasteAt(0, 0, text);
+  QVERIFY(app_->seam.messages.isEmpty());
+  const vega::Workspace& ws = app_->workspace();
+  QCOMPARE(ws.parameters.DataRows(), 600);
+  QCOMPARE(ws.parameters.SeriesCount(), 3);
+  QCOMPARE(Form1->StringGrid1->selectedCells(), QRect(1, 1, 3, 600));
+
+  // The table is the one the equivalent table file holds.
+  QStringList lines = {"4", "601", "t/Y"};
+  for (int r = 1; r <= 600; ++r) lines.append(QString::number(r));
+  for (int c = 0; c < 3; ++c) lines += QStringList{QStringLiteral("Y%1").arg(c + 1)} + columns[c];
+  QTemporaryDir dir;
+  app_->seam.answers = {dir.filePath("pasted.tdt")};
+  Form1->rsave->trigger();
+  const QByteArray fileBytes = FileBytes(lines);
+  QCOMPARE(ReadFile(dir.filePath("pasted.tdt")), fileBytes);
+
+  // Ctrl+C of the pasted block gives the text back.
+  QTest::keyClick(Form1->StringGrid1, Qt::Key_C, Qt::ControlModifier);
+  if (decimal == '.') QCOMPARE(QGuiApplication::clipboard()->text(), text);
+
+  // Ctrl+Z calculates what that file gives.
+  vega::DataTable fileTable;
+  vega::ReadTableLines(fileTable, vega::SplitLines(fileBytes.toStdString()));
+  vega::TableParameters fileParameters;
+  fileParameters.SetDataRows(600);
+  fileParameters.SetSeriesCount(3);
+  EntryList expected;
+  std::vector<std::string> forecastList;
+  vega::Calculate(fileTable, fileParameters, decimal, expected, forecastList);
+  QTest::keyClick(Form1->StringGrid1, Qt::Key_Z, Qt::ControlModifier);
+  QVERIFY(app_->seam.messages.isEmpty());
+  QVERIFY(Form2->isVisible());
+  QCOMPARE(Report(), expected.entries.join('\n'));
+}
+
+void MainWindowTest::pasteStoresTexts_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QStringList>("column1");  // rows 1 to 5 of the series
+  QTest::addColumn<QString>("secondSeries");  // cell (2, 1); "-" when the table kept one series
+
+  // Under the test's locale the decimal separator is ".".
+  QTest::newRow("comma numbers") << "1,234\r\n2,5\r\n" << QStringList{"1.234", "2.5", "", "", ""} << "-";
+  QTest::newRow("own separator somewhere") << "1,5\n2.5\n" << QStringList{"1,5", "2.5", "", "", ""} << "-";
+  QTest::newRow("semicolons") << "1,5;2,5\n" << QStringList{"1.5", "x", "", "", ""} << "2.5";
+  QTest::newRow("outside the code page") << "a\u00F1b\u20ACc\n" << QStringList{"a?b\u20ACc", "x", "", "", ""} << "-";
+  QTest::newRow("no final line break") << "7\r8" << QStringList{"7", "8", "", "", ""} << "-";
+  QTest::newRow("empty line empties a cell") << "\n9\n" << QStringList{"", "9", "", "", ""} << "-";
+}
+
+void MainWindowTest::pasteStoresTexts() {
+  QFETCH(QString, text);
+  QFETCH(QStringList, column1);
+  QFETCH(QString, secondSeries);
+
+  startWithTable(5, 1, 2, {"x", "x", "", "", ""});
+  PasteAt(0, 0, text);
+  QVERIFY(app_->seam.messages.isEmpty());
+  const vega::Workspace& ws = app_->workspace();
+  for (int r = 1; r <= 5; ++r) QCOMPARE(cell(1, r), column1[r - 1]);
+  QCOMPARE(ws.table.RowCount(), 6);
+  QCOMPARE(ws.table.ColCount(), secondSeries == QStringLiteral("-") ? 2 : 3);
+  if (secondSeries != QStringLiteral("-")) QCOMPARE(cell(2, 1), secondSeries);
+}
+
+void MainWindowTest::pasteRefused_data() {
+  QTest::addColumn<int>("row");
+  QTest::addColumn<int>("col");
+  QTest::addColumn<int>("rows");
+  QTest::addColumn<int>("cols");
+
+  QTest::newRow("601 observations") << 0 << 0 << 601 << 1;
+  QTest::newRow("51 series") << 0 << 0 << 1 << 51;
+  QTest::newRow("600 rows from row 2") << 1 << 0 << 600 << 1;
+}
+
+void MainWindowTest::pasteRefused() {
+  QFETCH(int, row);
+  QFETCH(int, col);
+  QFETCH(int, rows);
+  QFETCH(int, cols);
+
+  startWithTable(5, 1, 2, {"2", "4", "5", "4", "5"});
+  QString text;
+  for (int r = 0; r < rows; ++r) text += QStringList(cols, QStringLiteral("1")).join('\t') + '\n';
+  PasteAt(row, col, text);
+
+  QCOMPARE(app_->seam.messages.size(), 1);
+  QCOMPARE(app_->seam.messages[0].text,
+           QStringLiteral("Вставляемый блок не помещается в таблицу:\nне более 600 наблюдений и 50 рядов."));
+  QCOMPARE(app_->seam.messages[0].caption, kErrorCaption);
+  QCOMPARE(app_->seam.messages[0].icon, QMessageBox::Critical);
+  // Nothing pasted.
+  const vega::Workspace& ws = app_->workspace();
+  QCOMPARE(ws.table.RowCount(), 6);
+  QCOMPARE(ws.table.ColCount(), 2);
+  QCOMPARE(ws.parameters.DataRows(), 5);
+  QCOMPARE(ws.parameters.SeriesCount(), 1);
+  for (int r = 1; r <= 5; ++r) QCOMPARE(cell(1, r), (QStringList{"2", "4", "5", "4", "5"}[r - 1]));
 }
 
 void MainWindowTest::clearCommand() {

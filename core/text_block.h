@@ -1,0 +1,30 @@
+#ifndef CORE_TEXT_BLOCK_H
+#define CORE_TEXT_BLOCK_H
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vega {
+
+// A block of cell texts as the clipboard carries it between the grid and
+// spreadsheets: rows of Windows-1251 cells, rows possibly of different lengths.
+using TextBlock = std::vector<std::vector<std::string>>;
+
+// Clipboard text into rows of cells. CR LF, a lone LF and a lone CR each end
+// a row; a final line break starts no row, so "" gives no row at all and "\n"
+// one row of one empty cell. Cells are split at tabs, or at ";" when the text
+// holds no tab at all (lists written for a decimal comma).
+TextBlock SplitTextBlock(std::string_view text);
+
+// The length of the block's longest row: its width in cells.
+int BlockWidth(const TextBlock& block);
+
+// The block as clipboard text: cells separated by tabs, every row ended by a
+// line feed, as spreadsheets write it, so that SplitTextBlock gives the
+// block back, a last row of empty cells included.
+std::string JoinTextBlock(const TextBlock& block);
+
+}  // namespace vega
+
+#endif

@@ -1,0 +1,152 @@
+// A block pasted into the table: where it lands, how the table grows as the
+// parameters dialog's OK would, when it is refused, and its numbers' decimal
+// separators.
+#include <gtest/gtest.h>
+
+#include "core/text_block.h"
+#include "core/workspace.h"
+
+namespace vega {
+namespace {
+
+// The start-up dialog closed with OK after setting rows and series.
+void DialogOk(Workspace& w, int rows, int series) {
+  w.parameters.SetDataRows(rows);
+  w.parameters.SetSeriesCount(series);
+  w.table.ApplyShape(w.parameters.DataRows(), w.parameters.SeriesCount());
+}
+
+// Tab-separated text of `rows` x `cols` cells reading "r.c" (from 1).
+std::string Block(int rows, int cols) {
+  std::string text;
+  for (int r = 1; r <= rows; ++r) {
+    for (int c = 1; c <= cols; ++c) text += std::to_string(r) + "." + std::to_string(c) + (c < cols ? "\t" : "\n");
+  }
+  return text;
+}
+
+struct Cell {
+  int col;
+  int row;
+  std::string text;
+};
+
+struct PasteCase {
+  const char* name;
+  void (*setup)(Workspace&);
+  int col;
+  int row;
+  std::string text;
+  char decimal;
+  bool pasted;
+  int colCount;
+  int rowCount;
+  int dataRows;
+  int seriesCount;
+  int chartPageIndex;  // 2 before the paste; 0 when the series count changed
+  std::vector<Cell> cells;
+};
+
+const PasteCase kPasteCases[] = {
+    {"fitsInTheTable", [](Workspace& w) { DialogOk(w, 5, 1); }, 1, 4, "1\n2\n", '.', true, 2, 6, 5, 1, 2,
+     {{1, 4, "1"}, {1, 5, "2"}, {1, 0, "Sales"}, {0, 4, "4"}}},
+    // The start-up table and a spreadsheet's 600 x 3 block.
+    {"growsAsTheDialogsOk", [](Workspace& w) { DialogOk(w, 5, 1); }, 1, 1, Block(600, 3), '.', true, 4, 601, 600, 3,
+     0, {{0, 0, "t/Y"}, {1, 0, "Y1"}, {3, 0, "Y3"}, {0, 600, "600"}, {1, 1, "1.1"}, {3, 600, "600.3"}}},
+    // The OK's ApplyShape writes the default titles, a file's included; the
+    // series count did not change, so the chart stays on its page.
+    {"growsRowsOnly", [](Workspace& w) { DialogOk(w, 5, 2); }, 2, 5, "7\n8\n", '.', true, 3, 7, 6, 2, 2,
+     {{2, 5, "7"}, {2, 6, "8"}, {0, 6, "6"}, {1, 0, "Y1"}, {0, 0, "t/Y"}}},
+    {"growsUpToTheLimits", [](Workspace& w) { DialogOk(w, 5, 1); }, 2, 3, Block(598, 49), '.', true, 51, 601, 600,
+     50, 0, {{50, 600, "598.49"}, {50, 0, "Y50"}}},
+    {"oneObservationTooMany", [](Workspace& w) { DialogOk(w, 5, 1); }, 1, 2, Block(600, 1), '.', false, 2, 6, 5, 1, 2,
+     {{1, 2, ""}, {1, 0, "Sales"}}},
+    {"oneSeriesTooMany", [](Workspace& w) { DialogOk(w, 5, 50); }, 50, 1, "1\t2\n", '.', false, 51, 6, 5, 50, 2,
+     {{50, 1, ""}, {1, 0, "Sales"}}},
+    // The start-up dialog closed with its close box: a 5 x 5 table of empty
+    // cells beside the parameters 5 and 1. Growing never shrinks the table.
+    {"startUpTableNeverShrinks", [](Workspace&) {}, 1, 1, Block(5, 2), '.', true, 5, 6, 5, 4, 0,
+     {{1, 5, "5.1"}, {0, 5, "5"}, {4, 0, "Y4"}}},
+    // A file brought more rows than the dialog allows: a block inside pastes,
+    // one that needs another series cannot grow the table as the OK would.
+    {"fileTableBeyondTheLimitsInside",
+     [](Workspace& w) {
+       DialogOk(w, 600, 1);
+       w.table.SetRowCount(702);
+     },
+     1, 700, "1\n", '.', true, 2, 702, 600, 1, 2, {{1, 700, "1"}}},
+    {"fileTableBeyondTheLimitsGrowing",
+     [](Workspace& w) {
+       DialogOk(w, 600, 1);
+       w.table.SetRowCount(702);
+     },
+     2, 1, "1\n", '.', false, 2, 702, 600, 1, 2, {{2, 1, ""}}},
+    {"shortRowsEmptyTheRestOfTheBlock", [](Workspace& w) { DialogOk(w, 5, 2); }, 1, 1, "1\t2\n3\n", '.', true, 3, 6,
+     5, 2, 2, {{1, 1, "1"}, {2, 1, "2"}, {1, 2, "3"}, {2, 2, ""}}},
+    {"emptyClipboardPastesNothing", [](Workspace& w) { DialogOk(w, 5, 2); }, 2, 2, "", '.', true, 3, 6, 5, 2, 2,
+     {{2, 2, "x"}}},
+    {"commaNumbersIntoAPointTable", [](Workspace& w) { DialogOk(w, 5, 1); }, 1, 1, "1,234\n2,5\nn,a\n", '.', true, 2,
+     6, 5, 1, 2, {{1, 1, "1.234"}, {1, 2, "2.5"}, {1, 3, "n,a"}}},
+    {"pointNumbersIntoACommaTable", [](Workspace& w) { DialogOk(w, 5, 1); }, 1, 1, "1.5;x\n", ',', true, 3, 6, 5, 2,
+     0, {{1, 1, "1,5"}, {2, 1, "x"}}},
+    {"ownSeparatorKeepsEveryText", [](Workspace& w) { DialogOk(w, 5, 1); }, 1, 1, "1,5\n2.5\n", '.', true, 2, 6, 5, 1,
+     2, {{1, 1, "1,5"}, {1, 2, "2.5"}}},
+};
+
+TEST(Paste, WritesTheBlockGrowingTheTableAsTheParametersDialogWould) {
+  for (const PasteCase& c : kPasteCases) {
+    SCOPED_TRACE(c.name);
+    Workspace w;
+    w.separators.decimal = c.decimal;
+    c.setup(w);
+    w.table.SetCell(1, 0, "Sales");
+    w.table.SetCell(2, 2, "x");
+    w.chartPageIndex = 2;
+
+    EXPECT_EQ(w.PasteBlock(c.col, c.row, SplitTextBlock(c.text)), c.pasted);
+    EXPECT_EQ(w.table.ColCount(), c.colCount);
+    EXPECT_EQ(w.table.RowCount(), c.rowCount);
+    EXPECT_EQ(w.parameters.DataRows(), c.dataRows);
+    EXPECT_EQ(w.parameters.SeriesCount(), c.seriesCount);
+    EXPECT_EQ(w.chartPageIndex, c.chartPageIndex);
+    for (const Cell& cell : c.cells) {
+      SCOPED_TRACE(testing::Message() << "cell " << cell.col << ", " << cell.row);
+      EXPECT_EQ(w.table.Cell(cell.col, cell.row), cell.text);
+    }
+  }
+}
+
+class NoticeCounter : public TableObserver {
+ public:
+  void TableCellChanged(int, int) override { ++cells; }
+  void TableReset() override { ++resets; }
+  int cells = 0;
+  int resets = 0;
+};
+
+TEST(Paste, IsOneChangeOfTheTable) {
+  for (const std::string& text : {std::string("1\t2\n3\t4\n"), Block(10, 3)}) {
+    SCOPED_TRACE(text);
+    Workspace w;
+    DialogOk(w, 5, 2);
+    NoticeCounter notices;
+    w.table.SetObserver(&notices);
+    EXPECT_TRUE(w.PasteBlock(1, 1, SplitTextBlock(text)));
+    EXPECT_EQ(notices.cells, 0);
+    EXPECT_EQ(notices.resets, 1);
+    w.table.SetObserver(nullptr);
+  }
+}
+
+TEST(Paste, RefusedBlockChangesNothing) {
+  Workspace w;
+  DialogOk(w, 5, 1);
+  NoticeCounter notices;
+  w.table.SetObserver(&notices);
+  EXPECT_FALSE(w.PasteBlock(1, 1, SplitTextBlock(Block(601, 1))));
+  EXPECT_EQ(notices.cells + notices.resets, 0);
+  w.table.SetObserver(nullptr);
+}
+
+}  // namespace
+}  // namespace vega
