@@ -877,7 +877,7 @@ void MainWindowTest::pasteGrowsTheTableAndCalculates() {
 
   // Ctrl+Z calculates what that file gives.
   vega::DataTable fileTable;
-  vega::ReadTableLines(fileTable, vega::SplitLines(fileBytes.toStdString()));
+  vega::ReadTableBytes(fileTable, fileBytes.toStdString());
   vega::TableParameters fileParameters;
   fileParameters.SetDataRows(600);
   fileParameters.SetSeriesCount(3);
