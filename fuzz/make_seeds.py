@@ -1,6 +1,6 @@
 """Writes the fuzz targets' seed corpora from what the tests already hold:
-the model's table files, the texts of the number-text tests and the argument
-vectors of the command-line tests.
+the model's table files, the texts of the number-text and paste tests and
+the argument vectors of the command-line tests.
 
     python3 fuzz/make_seeds.py OUT    # OUT/<target>/<n>, one input a file
 
@@ -21,6 +21,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # number of rows.
 POINT, COMMA = b"\x00", b"\x01"
 TABLE_SETTINGS = b"\x01\x04"  # lead 2, rows 5
+# For a paste: the cell (row, column), the series and rows of the table,
+# the separator.
+PASTE_SETTINGS = b"\x00\x00\x01\x04"
 
 C_STRING = re.compile(rb'"((?:[^"\\\n]|\\.)*)"')
 C_ESCAPE = re.compile(rb"\\(x[0-9A-Fa-f]+|u[0-9A-Fa-f]{4}|[0-7]{1,3}|.)")
@@ -49,13 +52,25 @@ def table_seeds():
             yield table + decimal + TABLE_SETTINGS
 
 
-def number_seeds():
-    with open(os.path.join(ROOT, "tests", "core", "number_text_test.cpp"), "rb") as f:
+def literals(test):
+    """The string literals of a core test."""
+    with open(os.path.join(ROOT, "tests", "core", test), "rb") as f:
         source = f.read()
     for match in C_STRING.finditer(source):
-        text = c_literal_bytes(match.group(1))
+        yield c_literal_bytes(match.group(1))
+
+
+def number_seeds():
+    for text in literals("number_text_test.cpp"):
         for decimal in (POINT, COMMA):
             yield text + decimal
+
+
+def paste_seeds():
+    for test in ("text_block_test.cpp", "paste_test.cpp"):
+        for text in literals(test):
+            for decimal in (POINT, COMMA):
+                yield text + PASTE_SETTINGS + decimal
 
 
 def cli_seeds():
@@ -94,6 +109,7 @@ def main():
     write(os.path.join(out, "table_file_fuzz"), table_seeds())
     write(os.path.join(out, "number_text_fuzz"), number_seeds())
     write(os.path.join(out, "cli_fuzz"), cli_seeds())
+    write(os.path.join(out, "paste_fuzz"), paste_seeds())
 
 
 if __name__ == "__main__":

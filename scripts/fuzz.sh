@@ -5,15 +5,16 @@
 #   scripts/fuzz.sh [SECONDS] [JOBS]
 #
 # The corpora grow in build-fuzz/corpus/, seeded from the tables, number
-# texts and argument vectors the tests hold; an input that breaks a target is
-# kept in build-fuzz/findings/. Prints each target's executions, coverage
-# (edges) and findings, and fails when a target found something.
+# texts, pasted texts and argument vectors the tests hold; an input that
+# breaks a target is kept in build-fuzz/findings/. Prints each target's
+# executions, coverage (edges) and findings, and fails when a target found
+# something.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 jobs=${2:-1}
-targets=(table_file_fuzz number_text_fuzz cli_fuzz)
+targets=(table_file_fuzz number_text_fuzz cli_fuzz paste_fuzz)
 
 bash scripts/deps.sh --fuzz
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEGA_FUZZ=ON \
