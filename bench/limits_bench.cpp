@@ -7,6 +7,7 @@
 //   build/bench/limits_bench [FOLDER]   (FOLDER for the files, default /tmp;
 //                                        about 620 MB, removed at the end)
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 #include <algorithm>
 #include <chrono>
@@ -26,7 +27,9 @@
 #include "core/errors.h"
 #include "core/limits.h"
 #include "core/table_file.h"
+#include "core/text_block.h"
 #include "tests/ui/app_fixture.h"
+#include "ui/data_grid.h"
 #include "ui/main_window.h"
 
 extern char** environ;
@@ -106,13 +109,13 @@ Outcome VegaReport(const std::vector<std::string>& args) {
   });
 }
 
-// The core's open command, as both programs run it.
-Outcome CoreOpen(const std::string& path) {
-  return InChild([&path](Report& report) {
+// A command of the core, as both programs run it, on the start-up state.
+Outcome CoreChild(const std::function<void(vega::Workspace&)>& command) {
+  return InChild([&command](Report& report) {
     vega::Workspace w;
     const Clock::time_point start = Clock::now();
     try {
-      w.OpenTable(path);
+      command(w);
       report.opened = true;
     } catch (const vega::Error&) {
     }
@@ -122,9 +125,10 @@ Outcome CoreOpen(const std::string& path) {
 }
 
 // The window program: started as a run starts it (the start-up dialog's OK),
-// then `command` given through the main window and the window painted.
-Outcome Windows(const std::string& path, bool calculate) {
-  return InChild([&path, calculate](Report& report) {
+// then `command` given through the main window and the window painted; only
+// the command and the painting are timed.
+Outcome Windows(const std::function<void(AppFixture&)>& command) {
+  return InChild([&command](Report& report) {
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);  // as the program's start-up does
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     int argc = 1;
@@ -135,19 +139,17 @@ Outcome Windows(const std::string& path, bool calculate) {
     app.Start(PressOk);
     QApplication::processEvents();
     const Clock::time_point start = Clock::now();
-    if (!path.empty()) {
-      app.seam.answers << QString::fromStdString(path);
-      Form1->Ropen->trigger();
-    }
-    if (calculate) {
-      app.workspace().parameters.SetLeadPeriod(vega::kMaxLeadPeriod);
-      Form1->Rasch->trigger();
-    }
+    command(app);
     Form1->grab();
     report.seconds = SecondsSince(start);
     report.opened = app.seam.messages.isEmpty();
     report.storedCells = app.workspace().table.StoredCells();
   });
+}
+
+void OpenCommand(AppFixture& app, const std::string& path) {
+  app.seam.answers << QString::fromStdString(path);
+  Form1->Ropen->trigger();
 }
 
 void WriteRepeated(std::FILE* file, char byte, std::uint64_t count) {
@@ -245,21 +247,43 @@ int main(int argc, char** argv) {
       {"counts past the limit", "counts.tdt", 0},
   };
   for (const auto& open : opens) {
-    const Outcome core = CoreOpen(at(open.file));
+    const Outcome core = CoreChild([&](vega::Workspace& w) { w.OpenTable(at(open.file)); });
     Print((std::string("open, core: ") + open.name).c_str(), at(open.file), core,
           std::max(open.cells, core.report.storedCells));
-    const Outcome windows = Windows(at(open.file), false);
+    const Outcome windows = Windows([&](AppFixture& app) { OpenCommand(app, at(open.file)); });
     Print((std::string("open, windows: ") + open.name).c_str(), at(open.file), windows,
           std::max(open.cells, windows.report.storedCells));
   }
-  const Outcome idle = Windows(std::string(), false);
+  const Outcome idle = Windows([](AppFixture&) {});
   Print("windows started, nothing opened", std::string(), idle, idle.report.storedCells);
 
   Outcome tool = VegaReport({"--lead", "50", at("largest.tdt")});
   tool.peakMiB = static_cast<double>(tool.report.toolPeakKiB) * 1024.0 / kMiB;
   Print("vega-report 50 x 600, lead 50", at("largest.tdt"), tool, 51 * 601);
-  const Outcome calculated = Windows(at("largest.tdt"), true);
+  const Outcome calculated = Windows([&](AppFixture& app) {
+    OpenCommand(app, at("largest.tdt"));
+    app.workspace().parameters.SetLeadPeriod(vega::kMaxLeadPeriod);
+    Form1->Rasch->trigger();
+  });
   Print("windows: open and calculate 50 x 600", at("largest.tdt"), calculated, calculated.report.storedCells);
+
+  // A block of 600 rows of 50 numbers pasted at the first data cell of the
+  // start-up table, which grows to take it.
+  std::string block;
+  for (int r = 1; r <= vega::kMaxDataRows; ++r) {
+    for (int c = 1; c <= vega::kMaxSeriesCount; ++c) {
+      block += std::to_string(100 + c * 3 + r / 7) + "." + std::to_string((c * r) % 100) + (c < 50 ? "\t" : "\n");
+    }
+  }
+  const Outcome pasted = CoreChild([&block](vega::Workspace& w) {
+    if (!w.PasteBlock(1, 1, vega::SplitTextBlock(block))) throw vega::Error("refused");
+  });
+  Print("paste, core: 600 x 50", std::string(), pasted, pasted.report.storedCells);
+  const Outcome pastedInWindows = Windows([&block](AppFixture&) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(block));
+    QTest::keyClick(Form1->StringGrid1, Qt::Key_V, Qt::ControlModifier);
+  });
+  Print("paste, windows: 600 x 50", std::string(), pastedInWindows, pastedInWindows.report.storedCells);
 
   std::filesystem::remove_all(folder);
   return 0;
