@@ -352,6 +352,39 @@ std::string FormatFixedMax(long double value, int decimals, char decimal) {
   return std::string(text, out.Size());
 }
 
+size_t FormatScientificInWidth(long double value, size_t width, char decimal, char* text) {
+  const Digits expanded = Expand(value);
+  for (int precision = kGeneralPrecision; precision >= 1; --precision) {
+    const Digits d = Round(expanded, kUnlimited, precision);
+    if (d.zero) {
+      if (width < 1) return 0;
+      text[0] = '0';
+      return 1;
+    }
+    const int exponent = d.exponent - 1;
+    char exponentDigits[8];
+    const auto exponentEnd =
+        std::to_chars(exponentDigits, exponentDigits + sizeof exponentDigits, exponent < 0 ? -exponent : exponent).ptr;
+    const auto exponentLength = static_cast<int>(exponentEnd - exponentDigits);
+    // Sign, first digit, separator and further digits, "E", exponent sign and digits.
+    const int length = (d.negative ? 1 : 0) + 1 + (d.count > 1 ? d.count : 0) + 1 + (exponent < 0 ? 1 : 0) +
+                       exponentLength;
+    if (static_cast<size_t>(length) > width) continue;
+    TextBuffer out(text);
+    if (d.negative) out.Put('-');
+    out.Put(d.digits[0]);
+    if (d.count > 1) {
+      out.Put(decimal);
+      out.Put(d.digits + 1, d.count - 1);
+    }
+    out.Put('E');
+    if (exponent < 0) out.Put('-');
+    out.Put(exponentDigits, exponentLength);
+    return out.Size();
+  }
+  return 0;
+}
+
 std::string FormatInteger(std::int64_t value) { return std::to_string(value); }
 
 bool TryParseNumber(std::string_view text, char decimal, long double& value) {

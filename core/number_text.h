@@ -36,6 +36,14 @@ size_t FormatGeneral(long double value, char decimal, char* text);
 size_t FormatFixed16(long double value, char decimal, char* text);
 size_t FormatFixed0(long double value, char decimal, char* text);
 
+// Scientific notation in at most `width` characters, written as the general
+// format writes its exponent form ("3.2E5", "-6.5016237E12", "1E-4000"): the
+// largest number of significant digits, 15 down to 1, whose text fits,
+// rounded half away from zero as judged on the 18-digit expansion, trailing
+// zeros dropped. Writes into a buffer of kNumberTextCapacity bytes and gives
+// the length, or gives 0 and writes nothing when not even one digit fits.
+size_t FormatScientificInWidth(long double value, size_t width, char decimal, char* text);
+
 // Plain decimal digits with a leading minus sign.
 std::string FormatInteger(std::int64_t value);
 

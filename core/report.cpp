@@ -1,26 +1,39 @@
 #include "core/report.h"
 
+#include <algorithm>
+
 #include "core/cp1251.h"
 #include "core/number_text.h"
 
 namespace vega::report {
 namespace {
 
-// A number cut to its column, appended without building strings on the way.
-void AppendCut(std::string& entry, size_t (*format)(long double, char, char*), long double value, size_t width,
-               char decimal) {
+// The length of the column text of `text` (`length` characters), rewritten
+// in place in scientific notation when cutting would change the magnitude.
+size_t FitInPlace(char* text, size_t length, long double value, size_t width, char decimal) {
+  if (length <= width) return length;
+  char* end = text + length;
+  if (std::find(text, end, 'E') == end) {
+    const auto whole = static_cast<size_t>(std::find(text, end, decimal) - text);  // sign included
+    if (whole <= width) return width;
+  }
+  const size_t scientific = FormatScientificInWidth(value, width, decimal, text);
+  return scientific > 0 ? scientific : width;
+}
+
+// A number fitted to its column, appended without building strings on the way.
+void AppendFitted(std::string& entry, size_t (*format)(long double, char, char*), long double value, size_t width,
+                  char decimal) {
   char text[kNumberTextCapacity];
-  const size_t length = format(value, decimal, text);
-  entry.append(text, length < width ? length : width);
+  entry.append(text, FitInPlace(text, format(value, decimal, text), value, width, decimal));
 }
 
 void F16(std::string& entry, float value, size_t width, char decimal) {
-  AppendCut(entry, FormatFixed16, value, width, decimal);
+  AppendFitted(entry, FormatFixed16, value, width, decimal);
 }
 void F0(std::string& entry, long double value, size_t width, char decimal) {
-  AppendCut(entry, FormatFixed0, value, width, decimal);
+  AppendFitted(entry, FormatFixed0, value, width, decimal);
 }
-
 
 constexpr size_t kRuleWidth = 204;
 
@@ -33,7 +46,12 @@ const std::string& RandomnessWord(bool isRandom) {
   return isRandom ? random : notRandom;
 }
 
-std::string Cut(const std::string& text, size_t width) { return text.size() <= width ? text : text.substr(0, width); }
+std::string FitColumn(const std::string& text, long double value, size_t width, char decimal) {
+  std::string fitted = text;
+  fitted.resize(std::max(text.size(), kNumberTextCapacity));  // room for the scientific form
+  fitted.resize(FitInPlace(fitted.data(), text.size(), value, width, decimal));
+  return fitted;
+}
 
 std::string TitleEntry() {
   static const std::string entry = Utf8ToCp1251("   Метод экстраполяции трендов");
@@ -109,7 +127,8 @@ std::string ForecastRowEntry(const ForecastRow& row, char decimal) {
 
 std::string ClosingEntry(float studentCoefficient, char decimal) {
   static const std::string prefix = Utf8ToCp1251("\n   Коэффициент t-Стьюдента: ");
-  return prefix + Cut(FormatGeneral(studentCoefficient, decimal), 5) + "\n" + std::string(kRuleWidth, '-');
+  return prefix + FitColumn(FormatGeneral(studentCoefficient, decimal), studentCoefficient, 5, decimal) + "\n" +
+         std::string(kRuleWidth, '-');
 }
 
 }  // namespace vega::report

@@ -11,9 +11,13 @@
 // Windows-1251. Numbers are written with the decimal separator given.
 namespace vega::report {
 
-// The first w characters of a text. Every table column is cut this way;
-// nothing is padded.
-std::string Cut(const std::string& text, size_t width);
+// A number's text made to fit a column of `width` characters, as every column
+// of the two tables and the Student coefficient are; nothing is padded. The
+// text stays whole when it fits, and is cut to the width when that loses only
+// decimals. A cut that would drop integer digits or the exponent would print a
+// number wrong by powers of ten: the value is then written in scientific
+// notation with as many digits as fit, or cut after all when not even one does.
+std::string FitColumn(const std::string& text, long double value, size_t width, char decimal);
 
 // The verdict of the turning-point test as the report words it.
 const std::string& RandomnessWord(bool isRandom);

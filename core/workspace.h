@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/data_table.h"
+#include "core/forecast_csv.h"
 #include "core/locale_separators.h"
 #include "core/table_parameters.h"
 #include "core/text_block.h"
@@ -46,6 +47,8 @@ class Workspace {
   DataTable table;
   TableParameters parameters;
   std::vector<std::string> forecastList;
+  // The series the last calculation completed, for the forecast CSV file.
+  std::vector<SeriesForecast> seriesForecasts;
   int chartPageIndex = 0;
   LocaleSeparators separators;
 

@@ -213,9 +213,11 @@ void TForm4::FormActivate() {
 }
 
 // The first page draws L + n trend points, where paging draws N + L: the two
-// differ when the table's shape and the parameters are out of step.
+// differ when the table's shape and the parameters are out of step. The
+// title names the first series again, whatever page was shown last.
 void TForm4::fillFirstPage() {
   workspace_.chartPageIndex = 0;
+  Panel1->setText(kDesignTitle);
   ToolButton1->setEnabled(false);
   if (workspace_.table.ColCount() == 2) ToolButton2->setEnabled(false);
   loadPoints(1, 0, workspace_.parameters.LeadPeriod() + workspace_.table.RowCount() - 1);

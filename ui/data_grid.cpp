@@ -14,9 +14,15 @@
 #include "ui/text.h"
 
 // The header-looking corner above the header column, showing cell (0, 0).
+// Painted, so its text is also its accessible name for screen readers.
 class GridCorner : public QWidget {
  public:
-  GridCorner(TableModel* model, QWidget* parent) : QWidget(parent), model_(model) {}
+  GridCorner(TableModel* model, QWidget* parent) : QWidget(parent), model_(model) { showText(); }
+
+  void showText() {
+    setAccessibleName(model_->cornerText());
+    update();
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -122,7 +128,7 @@ DataGrid::DataGrid(TableModel* model, QWidget* parent)
   // the column through QTableView's own wiring.)
   connect(columns, &QHeaderView::sectionResized, this, &DataGrid::rememberColumnWidth);
   connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::restoreLayout);
-  connect(model_, &TableModel::cornerChanged, corner_, qOverload<>(&QWidget::update));
+  connect(model_, &TableModel::cornerChanged, corner_, &GridCorner::showText);
   restoreLayout();
 }
 

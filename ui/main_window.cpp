@@ -1,9 +1,7 @@
 #include "ui/main_window.h"
 
 #include <QAction>
-#include <QAbstractItemView>
 #include <QApplication>
-#include <QCompleter>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHelpEvent>
@@ -16,7 +14,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
-#include <QUrl>
 #include <utility>
 
 #include "core/calculate.h"
@@ -32,6 +29,7 @@
 #include "ui/about_window.h"
 #include "ui/data_grid.h"
 #include "ui/error_display.h"
+#include "ui/file_dialog.h"
 #include "ui/hint_router.h"
 #include "ui/save_file.h"
 #include "ui/seam.h"
@@ -110,15 +108,6 @@ QString ToolTip(const QString& hint, const QKeySequence& shortcut) {
                             : kToolTipPattern.arg(ShortHint(hint), shortcut.toString(QKeySequence::NativeText));
 }
 
-// Runs a file dialog through the seam. Qt's dialog leaves its file-name
-// completer's list open when Enter accepts a typed name; left open, that
-// list would swallow the next key, a command's shortcut included.
-QString ChooseFile(QFileDialog& dialog) {
-  const QString fileName = Seam().RunFileDialog(dialog);
-  for (const QCompleter* completer : dialog.findChildren<QCompleter*>()) completer->popup()->hide();
-  return fileName;
-}
-
 // The tool bar's buttons show their tips after the pointer rested 500 ms.
 class ToolTipDelayStyle : public QProxyStyle {
  public:
@@ -128,17 +117,23 @@ class ToolTipDelayStyle : public QProxyStyle {
   }
 };
 
-// Gathers the report entries as the calculation makes them, one line each.
+// Gathers the report entries as the calculation makes them, one line each,
+// and the forecasts of the completed series.
 class ReportText : public vega::CalculationSink {
  public:
+  explicit ReportText(std::vector<vega::SeriesForecast>& forecasts) : forecasts_(forecasts) {}
   void Entry(std::string entry) override {
     if (!first_) bytes_ += '\n';
     first_ = false;
     bytes_ += entry;
   }
+  void SeriesCompleted(vega::SeriesResult result) override {
+    forecasts_.push_back({std::move(result.title), std::move(result.forecast)});
+  }
   QString Text() const { return FromCp1251(bytes_); }
 
  private:
+  std::vector<vega::SeriesForecast>& forecasts_;
   std::string bytes_;
   bool first_ = true;
 };
@@ -323,10 +318,11 @@ void TForm1::RshowExecute() { Form3->exec(); }
 
 void TForm1::RaschExecute() {
   workspace_.forecastList.clear();
+  workspace_.seriesForecasts.clear();
   bool calculated = true;
   {
     const WaitCursor wait;
-    ReportText report;
+    ReportText report(workspace_.seriesForecasts);
     try {
       vega::Calculate(workspace_.table, workspace_.parameters, workspace_.separators.decimal, report,
                       workspace_.forecastList);
@@ -346,11 +342,16 @@ void TForm1::RaschExecute() {
 void TForm1::RgraphExecute() { Form4->RgraphExecute(); }
 
 void TForm1::RhelpExecute() {
-  // The help document is looked up in the current directory.
+  // The help document is looked up in the current directory. The desktop
+  // may report that it cannot open it after the command has returned; the
+  // message then comes over this window.
+  const auto showFailure = [this] { Seam().ShowMessage(this, kHelpMissing, kErrorCaption, QMessageBox::Critical); };
   const QFileInfo help(kHelpFile);
-  if (!help.isFile() || !Seam().OpenUrl(QUrl::fromLocalFile(help.absoluteFilePath()))) {
-    Seam().ShowMessage(this, kHelpMissing, kErrorCaption, QMessageBox::Critical);
+  if (!help.isFile()) {
+    showFailure();
+    return;
   }
+  Seam().OpenDocument(help.absoluteFilePath(), this, showFailure);
 }
 
 void TForm1::StringGrid1Paste(QPoint cell, const QString& text) {

@@ -1,41 +1,196 @@
 #include "ui/report_window.h"
 
+#include <QAction>
+#include <QFileDialog>
+#include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+
+#include "core/csv_file.h"
+#include "core/forecast_csv.h"
+#include "core/workspace.h"
+#include "ui/error_display.h"
+#include "ui/file_dialog.h"
+#include "ui/save_file.h"
+#include "ui/text.h"
 
 TForm2* Form2 = nullptr;
 
 namespace {
 
+// The window's user texts.
 const QString kCaption = QStringLiteral(" Отчёт");
+const QString kCopy = QStringLiteral("Копировать");
+const QString kSelectAll = QStringLiteral("Выделить всё");
+const QString kFind = QStringLiteral("Найти…");
+const QString kSaveReport = QStringLiteral("Сохранить отчёт…");
+const QString kSaveForecast = QStringLiteral("Сохранить прогноз (CSV)…");
+const QString kFindPlaceholder = QStringLiteral("Найти");
+const QString kNotFound = QStringLiteral("Не найдено");
+const QString kSaveReportTitle = QStringLiteral("Сохранение отчёта");
+const QString kUtf8Filter = QStringLiteral("Текст UTF-8 (*.txt)");
+const QString kCp1251Filter = QStringLiteral("Текст Windows-1251 (*.txt)");
+const QString kReportFileName = QStringLiteral("Отчёт.txt");
+const QString kTextSuffix = QStringLiteral("txt");
+const QString kSaveForecastTitle = QStringLiteral("Сохранение прогноза");
+const QString kCsvFilter = QStringLiteral("Файлы CSV (*.csv)");
+const QString kForecastFileName = QStringLiteral("Прогноз.csv");
+const QString kCsvSuffix = QStringLiteral("csv");
+
 const QString kIcon = QStringLiteral(":/icons/vega.png");
 constexpr QSize kDesignSize(557, 312);
 // A rich-text control's default tab stops: every half inch at 96 dpi.
 constexpr qreal kTabStop = 48;
+// The find field's colour while nothing matches.
+constexpr QColor kNotFoundColor(255, 204, 204);
+
+// A save dialog of Qt's own, as the main window's; unlike those it asks
+// before replacing a file.
+QFileDialog* NewSaveDialog(QWidget* parent, const QString& title, const QStringList& filters, const QString& suffix) {
+  auto* dialog = new QFileDialog(parent, title);
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->setNameFilters(filters);
+  dialog->setDefaultSuffix(suffix);
+  return dialog;
+}
+
+// The report as a text file: UTF-8 with line feeds, or Windows-1251 with CR
+// LF as the desktops that read that code page expect.
+std::string ReportFileBytes(const QString& report, bool windows1251) {
+  if (!windows1251) return report.toStdString();
+  const std::string lines = ToCp1251(report);
+  std::string bytes;
+  bytes.reserve(lines.size() + lines.size() / 32);
+  for (const char c : lines) {
+    if (c == '\n') bytes += '\r';
+    bytes += c;
+  }
+  return bytes;
+}
 
 }  // namespace
 
-TForm2::TForm2(QWidget* parent)
+TForm2::TForm2(vega::Workspace& workspace, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      workspace_(workspace),
+      reportFileName_(kReportFileName),
+      forecastFileName_(kForecastFileName) {
   setWindowTitle(kCaption);
   setWindowIcon(QIcon(kIcon));
   resize(kDesignSize);
   createControls();
+  createFindBar();
+  createActions();
+  createDialogs();
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(RichEdit1, 1);
+  layout->addWidget(FindBar);
 }
 
 void TForm2::createControls() {
   RichEdit1 = new QPlainTextEdit(this);
   RichEdit1->setReadOnly(true);
+  // Read-only, yet the keyboard moves and selects: Ctrl+End reaches the end
+  // of a long report, Shift with a movement selects.
+  RichEdit1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   RichEdit1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RichEdit1->setTabStopDistance(kTabStop);
   RichEdit1->setUndoRedoEnabled(false);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(RichEdit1);
+  RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+void TForm2::createFindBar() {
+  FindBar = new QWidget(this);
+  FindField = new QLineEdit(FindBar);
+  FindField->setPlaceholderText(kFindPlaceholder);
+  FindField->setClearButtonEnabled(true);
+  FindField->installEventFilter(this);
+  fieldPalette_ = FindField->palette();
+  NotFoundLabel = new QLabel(kNotFound, FindBar);
+  NotFoundLabel->hide();
+  auto* layout = new QHBoxLayout(FindBar);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->addWidget(FindField, 1);
+  layout->addWidget(NotFoundLabel);
+  FindBar->hide();
+}
+
+void TForm2::createActions() {
+  const auto newAction = [this](const QString& text, const QKeySequence& shortcut) {
+    auto* action = new QAction(text, this);
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(action);
+    return action;
+  };
+  CopyAction = newAction(kCopy, QKeySequence(Qt::CTRL | Qt::Key_C));
+  CopyAction->setEnabled(false);
+  SelectAllAction = newAction(kSelectAll, QKeySequence(Qt::CTRL | Qt::Key_A));
+  FindAction = newAction(kFind, QKeySequence(Qt::CTRL | Qt::Key_F));
+  SaveReportAction = newAction(kSaveReport, QKeySequence());
+  SaveForecastAction = newAction(kSaveForecast, QKeySequence());
+  auto* findNext = newAction(QString(), QKeySequence(Qt::Key_F3));
+  auto* findPrevious = newAction(QString(), QKeySequence(Qt::SHIFT | Qt::Key_F3));
+
+  ReportMenu = new QMenu(this);
+  ReportMenu->addActions({CopyAction, SelectAllAction});
+  ReportMenu->addSeparator();
+  ReportMenu->addAction(FindAction);
+  ReportMenu->addSeparator();
+  ReportMenu->addActions({SaveReportAction, SaveForecastAction});
+
+  connect(RichEdit1, &QPlainTextEdit::copyAvailable, CopyAction, &QAction::setEnabled);
+  connect(CopyAction, &QAction::triggered, RichEdit1, &QPlainTextEdit::copy);
+  connect(SelectAllAction, &QAction::triggered, RichEdit1, &QPlainTextEdit::selectAll);
+  connect(RichEdit1, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { ReportMenu->popup(RichEdit1->viewport()->mapToGlobal(at)); });
+  ConnectGuarded(FindAction, &QAction::triggered, this, &TForm2::showFindBar);
+  ConnectGuarded(findNext, &QAction::triggered, this, [](TForm2* form) { form->find({}); });
+  ConnectGuarded(findPrevious, &QAction::triggered, this,
+                 [](TForm2* form) { form->find(QTextDocument::FindBackward); });
+  ConnectGuarded(FindField, &QLineEdit::returnPressed, this, [](TForm2* form) { form->find({}); });
+  ConnectGuarded(FindField, &QLineEdit::textEdited, this, [](TForm2* form) { form->showFound(true); });
+  ConnectGuarded(SaveReportAction, &QAction::triggered, this, &TForm2::saveReport);
+  ConnectGuarded(SaveForecastAction, &QAction::triggered, this, &TForm2::saveForecast);
+}
+
+void TForm2::createDialogs() {
+  SaveReportDialog = NewSaveDialog(this, kSaveReportTitle, {kUtf8Filter, kCp1251Filter}, kTextSuffix);
+  SaveForecastDialog = NewSaveDialog(this, kSaveForecastTitle, {kCsvFilter}, kCsvSuffix);
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == FindField && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+      closeFindBar();
+      return true;
+    }
+    // The field would claim Ctrl+Z (undo), and on X11 Ctrl+E and Ctrl+D:
+    // refused here, the key goes to the main window's command.
+    if (event->type() == QEvent::ShortcutOverride && parentWidget() != nullptr) {
+      const QKeySequence pressed(key->keyCombination());
+      for (const QAction* action : parentWidget()->actions()) {
+        if (action->shortcuts().contains(pressed)) {
+          event->ignore();
+          return true;
+        }
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TForm2::SetReport(const QString& text) { RichEdit1->setPlainText(text); }
@@ -54,4 +209,60 @@ void TForm2::ShowReport() {
   show();
   raise();
   activateWindow();
+}
+
+void TForm2::showFindBar() {
+  FindBar->show();
+  FindField->setFocus(Qt::ShortcutFocusReason);
+  FindField->selectAll();
+}
+
+void TForm2::closeFindBar() {
+  FindBar->hide();
+  showFound(true);
+  RichEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm2::find(QTextDocument::FindFlags flags) {
+  const QString text = FindField->text();
+  if (text.isEmpty()) return;
+  bool found = RichEdit1->find(text, flags);
+  if (!found) {
+    const QTextCursor before = RichEdit1->textCursor();
+    QTextCursor from(RichEdit1->document());
+    from.movePosition(flags.testFlag(QTextDocument::FindBackward) ? QTextCursor::End : QTextCursor::Start);
+    RichEdit1->setTextCursor(from);
+    found = RichEdit1->find(text, flags);
+    if (!found) RichEdit1->setTextCursor(before);
+  }
+  // A match shows in the middle of the view, with what stands around it.
+  if (found) RichEdit1->centerCursor();
+  showFound(found);
+}
+
+void TForm2::showFound(bool found) {
+  QPalette palette = fieldPalette_;
+  if (!found) palette.setColor(QPalette::Base, kNotFoundColor);
+  FindField->setPalette(palette);
+  NotFoundLabel->setVisible(!found);
+}
+
+void TForm2::saveReport() {
+  SaveReportDialog->selectFile(reportFileName_);
+  const QString fileName = ChooseFile(*SaveReportDialog);
+  if (fileName.isEmpty()) return;
+  reportFileName_ = fileName;
+  const bool windows1251 = SaveReportDialog->selectedNameFilter() == kCp1251Filter;
+  SaveFileBytes(fileName, ReportFileBytes(RichEdit1->toPlainText(), windows1251));
+}
+
+void TForm2::saveForecast() {
+  SaveForecastDialog->selectFile(forecastFileName_);
+  const QString fileName = ChooseFile(*SaveForecastDialog);
+  if (fileName.isEmpty()) return;
+  forecastFileName_ = fileName;
+  const char decimal = workspace_.separators.decimal;
+  SaveFileBytes(fileName, vega::CsvFileBytes(vega::ForecastRecords(workspace_.seriesForecasts,
+                                                                   workspace_.forecastList, decimal),
+                                             decimal));
 }

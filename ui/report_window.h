@@ -1,17 +1,31 @@
 #ifndef UI_REPORT_WINDOW_H
 #define UI_REPORT_WINDOW_H
 
+#include <QPalette>
+#include <QString>
+#include <QTextDocument>
 #include <QWidget>
 
+class QAction;
+class QFileDialog;
+class QLabel;
+class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
+namespace vega {
+class Workspace;
+}
 
-// The report window: a read-only plain-text control filling the window. Not
-// modal; closing it only hides it.
+// The report window: a read-only plain-text control filling the window,
+// navigable and selectable from the keyboard, its context menu (copy, select
+// all, find, save the report, save the forecast as CSV) and a find bar under
+// the report. Not modal; closing it only hides it. The main window's
+// shortcuts act here too, also in the find bar's field.
 class TForm2 : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TForm2(QWidget* parent);
+  TForm2(vega::Workspace& workspace, QWidget* parent);
 
   // Puts the whole report into the control in one go: entry-by-entry
   // appends of a large report take seconds.
@@ -21,11 +35,41 @@ class TForm2 : public QWidget {
   void ShowReport();
 
   QPlainTextEdit* RichEdit1 = nullptr;
+  QMenu* ReportMenu = nullptr;
+  QAction* CopyAction = nullptr;
+  QAction* SelectAllAction = nullptr;
+  QAction* FindAction = nullptr;
+  QAction* SaveReportAction = nullptr;
+  QAction* SaveForecastAction = nullptr;
+  QWidget* FindBar = nullptr;
+  QLineEdit* FindField = nullptr;
+  QLabel* NotFoundLabel = nullptr;
+  QFileDialog* SaveReportDialog = nullptr;
+  QFileDialog* SaveForecastDialog = nullptr;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void createControls();
+  void createFindBar();
+  void createActions();
+  void createDialogs();
 
+  void showFindBar();
+  void closeFindBar();
+  // Finds the find field's text after (or before) the selection, going on
+  // from the other end of the report; marks the field when nothing matches.
+  void find(QTextDocument::FindFlags flags);
+  void showFound(bool found);
+  void saveReport();
+  void saveForecast();
+
+  vega::Workspace& workspace_;
   bool placed_ = false;
+  QPalette fieldPalette_;
+  QString reportFileName_;
+  QString forecastFileName_;
 
   Q_DISABLE_COPY(TForm2)
 };

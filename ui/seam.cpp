@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QUrl>
 
+#include "ui/desktop_open.h"
+
 namespace {
 
 class RealSeam : public UiSeam {
@@ -19,6 +21,10 @@ class RealSeam : public UiSeam {
   }
 
   bool OpenUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+
+  void OpenDocument(const QString& fileName, QObject* context, std::function<void()> failed) override {
+    OpenInDesktop(fileName, context, std::move(failed));
+  }
 };
 
 RealSeam g_real;

@@ -3,8 +3,10 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <functional>
 
 class QFileDialog;
+class QObject;
 class QUrl;
 class QWidget;
 
@@ -19,8 +21,12 @@ class UiSeam {
   // Runs a prepared file dialog modally; the chosen file's full name, or an
   // empty text when the user cancelled.
   virtual QString RunFileDialog(QFileDialog& dialog) = 0;
-  // Hands a document or a web address to the desktop; false when refused.
+  // Hands a web address to the desktop; false when refused.
   virtual bool OpenUrl(const QUrl& url) = 0;
+  // Hands a document to the desktop's application for it without waiting;
+  // `failed` runs, now or later in the event loop, if the desktop cannot
+  // open it (see OpenInDesktop).
+  virtual void OpenDocument(const QString& fileName, QObject* context, std::function<void()> failed) = 0;
 };
 
 UiSeam& Seam();

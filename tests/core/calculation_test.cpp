@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/cp1251.h"
+#include "core/csv_file.h"
+#include "core/forecast_csv.h"
 #include "core/errors.h"
 #include "core/number_text.h"
 #include "core/report.h"
@@ -16,7 +18,11 @@ using Texts = std::vector<std::string>;
 class Collect : public CalculationSink {
  public:
   void Entry(std::string entry) override { entries.push_back(Cp1251ToUtf8(entry)); }
+  void SeriesCompleted(SeriesResult result) override {
+    forecasts.push_back({std::move(result.title), std::move(result.forecast)});
+  }
   Texts entries;
+  std::vector<SeriesForecast> forecasts;
 };
 
 // A table shaped as the parameters dialog's OK leaves it, with the series
@@ -225,6 +231,131 @@ TEST(Calculation, ReportColumnsAreCut) {
   EXPECT_EQ(report::ResidualRowEntry(row, '.'),
             "   1\t0.000000000    0\t\t123456.500000    0.00000000000    -12.500000000      0.0000000000000      "
             "0.0000000000000");
+}
+
+// Which number text a column holds.
+enum class Pattern { kFixed16, kFixed0, kGeneral };
+
+std::string PatternText(Pattern pattern, long double value, char decimal) {
+  switch (pattern) {
+    case Pattern::kFixed16:
+      return FormatFixed16(value, decimal);
+    case Pattern::kFixed0:
+      return FormatFixed0(value, decimal);
+    case Pattern::kGeneral:
+      return FormatGeneral(value, decimal);
+  }
+  return {};
+}
+
+TEST(Report, ColumnsNeverCutAwayTheMagnitude) {
+  struct Row {
+    const char* name;
+    Pattern pattern;
+    long double value;
+    size_t width;
+    char decimal;
+    const char* text;
+  };
+  const Row rows[] = {
+      // Whole when it fits; cut when only decimals are lost.
+      {"coefficientFits", Pattern::kGeneral, 1.5L, 5, '.', "1.5"},
+      {"coefficientCut", Pattern::kGeneral, 1.44913768768311L, 5, '.', "1.449"},
+      {"smallY", Pattern::kFixed16, 12.5L, 11, '.', "12.50000000"},
+      {"smallYComma", Pattern::kFixed16, 12.5L, 11, ',', "12,50000000"},
+      {"negativeDY", Pattern::kFixed16, -406352035840, 15, '.', "-406352035840.0"},
+      {"integerPartFillsTheWidth", Pattern::kFixed16, 12345678901, 11, ',', "12345678901"},
+      {"negativeIntegerPartFillsTheWidth", Pattern::kFixed16, -1234567890, 11, '.', "-1234567890"},
+      {"tinyLosesOnlyDecimals", Pattern::kFixed16, -1.5e-7L, 11, '.', "-0.00000015"},
+      {"positionFits", Pattern::kFixed0, 123456789, 9, '.', "123456789"},
+      // Cutting would drop integer digits or the exponent: scientific notation.
+      {"coefficient", Pattern::kGeneral, 316227.766016838L, 5, '.', "3.2E5"},
+      {"coefficientComma", Pattern::kGeneral, 316227.766016838L, 5, ',', "3,2E5"},
+      {"coefficientWithExponent", Pattern::kGeneral, 0.0000123456789L, 5, '.', "1E-5"},
+      {"largeY", Pattern::kFixed16, 3657163079612.5L, 11, '.', "3.657163E12"},
+      {"largeYComma", Pattern::kFixed16, 3657163079612.5L, 11, ',', "3,657163E12"},
+      {"integerPartOneTooLong", Pattern::kFixed16, 123456789012, 11, '.', "1.234568E11"},
+      {"negativeTY", Pattern::kFixed16, -6501623654912, 13, '.', "-6.5016237E12"},
+      {"negativeTYComma", Pattern::kFixed16, -6501623654912, 13, ',', "-6,5016237E12"},
+      {"squaredResidual", Pattern::kFixed16, 5.98207285374780e28L, 15, '.', "5.9820728537E28"},
+      {"forecast", Pattern::kFixed16, 244582767919100, 13, '.', "2.44582768E14"},
+      {"generalTextTooLong", Pattern::kFixed16, -1.5e20L, 5, '.', "-2E20"},
+      {"position", Pattern::kFixed0, 1234567890, 9, '.', "1.23457E9"},
+      {"negativeWhole", Pattern::kFixed0, -123456789, 8, ',', "-1,235E8"},
+      {"carryIntoNewDigit", Pattern::kFixed16, 999999999999000, 13, '.', "1E15"},
+      {"halfOnTheEighteenDigits", Pattern::kFixed16, 1943277484249999998976.0L, 15, '.', "1.9432774843E21"},
+      // Not even one digit fits: cut after all.
+      {"nothingFits", Pattern::kGeneral, 3.25e4000L, 3, '.', "3.2"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(report::FitColumn(PatternText(row.pattern, row.value, row.decimal), row.value, row.width, row.decimal),
+              row.text);
+  }
+}
+
+TEST(Calculation, LargeValuesKeepTheirMagnitudeInEveryColumn) {
+  ResidualRow row;
+  row.position = 7;
+  row.y = 3657163079612.5f;
+  row.tt = 2.25e9f;
+  row.ty = -6501623654912.f;
+  row.yp = 244582767919100.f;
+  row.e = -1.5e20f;
+  row.e2 = 5.98207285374780e28f;
+  row.dy = -406352035840.f;
+  EXPECT_EQ(report::ResidualRowEntry(row, '.'),
+            "   7\t3.657163E12    2.25E9\t\t-6.5016237E12    2.44582768E14    -1.5E20      5.9820728537E28      "
+            "-406352035840.0");
+  ForecastRow forecast;
+  forecast.t = 8;
+  forecast.k = 1;
+  forecast.yp = 999999999999000.f;
+  forecast.lower = -3657163079612.5f;
+  forecast.upper = 12.5f;
+  EXPECT_EQ(report::ForecastRowEntry(forecast, ','), "\t8\t1\t9,99999987E14       -3,6571631E12       12,5000000000");
+}
+
+TEST(Calculation, StudentCoefficientOfDistantTimesKeepsItsMagnitude) {
+  // t = 1000001 ... 1000005 while the forecast positions are 6 and 7: the
+  // coefficient is about 316227.77, once printed as "31622".
+  Fixture f({kWorkedValues}, 2, {"1000001", "1000002", "1000003", "1000004", "1000005"});
+  ASSERT_TRUE(f.Run());
+  EXPECT_EQ(f.sink.entries.back(), "\n   Коэффициент t-Стьюдента: 3.2E5\n" + kRule);
+}
+
+TEST(ForecastCsv, EveryPositionOfEverySeriesWithBoundsAfterN) {
+  // The worked example twice, the second series titled with a ";" that the
+  // decimal comma's field separator makes quoted.
+  Fixture f({kWorkedValues, kWorkedValues});
+  f.decimal = ',';
+  f.table.SetCell(2, 0, Utf8ToCp1251("Спрос; шт."));
+  ASSERT_TRUE(f.Run());
+  const std::string bytes = CsvFileBytes(ForecastRecords(f.sink.forecasts, f.list, f.decimal), f.decimal);
+  const std::string series =
+      "1;2,79999971389771;;\r\n"
+      "2;3,39999985694885;;\r\n"
+      "3;4;;\r\n"
+      "4;4,59999990463257;;\r\n"
+      "5;5,19999980926514;;\r\n"
+      "6;5,80000019073486;4,67750310897827;6,92249727249146\r\n"
+      "7;6,40000009536743;5,10385227203369;7,69614791870117\r\n";
+  const auto withTitle = [&series](const std::string& title) {
+    std::string records;
+    for (size_t start = 0; start < series.size();) {
+      const size_t end = series.find('\n', start) + 1;
+      records += title + series.substr(start, end - start);
+      start = end;
+    }
+    return records;
+  };
+  EXPECT_EQ(bytes, "\xEF\xBB\xBFРяд;t;Yp(t);Нижняя граница;Верхняя граница\r\n" + withTitle("Y1;") +
+                       withTitle("\"Спрос; шт.\";"));
+}
+
+TEST(ForecastCsv, OnlyTheHeaderWithoutCompletedSeries) {
+  EXPECT_EQ(CsvFileBytes(ForecastRecords({}, {}, '.'), '.'),
+            "\xEF\xBB\xBFРяд,t,Yp(t),Нижняя граница,Верхняя граница\r\n");
 }
 
 TEST(Calculation, NegativeSlopeAndOtherTimeValues) {

@@ -141,6 +141,52 @@ TEST(NumberText, DigitsAgreeWithExactPrintfOverManyValues) {
   }
 }
 
+std::string ScientificInWidth(long double value, size_t width, char decimal) {
+  char text[kNumberTextCapacity];
+  return std::string(text, FormatScientificInWidth(value, width, decimal, text));
+}
+
+TEST(NumberText, ScientificInWidthKeepsTheDigitsThatFit) {
+  struct Row {
+    const char* name;
+    long double value;
+    size_t width;
+    char decimal;
+    const char* text;
+  };
+  const Row rows[] = {
+      {"coefficient", 316227.766016838L, 5, '.', "3.2E5"},
+      {"coefficientComma", 316227.766016838L, 5, ',', "3,2E5"},
+      {"allFifteenDigits", 1234567.891234567L, 30, '.', "1.23456789123457E6"},
+      {"negative", -6501623654912, 13, '.', "-6.5016237E12"},
+      {"oneDigitNoSeparator", 12345, 3, '.', "1E4"},
+      {"trailingZerosDropped", 1.50001e20, 8, '.', "1.5E20"},
+      // Rounding carries into a new digit and a longer exponent.
+      {"carryIntoNewDigit", 999999999999000, 13, '.', "1E15"},
+      {"carryIntoLongerExponent", 9.96e99, 5, '.', "1E100"},
+      // Halves judged on the 18-digit string 194327748425000000, not on the
+      // value just below it.
+      {"halfOnTheEighteenDigits", 1943277484249999998976.0L, 15, '.', "1.9432774843E21"},
+      {"negativeExponent", 0.0000123456789L, 8, '.', "1.235E-5"},
+      {"threeDigitExponent", 1.5e300, 7, '.', "1.5E300"},
+      {"threeDigitExponentOneDigit", 1.5e300, 6, '.', "2E300"},
+      {"negativeThreeDigitExponent", -1.25e-300L, 9, ',', "-1,3E-300"},
+      {"fourDigitExponent", 3.3e4000L, 6, '.', "3E4000"},
+      {"negativeFourDigitExponent", -3.25e-4000L, 11, '.', "-3.25E-4000"},
+      {"negativeFourDigitExponentRounded", -3.25e-4000L, 10, '.', "-3.3E-4000"},
+      {"negativeFourDigitExponentOneDigit", -3.25e-4000L, 9, '.', "-3E-4000"},
+      {"zero", 0, 3, '.', "0"},
+      {"negativeZero", -0.0L, 1, '.', "0"},
+      // Not even one digit fits: nothing is written.
+      {"tooNarrow", 12345, 2, '.', ""},
+      {"tooNarrowForTheExponent", -3.25e-4000L, 7, '.', ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(ScientificInWidth(row.value, row.width, row.decimal), row.text);
+  }
+}
+
 TEST(NumberText, FormatsIntegers) {
   EXPECT_EQ(FormatInteger(0), "0");
   EXPECT_EQ(FormatInteger(-2), "-2");

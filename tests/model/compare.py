@@ -120,9 +120,11 @@ def random_case(rng, index):
 
     columns = [["t/Y"] + times]
     for s in range(1, m + 1):
-        base = rng.uniform(-20, 200) if rng.random() < 0.8 else rng.uniform(-2, 2)
-        slope = rng.uniform(-5, 5)
-        noise = rng.uniform(0, 10)
+        # Now and then values too wide for their report columns.
+        scale = 10 ** rng.randint(8, 15) if rng.random() < 0.15 else 1
+        base = scale * (rng.uniform(-20, 200) if rng.random() < 0.8 else rng.uniform(-2, 2))
+        slope = scale * rng.uniform(-5, 5)
+        noise = scale * rng.uniform(0, 10)
         values = []
         for i in range(1, n + 1):
             v = base + slope * i + rng.uniform(-noise, noise)

@@ -126,10 +126,39 @@ class NumberTexts(unittest.TestCase):
         for x, want in cases:
             with self.subTest(want=want):
                 self.assertEqual(F16(x), want)
-        self.assertEqual(vm.cut(F16(Fraction(25, 2)), 11), "12.50000000")
-        self.assertEqual(vm.cut(F16(num("123456.5")), 11), "123456.5000")
-        self.assertEqual(vm.cut(F16(num("123456.5")), 13), "123456.500000")
         self.assertEqual(F16(Fraction(-1, 4), ","), "-0,2500000000000000")
+
+    def test_column(self):
+        # (value, text kind, width, separator, column text)
+        cases = [
+            (Fraction(25, 2), F16, 11, ".", "12.50000000"),
+            (num("123456.5"), F16, 11, ".", "123456.5000"),
+            (num("123456.5"), F16, 13, ".", "123456.500000"),
+            (num("-406352035840"), F16, 15, ".", "-406352035840.0"),
+            (num("12345678901"), F16, 11, ",", "12345678901"),
+            (num("1.44913768768311"), G, 5, ".", "1.449"),
+            # Cutting would drop integer digits or the exponent.
+            (num("316227.766016838"), G, 5, ".", "3.2E5"),
+            (num("316227.766016838"), G, 5, ",", "3,2E5"),
+            (num("0.0000123456789"), G, 5, ".", "1E-5"),
+            (num("3657163079612.5"), F16, 11, ".", "3.657163E12"),
+            (num("3657163079612.5"), F16, 11, ",", "3,657163E12"),
+            (num("-6501623654912"), F16, 13, ".", "-6.5016237E12"),
+            (num("5.98207285374780E28"), F16, 15, ".", "5.9820728537E28"),
+            (num("244582767919100"), F16, 13, ".", "2.44582768E14"),
+            (num("1234567890"), F0, 9, ".", "1.23457E9"),
+            (num("-123456789"), F0, 8, ".", "-1.235E8"),
+            # Rounding carries into a new digit.
+            (num("9.99999999999E14"), F16, 13, ".", "1E15"),
+            # Halves judged on the 18-digit string 194327748425000000.
+            (Fraction(1943277484249999998976), F16, 15, ".", "1.9432774843E21"),
+            # Four-digit exponents; nothing fits in three characters.
+            (num("-3.25E-4000"), G, 8, ".", "-3E-4000"),
+            (num("3.25E4000"), G, 3, ".", "3.2"),
+        ]
+        for x, kind, width, sep, want in cases:
+            with self.subTest(want=want):
+                self.assertEqual(vm.column(kind(x, sep), x, sep, width), want)
 
     def test_fixed0(self):
         cases = [

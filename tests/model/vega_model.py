@@ -242,8 +242,36 @@ def fmt_fixed0(x, sep):
     return ("-" if neg else "") + digits.ljust(X, "0")
 
 
-def cut(text, width):
-    return text[:width]
+def fmt_scientific(x, sep, width):
+    """Scientific text in at most width characters, or None when none fits.
+
+    The most significant digits (15 down to 1) whose text fits, rounded as
+    the general format rounds its 15, written as its exponent form writes.
+    """
+    for precision in range(15, 0, -1):
+        dd = decimal_digits(x, precision, 9999)
+        if dd is None:
+            return "0"
+        neg, digits, X = dd
+        text = (("-" if neg else "") + digits[0] + (sep + digits[1:] if len(digits) > 1 else "")
+                + "E" + str(X - 1))
+        if len(text) <= width:
+            return text
+    return None
+
+
+def column(text, x, sep, width):
+    """The text of x as a report column of the given width shows it.
+
+    Whole when it fits; cut when only decimals go; otherwise scientific, so
+    that no integer digit and no exponent is ever cut away.
+    """
+    if len(text) <= width:
+        return text
+    if "E" not in text and len(text.split(sep)[0]) <= width:
+        return text[:width]
+    scientific = fmt_scientific(x, sep, width)
+    return text[:width] if scientific is None else scientific
 
 
 def text_to_number(text, sep):
@@ -605,20 +633,20 @@ def turning_points(residuals):
 
 
 def residual_entry(row, sep):
-    F0 = lambda x: fmt_fixed0(x, sep)
-    F16 = lambda x: fmt_fixed16(x, sep)
-    return ("   " + cut(F0(row["Position"]), 9) + "\t" + cut(F16(row["Y"]), 11)
-            + "    " + cut(F0(row["TT"]), 8) + "\t\t" + cut(F16(row["TY"]), 13)
-            + "    " + cut(F16(row["Yp"]), 13) + "    " + cut(F16(row["E"]), 13)
-            + "      " + cut(F16(row["E2"]), 15) + "      " + cut(F16(row["DY"]), 15))
+    F0 = lambda x, w: column(fmt_fixed0(x, sep), x, sep, w)
+    F16 = lambda x, w: column(fmt_fixed16(x, sep), x, sep, w)
+    return ("   " + F0(row["Position"], 9) + "\t" + F16(row["Y"], 11)
+            + "    " + F0(row["TT"], 8) + "\t\t" + F16(row["TY"], 13)
+            + "    " + F16(row["Yp"], 13) + "    " + F16(row["E"], 13)
+            + "      " + F16(row["E2"], 15) + "      " + F16(row["DY"], 15))
 
 
 def forecast_entry(row, sep):
     t, k, Yp, _half, lower, upper = row
-    F0 = lambda x: fmt_fixed0(x, sep)
-    F16 = lambda x: fmt_fixed16(x, sep)
-    return ("\t" + cut(F0(t), 8) + "\t" + cut(F0(k), 8) + "\t" + cut(F16(Yp), 13)
-            + "       " + cut(F16(lower), 13) + "       " + cut(F16(upper), 13))
+    F0 = lambda x, w: column(fmt_fixed0(x, sep), x, sep, w)
+    F16 = lambda x, w: column(fmt_fixed16(x, sep), x, sep, w)
+    return ("\t" + F0(t, 8) + "\t" + F0(k, 8) + "\t" + F16(Yp, 13)
+            + "       " + F16(lower, 13) + "       " + F16(upper, 13))
 
 
 class Calculation:
@@ -692,7 +720,7 @@ class Calculation:
             rec["forecast"].append(row)
             add(forecast_entry(row, sep))
 
-        add(CLOSING + cut(G(rec["student"]), 5) + "\n" + RULE)
+        add(CLOSING + column(G(rec["student"]), rec["student"], sep, 5) + "\n" + RULE)
 
         # Built whole first: a failing series appends no list lines.
         lines = [G(trend_value(j, a1, a0)) for j in range(1, N + L + 1)]

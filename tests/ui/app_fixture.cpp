@@ -6,13 +6,23 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "ui/desktop_open.h"
 #include "ui/main_window.h"
 #include "ui/parameters_dialog.h"
 
 QString FileAnsweringSeam::RunFileDialog(QFileDialog& dialog) {
   const auto* nameField = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
   dialogs.append({dialog.windowTitle(), nameField != nullptr ? nameField->text() : QString()});
+  if (!filterAnswers.isEmpty()) dialog.selectNameFilter(filterAnswers.takeFirst());
   return answers.isEmpty() ? QString() : answers.takeFirst();
+}
+
+void FileAnsweringSeam::OpenDocument(const QString& fileName, QObject* context, std::function<void()> failed) {
+  if (realDesktop) {
+    OpenInDesktop(fileName, context, std::move(failed));
+  } else {
+    RecordingSeam::OpenDocument(fileName, context, std::move(failed));
+  }
 }
 
 namespace {

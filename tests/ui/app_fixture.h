@@ -19,15 +19,14 @@ class FileAnsweringSeam : public RecordingSeam {
   };
 
   QString RunFileDialog(QFileDialog& dialog) override;
+  // Hands documents to the real desktop (xdg-open) when `realDesktop` is set.
+  void OpenDocument(const QString& fileName, QObject* context, std::function<void()> failed) override;
 
   QStringList answers;
+  // The name filter each run selects before it answers, while any are left.
+  QStringList filterAnswers;
   QList<DialogSeen> dialogs;
-  bool openUrlResult = true;
-
-  bool OpenUrl(const QUrl& url) override {
-    RecordingSeam::OpenUrl(url);
-    return openUrlResult;
-  }
+  bool realDesktop = false;
 };
 
 // The application as a run starts it: the five windows created, then Form1

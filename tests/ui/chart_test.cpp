@@ -62,7 +62,7 @@ class ChartTest : public QObject {
   void oneSeries();
   void paging_data();
   void paging();
-  void reshowKeepsTheLastTitle();
+  void chartCommandShowsTheFirstSeriesTitle();
   void trendPointCounts_data();
   void trendPointCounts();
   void badLaterPage_data();
@@ -257,15 +257,24 @@ void ChartTest::paging() {
   QCOMPARE(form_->Series2->at(0), QPointF(1, TrendValue(page + 1, 0)));
 }
 
-void ChartTest::reshowKeepsTheLastTitle() {
+// Paged to the last series and closed, the window comes back on the first
+// series under the first series' title (the design title, two spaces).
+void ChartTest::chartCommandShowsTheFirstSeriesTitle() {
   shape(4, 3, 2);
   fillTable();
   fillTrendList();
-  QVERIFY(runChartCommand([&] { clickAll(QStringLiteral("NN")); }));
+  QString pagedTitle;
+  QVERIFY(runChartCommand([&] {
+    clickAll(QStringLiteral("NN"));
+    pagedTitle = form_->Panel1->text();
+  }));
+  QCOMPARE(pagedTitle, kPageTitle.arg(3));
 
-  QVERIFY(runChartCommand());
+  QString shownTitle;
+  QVERIFY(runChartCommand([&] { shownTitle = form_->Panel1->text(); }));
 
-  QCOMPARE(form_->Panel1->text(), kPageTitle.arg(3));
+  QCOMPARE(shownTitle, kDesignTitle);
+  QCOMPARE(form_->Panel1->text(), kDesignTitle);
   QCOMPARE(workspace_->chartPageIndex, 0);
   QVERIFY(!form_->ToolButton1->isEnabled());
   QVERIFY(form_->ToolButton2->isEnabled());

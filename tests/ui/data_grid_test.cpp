@@ -1,7 +1,9 @@
 // The grid over the core table: headers by the fixed counts, sizes, the
 // editor that stores every keystroke as Windows-1251 bytes, command
 // shortcuts that win over the editor's own keys, and the spreadsheet keys:
-// block selection, copy, Delete, column widths.
+// block selection, copy, Delete, column widths; the corner named for screen
+// readers.
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -32,6 +34,7 @@ class DataGridTest : public QObject {
   void commandShortcutsWinOverTheEditor_data();
   void commandShortcutsWinOverTheEditor();
   void currentCellMovesIntoTheShape();
+  void cornerTextIsItsAccessibleName();
   void selectsBlocks_data();
   void selectsBlocks();
   void copyGivesTheBlockAsText_data();
@@ -205,6 +208,21 @@ void DataGridTest::currentCellMovesIntoTheShape() {
   // Growing again leaves it where it was moved to.
   table_.ApplyRowCount(10);
   QCOMPARE(grid_->currentIndex().row(), 3);
+}
+
+// The corner is painted, not a header section: without a name of its own a
+// screen reader finds nothing there.
+void DataGridTest::cornerTextIsItsAccessibleName() {
+  QWidget* corner = grid_->childAt(grid_->frameWidth() + 2, grid_->frameWidth() + 2);
+  QVERIFY(corner != nullptr);
+  const auto name = [corner] { return QAccessible::queryAccessibleInterface(corner)->text(QAccessible::Name); };
+  QCOMPARE(name(), QStringLiteral("t/Y"));
+  table_.SetCell(0, 0, "\xC2\xF0\xE5\xEC\xFF");  // "Время" in Windows-1251
+  QCOMPARE(name(), QStringLiteral("Время"));
+  // Without a header row the corner shows nothing and is named nothing.
+  table_.SetRowCount(1);
+  table_.SetRowCount(4);
+  QCOMPARE(name(), QString());
 }
 
 void DataGridTest::fill() {

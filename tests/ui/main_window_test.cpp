@@ -137,6 +137,8 @@ class MainWindowTest : public QObject {
   void shortcutsActInTheReportWindow();
   void help_data();
   void help();
+  void helpThroughTheDesktop_data();
+  void helpThroughTheDesktop();
   void pasteGrowsTheTableAndCalculates();
   void pasteStoresTexts_data();
   void pasteStoresTexts();
@@ -800,18 +802,18 @@ enum class HelpDoc { kNone, kFile, kFolder };
 
 void MainWindowTest::help_data() {
   QTest::addColumn<HelpDoc>("helpDoc");
-  QTest::addColumn<bool>("desktopOpens");
+  QTest::addColumn<bool>("desktopFails");
   QTest::addColumn<bool>("message");
 
-  QTest::newRow("no Help.doc") << HelpDoc::kNone << true << true;
-  QTest::newRow("Help.doc handed to the desktop") << HelpDoc::kFile << true << false;
-  QTest::newRow("the desktop cannot open it") << HelpDoc::kFile << false << true;
-  QTest::newRow("a folder named Help.doc") << HelpDoc::kFolder << true << true;
+  QTest::newRow("no Help.doc") << HelpDoc::kNone << false << true;
+  QTest::newRow("Help.doc handed to the desktop") << HelpDoc::kFile << false << false;
+  QTest::newRow("the desktop cannot open it") << HelpDoc::kFile << true << true;
+  QTest::newRow("a folder named Help.doc") << HelpDoc::kFolder << false << true;
 }
 
 void MainWindowTest::help() {
   QFETCH(HelpDoc, helpDoc);
-  QFETCH(bool, desktopOpens);
+  QFETCH(bool, desktopFails);
   QFETCH(bool, message);
 
   QTemporaryDir dir;
@@ -819,19 +821,92 @@ void MainWindowTest::help() {
   if (helpDoc == HelpDoc::kFile) WriteFile(dir, "Help.doc", "doc");
   if (helpDoc == HelpDoc::kFolder) QDir(dir.path()).mkdir("Help.doc");
   startWithOk();
-  app_->seam.openUrlResult = desktopOpens;
   Form1->Rhelp->trigger();
+  // The desktop reports its failure after the command has returned.
+  if (desktopFails) {
+    QVERIFY(app_->seam.messages.isEmpty());
+    QCOMPARE(app_->seam.documentFailures.size(), size_t{1});
+    app_->seam.documentFailures.front()();
+  }
 
   QCOMPARE(app_->seam.messages.size(), message ? 1 : 0);
   if (message) {
     QCOMPARE(app_->seam.messages[0].text, QStringLiteral("Ошибка \nОтсутствует файл 'Help.doc'"));
     QCOMPARE(app_->seam.messages[0].caption, kErrorCaption);
     QCOMPARE(app_->seam.messages[0].icon, QMessageBox::Critical);
+    QCOMPARE(app_->seam.messages[0].parent, Form1);
   }
   if (helpDoc == HelpDoc::kFile) {
-    QCOMPARE(app_->seam.openedUrls, QList<QUrl>{QUrl::fromLocalFile(dir.filePath("Help.doc"))});
+    QCOMPARE(app_->seam.openedDocuments, QStringList{dir.filePath("Help.doc")});
   } else {
-    QVERIFY(app_->seam.openedUrls.isEmpty());
+    QVERIFY(app_->seam.openedDocuments.isEmpty());
+  }
+}
+
+// What the desktop's xdg-open does with the help document.
+enum class Desktop { kMissing, kNoMethod, kOpens, kViewerRuns };
+
+void MainWindowTest::helpThroughTheDesktop_data() {
+  QTest::addColumn<Desktop>("desktop");
+  QTest::addColumn<bool>("message");
+  QTest::newRow("no xdg-open") << Desktop::kMissing << true;
+  QTest::newRow("no method available") << Desktop::kNoMethod << true;
+  QTest::newRow("opened") << Desktop::kOpens << false;
+  QTest::newRow("the viewer is still open") << Desktop::kViewerRuns << false;
+}
+
+// The help document handed to a stand-in xdg-open in the test's folder. It
+// notes the document and its session, then does what the row says. A
+// failure it reports comes over the main window after the command returned;
+// a viewer it waits for never holds the window up.
+void MainWindowTest::helpThroughTheDesktop() {
+  QFETCH(Desktop, desktop);
+  QFETCH(bool, message);
+
+  QTemporaryDir dir;
+  QDir::setCurrent(dir.path());
+  WriteFile(dir, "Help.doc", "doc");
+  const QString bin = dir.filePath("bin");
+  QVERIFY(QDir(dir.path()).mkdir("bin"));
+  const QByteArray ending[] = {"", "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n",
+                               "exit 0\n", "echo $$ > \"$0.pid\"\nexec sleep 60\n"};
+  if (desktop != Desktop::kMissing) {
+    const QString script = WriteFile(dir, "bin/xdg-open",
+                                     "#!/bin/sh\nPATH=/usr/bin:/bin\ncut -d' ' -f6 /proc/$$/stat > \"$0.session\"\n"
+                                     "echo \"$1\" > \"$0.opened\"\n" +
+                                         ending[static_cast<int>(desktop)]);
+    QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  }
+  const QByteArray path = qgetenv("PATH");
+  const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+  qputenv("PATH", QFile::encodeName(bin));
+
+  startWithOk();
+  app_->seam.realDesktop = true;
+  Form1->Rhelp->trigger();
+  const int atOnce = desktop == Desktop::kMissing ? 1 : 0;
+  QCOMPARE(app_->seam.messages.size(), atOnce);
+  if (desktop == Desktop::kMissing) return;
+
+  QTRY_COMPARE(ReadFile(bin + "/xdg-open.opened"), QFile::encodeName(dir.filePath("Help.doc")) + "\n");
+  // A session of its own: the viewer outlives the program.
+  QTRY_VERIFY(!ReadFile(bin + "/xdg-open.session").startsWith('<'));
+  QVERIFY(ReadFile(bin + "/xdg-open.session").trimmed().toLong() != getsid(0));
+  if (desktop == Desktop::kViewerRuns) {
+    QTRY_VERIFY(!ReadFile(bin + "/xdg-open.pid").startsWith('<'));
+    const auto viewer = static_cast<pid_t>(ReadFile(bin + "/xdg-open.pid").trimmed().toLong());
+    QTest::qWait(200);
+    QCOMPARE(kill(viewer, 0), 0);
+    QVERIFY(app_->seam.messages.isEmpty());
+    kill(viewer, SIGTERM);
+  }
+  if (message) {
+    QTRY_COMPARE(app_->seam.messages.size(), 1);
+    QCOMPARE(app_->seam.messages[0].text, QStringLiteral("Ошибка \nОтсутствует файл 'Help.doc'"));
+    QCOMPARE(app_->seam.messages[0].parent, Form1);
+  } else {
+    QTest::qWait(200);
+    QVERIFY(app_->seam.messages.isEmpty());
   }
 }
 

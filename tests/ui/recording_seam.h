@@ -2,7 +2,10 @@
 #define TESTS_UI_RECORDING_SEAM_H
 
 #include <QList>
+#include <QStringList>
 #include <QUrl>
+#include <functional>
+#include <vector>
 
 #include "ui/seam.h"
 
@@ -14,6 +17,7 @@ class RecordingSeam : public UiSeam {
     QString text;
     QString caption;
     QMessageBox::Icon icon;
+    QWidget* parent;
   };
 
   RecordingSeam() { SetSeam(this); }
@@ -21,17 +25,25 @@ class RecordingSeam : public UiSeam {
   RecordingSeam(const RecordingSeam&) = delete;
   RecordingSeam& operator=(const RecordingSeam&) = delete;
 
-  void ShowMessage(QWidget*, const QString& text, const QString& caption, QMessageBox::Icon icon) override {
-    messages.append({text, caption, icon});
+  void ShowMessage(QWidget* parent, const QString& text, const QString& caption, QMessageBox::Icon icon) override {
+    messages.append({text, caption, icon, parent});
   }
   QString RunFileDialog(QFileDialog&) override { return QString(); }
   bool OpenUrl(const QUrl& url) override {
     openedUrls.append(url);
     return true;
   }
+  // The document is taken as opened; the test may report the desktop's
+  // failure later by calling the request's entry of documentFailures.
+  void OpenDocument(const QString& fileName, QObject*, std::function<void()> failed) override {
+    openedDocuments.append(fileName);
+    documentFailures.push_back(std::move(failed));
+  }
 
   QList<Message> messages;
   QList<QUrl> openedUrls;
+  QStringList openedDocuments;
+  std::vector<std::function<void()>> documentFailures;
 };
 
 #endif

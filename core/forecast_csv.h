@@ -1,0 +1,29 @@
+#ifndef CORE_FORECAST_CSV_H
+#define CORE_FORECAST_CSV_H
+
+#include <string>
+#include <vector>
+
+#include "core/forecast.h"
+
+namespace vega {
+
+// What a completed series of a calculation leaves for its forecast CSV file:
+// its title and its forecast rows (positions N + 1 ... N + L).
+struct SeriesForecast {
+  std::string title;  // Windows-1251
+  std::vector<ForecastRow> rows;
+};
+
+// The forecast of a calculation as CSV records (Windows-1251 fields): the
+// header "Ряд", "t", "Yp(t)", "Нижняя граница", "Верхняя граница", then for
+// each series, in order, one record per position 1 ... N + L with the trend
+// value of the forecast list; the bounds are empty for the fitted positions
+// 1 ... N. `forecastList` holds the series' N + L trend values one series
+// after another, as the calculation appended them.
+std::vector<std::vector<std::string>> ForecastRecords(const std::vector<SeriesForecast>& series,
+                                                      const std::vector<std::string>& forecastList, char decimal);
+
+}  // namespace vega
+
+#endif

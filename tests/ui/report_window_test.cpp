@@ -1,0 +1,317 @@
+// The report window as a keyboard user meets it: moving and selecting,
+// the context menu, the find bar, saving the report and the forecast, and
+// the main window's shortcuts while the report is in front.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "core/workspace.h"
+#include "tests/ui/app_fixture.h"
+#include "ui/main_window.h"
+#include "ui/parameters_dialog.h"
+#include "ui/report_window.h"
+#include "ui/spin_edit.h"
+#include "ui/text.h"
+
+namespace {
+
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+QPlainTextEdit* Report() { return Form2->RichEdit1; }
+
+// Types a text key by key; QTest::keyClicks knows only ASCII.
+void Type(QWidget* widget, const QString& text) {
+  for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// Where the cursor of the report stands: at the start, at the end, or
+// somewhere between.
+enum class Place { kStart, kMiddle, kEnd };
+
+}  // namespace
+
+class ReportWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup();
+
+  void keyboardMovesAndSelects_data();
+  void keyboardMovesAndSelects();
+  void copyAllGivesTheReport();
+  void contextMenu();
+  void findBar();
+  void saveReport_data();
+  void saveReport();
+  void saveForecast();
+  void saveFailureReachesTheErrorDisplay();
+  void mainWindowShortcutsInTheFindField();
+
+ private:
+  // Calculates a table of `rows` observations and `series` series, lead
+  // period 2; tells whether the report window came up active.
+  bool calculate(int rows, int series);
+
+  std::unique_ptr<AppFixture> app_;
+};
+
+void ReportWindowTest::cleanup() {
+  app_.reset();
+  QApplication::clipboard()->clear();
+}
+
+bool ReportWindowTest::calculate(int rows, int series) {
+  app_ = std::make_unique<AppFixture>();
+  app_->Start([=] {
+    Form3->CSpinEdit1->setValue(rows);
+    Form3->CSpinEdit2->setValue(series);
+    PressOk();
+  });
+  for (int c = 1; c <= series; ++c) {
+    for (int r = 1; r <= rows; ++r) {
+      app_->workspace().table.SetCell(c, r, std::to_string((r * 7 + c * 3) % 11 + r));
+    }
+  }
+  Form1->Rasch->trigger();
+  // The window system activates the window before the application learns it.
+  return QTest::qWaitFor([] { return QApplication::activeWindow() == Form2; });
+}
+
+void ReportWindowTest::keyboardMovesAndSelects_data() {
+  QTest::addColumn<QKeyCombination>("first");
+  QTest::addColumn<QKeyCombination>("second");
+  QTest::addColumn<Place>("place");
+  QTest::addColumn<bool>("selects");
+
+  const QKeyCombination none(Qt::Key_unknown);
+  QTest::newRow("Ctrl+End") << (Qt::CTRL | Qt::Key_End) << none << Place::kEnd << false;
+  QTest::newRow("Ctrl+End, Ctrl+Home") << (Qt::CTRL | Qt::Key_End) << (Qt::CTRL | Qt::Key_Home) << Place::kStart
+                                       << false;
+  QTest::newRow("Page Down") << QKeyCombination(Qt::Key_PageDown) << none << Place::kMiddle << false;
+  QTest::newRow("Down") << QKeyCombination(Qt::Key_Down) << none << Place::kMiddle << false;
+  QTest::newRow("Shift+Down") << (Qt::SHIFT | Qt::Key_Down) << none << Place::kMiddle << true;
+  QTest::newRow("Ctrl+Shift+End") << (Qt::CTRL | Qt::SHIFT | Qt::Key_End) << none << Place::kEnd << true;
+}
+
+// A report of about 340 lines, far longer than the window.
+void ReportWindowTest::keyboardMovesAndSelects() {
+  QFETCH(QKeyCombination, first);
+  QFETCH(QKeyCombination, second);
+  QFETCH(Place, place);
+  QFETCH(bool, selects);
+
+  QVERIFY(calculate(100, 3));
+  QVERIFY(Report()->hasFocus());
+  QCOMPARE(Report()->textCursor().position(), 0);
+  for (const QKeyCombination key : {first, second}) {
+    if (key.key() != Qt::Key_unknown) QTest::keyClick(Report(), key.key(), key.keyboardModifiers());
+  }
+
+  const QTextCursor cursor = Report()->textCursor();
+  const QScrollBar* scroll = Report()->verticalScrollBar();
+  QVERIFY(scroll->maximum() > 0);
+  switch (place) {
+    case Place::kStart:
+      QVERIFY(cursor.atStart());
+      QCOMPARE(scroll->value(), 0);
+      break;
+    case Place::kMiddle:
+      QVERIFY(!cursor.atStart());
+      QVERIFY(!cursor.atEnd());
+      break;
+    case Place::kEnd:
+      QVERIFY(cursor.atEnd());
+      QVERIFY(scroll->value() > scroll->maximum() / 2);
+      break;
+  }
+  // The view follows the cursor.
+  QVERIFY(Report()->viewport()->rect().contains(Report()->cursorRect()));
+  QCOMPARE(cursor.hasSelection(), selects);
+}
+
+void ReportWindowTest::copyAllGivesTheReport() {
+  QVERIFY(calculate(5, 1));
+  QTest::keyClick(Report(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(Report(), Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(QApplication::clipboard()->text(), Report()->toPlainText());
+  QVERIFY(QApplication::clipboard()->text().startsWith(QStringLiteral("   Метод экстраполяции трендов\n")));
+}
+
+void ReportWindowTest::contextMenu() {
+  QVERIFY(calculate(5, 1));
+  QStringList items;
+  for (const QAction* action : Form2->ReportMenu->actions()) {
+    items << (action->isSeparator() ? QStringLiteral("-")
+                                    : action->text() + ' ' + action->shortcut().toString(QKeySequence::PortableText));
+  }
+  QCOMPARE(items, (QStringList{"Копировать Ctrl+C", "Выделить всё Ctrl+A", "-", "Найти… Ctrl+F", "-",
+                               "Сохранить отчёт… ", "Сохранить прогноз (CSV)… "}));
+
+  // The menu opens where the report is clicked with the right button.
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20), Report()->viewport()->mapToGlobal(QPoint(20, 20)));
+  QApplication::sendEvent(Report()->viewport(), &click);
+  QTRY_VERIFY(Form2->ReportMenu->isVisible());
+  Form2->ReportMenu->close();
+
+  // Copy needs a selection.
+  QVERIFY(!Form2->CopyAction->isEnabled());
+  Form2->SelectAllAction->trigger();
+  QVERIFY(Form2->CopyAction->isEnabled());
+  Form2->CopyAction->trigger();
+  QCOMPARE(QApplication::clipboard()->text(), Report()->toPlainText());
+}
+
+void ReportWindowTest::findBar() {
+  QVERIFY(calculate(5, 2));
+  QVERIFY(!Form2->FindBar->isVisible());
+  QTest::keyClick(Report(), Qt::Key_F, Qt::ControlModifier);
+  QVERIFY(Form2->FindBar->isVisible());
+  QVERIFY(Form2->FindField->hasFocus());
+  QCOMPARE(Form2->FindField->placeholderText(), QStringLiteral("Найти"));
+
+  // Two series: two forecast headers with "Верхняя".
+  const QString text = Report()->toPlainText();
+  const qsizetype first = text.indexOf(QStringLiteral("Верхняя"));
+  const qsizetype second = text.indexOf(QStringLiteral("Верхняя"), first + 1);
+  QVERIFY(second > first);
+  Type(Form2->FindField, QStringLiteral("верхняя"));
+  QTest::keyClick(Form2->FindField, Qt::Key_Return);
+  QCOMPARE(Report()->textCursor().selectedText(), QStringLiteral("Верхняя"));
+  QCOMPARE(Report()->textCursor().selectionStart(), first);
+  QTest::keyClick(Form2->FindField, Qt::Key_F3);
+  QCOMPARE(Report()->textCursor().selectionStart(), second);
+  // From the last match F3 goes on from the top, Shift+F3 from the bottom.
+  QTest::keyClick(Form2->FindField, Qt::Key_F3);
+  QCOMPARE(Report()->textCursor().selectionStart(), first);
+  QTest::keyClick(Form2->FindField, Qt::Key_F3, Qt::ShiftModifier);
+  QCOMPARE(Report()->textCursor().selectionStart(), second);
+  QVERIFY(!Form2->NotFoundLabel->isVisible());
+
+  // Nothing matches: the field turns light red and the bar says so; the
+  // selection stays.
+  const QColor normal = Form2->FindField->palette().color(QPalette::Base);
+  Type(Form2->FindField, QStringLiteral("ъъъ"));
+  QTest::keyClick(Form2->FindField, Qt::Key_Return);
+  QVERIFY(Form2->NotFoundLabel->isVisible());
+  QCOMPARE(Form2->NotFoundLabel->text(), QStringLiteral("Не найдено"));
+  QCOMPARE(Form2->FindField->palette().color(QPalette::Base), QColor(255, 204, 204));
+  QCOMPARE(Report()->textCursor().selectionStart(), second);
+  // Typing again clears the mark.
+  QTest::keyClick(Form2->FindField, Qt::Key_Backspace);
+  QVERIFY(!Form2->NotFoundLabel->isVisible());
+  QCOMPARE(Form2->FindField->palette().color(QPalette::Base), normal);
+
+  QTest::keyClick(Form2->FindField, Qt::Key_Escape);
+  QVERIFY(!Form2->FindBar->isVisible());
+  QVERIFY(Report()->hasFocus());
+  QVERIFY(Form2->isVisible());
+}
+
+void ReportWindowTest::saveReport_data() {
+  QTest::addColumn<QString>("filter");
+  QTest::addColumn<bool>("windows1251");
+  QTest::newRow("UTF-8") << QStringLiteral("Текст UTF-8 (*.txt)") << false;
+  QTest::newRow("Windows-1251") << QStringLiteral("Текст Windows-1251 (*.txt)") << true;
+}
+
+void ReportWindowTest::saveReport() {
+  QFETCH(QString, filter);
+  QFETCH(bool, windows1251);
+
+  QTemporaryDir dir;
+  QVERIFY(calculate(5, 1));
+  const QString path = dir.filePath(QStringLiteral("отчёт.txt"));
+  app_->seam.answers << path;
+  app_->seam.filterAnswers << filter;
+  Form2->SaveReportAction->trigger();
+
+  QCOMPARE(app_->seam.dialogs.size(), 1);
+  QCOMPARE(app_->seam.dialogs[0].title, QStringLiteral("Сохранение отчёта"));
+  QCOMPARE(app_->seam.dialogs[0].proposed, QStringLiteral("Отчёт.txt"));
+  QCOMPARE(Form2->SaveReportDialog->nameFilters(),
+           (QStringList{"Текст UTF-8 (*.txt)", "Текст Windows-1251 (*.txt)"}));
+  const QString report = Report()->toPlainText();
+  QVERIFY(report.contains(QStringLiteral("Коэффициент t-Стьюдента")));
+  const QByteArray expected = windows1251 ? QByteArray::fromStdString(ToCp1251(report)).replace("\n", "\r\n")
+                                          : report.toUtf8();
+  QCOMPARE(ReadFile(path), expected);
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"отчёт.txt"});
+}
+
+void ReportWindowTest::saveForecast() {
+  QTemporaryDir dir;
+  QVERIFY(calculate(5, 1));
+  app_->workspace().table.SetCell(1, 1, "2");
+  app_->workspace().table.SetCell(1, 2, "4");
+  app_->workspace().table.SetCell(1, 3, "5");
+  app_->workspace().table.SetCell(1, 4, "4");
+  app_->workspace().table.SetCell(1, 5, "5");
+  Form1->Rasch->trigger();
+  const QString path = dir.filePath(QStringLiteral("прогноз.csv"));
+  app_->seam.answers << path;
+  Form2->SaveForecastAction->trigger();
+
+  QCOMPARE(app_->seam.dialogs.size(), 1);
+  QCOMPARE(app_->seam.dialogs[0].title, QStringLiteral("Сохранение прогноза"));
+  QCOMPARE(app_->seam.dialogs[0].proposed, QStringLiteral("Прогноз.csv"));
+  QCOMPARE(Form2->SaveForecastDialog->nameFilters(), QStringList{"Файлы CSV (*.csv)"});
+  // The worked example under the "C" locale: decimal point, "," between fields.
+  QCOMPARE(ReadFile(path), QByteArray("\xEF\xBB\xBF"
+                                      "Ряд,t,Yp(t),Нижняя граница,Верхняя граница\r\n"
+                                      "Y1,1,2.79999971389771,,\r\n"
+                                      "Y1,2,3.39999985694885,,\r\n"
+                                      "Y1,3,4,,\r\n"
+                                      "Y1,4,4.59999990463257,,\r\n"
+                                      "Y1,5,5.19999980926514,,\r\n"
+                                      "Y1,6,5.80000019073486,4.67750310897827,6.92249727249146\r\n"
+                                      "Y1,7,6.40000009536743,5.10385227203369,7.69614791870117\r\n"));
+}
+
+void ReportWindowTest::saveFailureReachesTheErrorDisplay() {
+  QTemporaryDir dir;
+  QVERIFY(calculate(5, 1));
+  // A folder stands where the file would go.
+  const QString path = dir.filePath(QStringLiteral("folder"));
+  QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+  app_->seam.answers << path;
+  Form2->SaveForecastAction->trigger();
+  QCOMPARE(app_->seam.messages.size(), 1);
+  QCOMPARE(app_->seam.messages[0].text, QStringLiteral("Cannot create file ") + QDir::toNativeSeparators(path) + '.');
+  QCOMPARE(app_->seam.messages[0].caption, QStringLiteral("ВЕГА"));
+  QVERIFY(QFileInfo(path).isDir());
+}
+
+// Ctrl+S saves the table and Ctrl+Z calculates, also while the find field
+// has the keyboard, although the field would take Ctrl+Z as undo.
+void ReportWindowTest::mainWindowShortcutsInTheFindField() {
+  QVERIFY(calculate(5, 1));
+  QTest::keyClick(Report(), Qt::Key_F, Qt::ControlModifier);
+  QVERIFY(Form2->FindField->hasFocus());
+  QTest::keyClicks(Form2->FindField, QStringLiteral("Y1"));
+
+  QSignalSpy calculated(Form1->Rasch, &QAction::triggered);
+  QTest::keyClick(Form2->FindField, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(calculated.size(), 1);
+  QCOMPARE(Form2->FindField->text(), QStringLiteral("Y1"));
+
+  QTest::keyClick(Form2->FindField, Qt::Key_S, Qt::ControlModifier);
+  QCOMPARE(app_->seam.dialogs.size(), 1);
+  QCOMPARE(app_->seam.dialogs[0].title, QStringLiteral("Сохранение таблицы данных"));
+}
+
+QTEST_MAIN(ReportWindowTest)
+#include "report_window_test.moc"
