@@ -1,6 +1,7 @@
 """Writes the fuzz targets' seed corpora from what the tests already hold:
-the model's table files, the texts of the number-text and paste tests and
-the argument vectors of the command-line tests.
+the model's table files, the texts of the number-text and paste tests, the
+numbers of the number-text and calculation tests as report column values,
+and the argument vectors of the command-line tests.
 
     python3 fuzz/make_seeds.py OUT    # OUT/<target>/<n>, one input a file
 
@@ -9,6 +10,7 @@ takes integers from the back), so a seed is the test's bytes followed by
 those settings."""
 
 import ast
+import fractions
 import hashlib
 import os
 import re
@@ -66,6 +68,43 @@ def number_seeds():
             yield text + decimal
 
 
+def report_column_seed(value, single):
+    """The input that makes the report column target build `value`: from
+    the front, the single and sign flags, the exponent (high byte consumed
+    first), the 64-bit significand (most significant byte consumed first)
+    and the separator, as FuzzedDataProvider takes them from the back."""
+    magnitude = abs(value)
+    exponent = magnitude.numerator.bit_length() - magnitude.denominator.bit_length()
+    while magnitude >= fractions.Fraction(2) ** (exponent + 1):
+        exponent += 1
+    while magnitude < fractions.Fraction(2) ** exponent:
+        exponent -= 1
+    significand = round(magnitude * fractions.Fraction(2) ** (63 - exponent))
+    if significand >= 2 ** 64:
+        significand //= 2
+        exponent += 1
+    offset = exponent + 16445
+    if not 0 <= offset <= 32828:
+        return None
+    return (bytes([int(single), int(value < 0), offset & 0xFF, offset >> 8]) +
+            significand.to_bytes(8, "little") + POINT)
+
+
+def report_column_seeds():
+    for test in ("number_text_test.cpp", "calculation_test.cpp"):
+        for text in literals(test):
+            try:
+                value = fractions.Fraction(text.decode("ascii").strip())
+            except (UnicodeDecodeError, ValueError, ZeroDivisionError):
+                continue
+            if value == 0:
+                continue
+            for single in (False, True):
+                seed = report_column_seed(value, single)
+                if seed is not None:
+                    yield seed
+
+
 def paste_seeds():
     for test in ("text_block_test.cpp", "paste_test.cpp"):
         for text in literals(test):
@@ -110,6 +149,7 @@ def main():
     write(os.path.join(out, "number_text_fuzz"), number_seeds())
     write(os.path.join(out, "cli_fuzz"), cli_seeds())
     write(os.path.join(out, "paste_fuzz"), paste_seeds())
+    write(os.path.join(out, "report_column_fuzz"), report_column_seeds())
 
 
 if __name__ == "__main__":

@@ -146,6 +146,10 @@ class RandomUse {
   int calculatedLead_ = 0;
   int completedSeries_ = 0;
   int files_ = 0;
+  // A file whose row count is not an integer fails after its column count
+  // was set, and the parameters stay as they were: the series count may
+  // differ from the table's until something aligns them again.
+  bool seriesMayDiffer_ = false;
   // What the run did, told at its end: how often each step ran and how
   // often the windows got past their checks.
   std::map<QString, int> taken_;
@@ -519,7 +523,9 @@ unsigned RandomUse::Open() {
   }
   Describe(QStringLiteral("open %1").arg(kind));
   app_->seam.answers = {path};
+  const int colsBefore = table().ColCount();
   Form1->Ropen->trigger();
+  if (!app_->seam.messages.isEmpty() && table().ColCount() != colsBefore) seriesMayDiffer_ = true;
   if (!path.isEmpty() && app_->seam.messages.isEmpty()) ++opensRead_;
   if (workspace().chartPageIndex != 0) broken_ = QStringLiteral("the open left the chart page at %1").arg(workspace().chartPageIndex);
   return kDefaultErrorDisplay;
@@ -653,8 +659,10 @@ QString RandomUse::CheckRules(unsigned allowed) {
     return QStringLiteral("the table passed the cell limit");
   }
   const vega::TableParameters& p = workspace().parameters;
+  const bool seriesFollow = p.SeriesCount() == Clamp(t.ColCount() - 1, vega::kMinSeriesCount, vega::kMaxSeriesCount);
+  if (seriesFollow) seriesMayDiffer_ = false;
   if (p.DataRows() != Clamp(t.RowCount() - 1, vega::kMinDataRows, vega::kMaxDataRows) ||
-      p.SeriesCount() != Clamp(t.ColCount() - 1, vega::kMinSeriesCount, vega::kMaxSeriesCount) ||
+      (!seriesFollow && !seriesMayDiffer_) ||
       p.LeadPeriod() < vega::kMinLeadPeriod || p.LeadPeriod() > vega::kMaxLeadPeriod) {
     return QStringLiteral("the parameters %1, %2, %3 do not follow the table %4 x %5")
         .arg(p.DataRows()).arg(p.SeriesCount()).arg(p.LeadPeriod()).arg(t.ColCount()).arg(t.RowCount());
