@@ -298,10 +298,11 @@ TEST_F(TableFile, MemoryInProportionToLineBreaks) {
 
 // Files of 2^k x 2^(22-k) cells, each at the cell limit, opened one after
 // another: the cells outside each new shape must not pile up. Only the last
-// cell is written, which stores the whole last column.
+// cell is written, which stores the whole last column. (Found with all 23
+// such files; these seven keep the test short under the sanitizers.)
 TEST_F(TableFile, HiddenCellsPileUpAcrossOpens) {
   Workspace w;
-  for (int k = 0; k <= 22; ++k) {
+  for (const int k : {0, 1, 2, 11, 20, 21, 22}) {
     SCOPED_TRACE(k);
     const int cols = 1 << k;
     const int rows = 1 << (22 - k);
