@@ -8,10 +8,11 @@ namespace cli {
 
 const char* const kUsage =
     "Usage: vega-report [--lead L] [--rows N] [--decimal C] [--encoding utf-8|cp1251]\n"
-    "                   [--forecast-list | --json] FILE.tdt\n"
+    "                   [--forecast-list | --json] FILE.tdt|FILE.csv\n"
     "\n"
-    "Fits a linear trend to every series of a table file, tests the residuals by\n"
-    "their turning points and forecasts L periods ahead, printing the report.\n"
+    "Fits a linear trend to every series of a table file (a CSV file when its\n"
+    "name ends with .csv), tests the residuals by their turning points and\n"
+    "forecasts L periods ahead, printing the report.\n"
     "\n"
     "  --lead L           lead period, 1 to 50 (default 2)\n"
     "  --rows N           number of observations N, 1 to 600 (default: the file's)\n"

@@ -31,9 +31,9 @@ class Collector : public vega::CalculationSink {
   Calculation& calculation_;
 };
 
-vega::DataTable ReadTable(const std::string& path) {
+vega::DataTable ReadTable(const std::string& path, char decimal) {
   vega::DataTable table;
-  vega::ReadTableBytes(table, vega::ReadFileBytes(path));
+  vega::ReadTableFile(table, path, decimal);
   return table;
 }
 
@@ -90,16 +90,17 @@ RunResult Run(const std::vector<std::string>& args, char localeSeparator) {
     return result;
   }
 
+  const char decimal = options.decimal.value_or(localeSeparator);
   vega::DataTable table;
   try {
-    table = ReadTable(options.file);
+    table = ReadTable(options.file, decimal);
   } catch (const vega::Error& error) {
     result.status = kUsageOrFileError;
     result.err = std::string(error.what()) + "\n";
     return result;
   }
 
-  const Calculation calculation = Calculate(table, options, options.decimal.value_or(localeSeparator));
+  const Calculation calculation = Calculate(table, options, decimal);
   result.out = OutputText(calculation, options);
   if (calculation.failed) {
     result.status = kCalculationFailed;

@@ -8,9 +8,6 @@ namespace vega {
 namespace {
 
 const std::string kEmpty;
-const char kCorner[] = "t/Y";
-
-std::string Title(int col) { return "Y" + FormatInteger(col); }
 
 // The shape rule of one dimension; false when the count stays as it was.
 bool ApplyCountRule(int& count, int& fixed, int value) {
@@ -22,6 +19,8 @@ bool ApplyCountRule(int& count, int& fixed, int value) {
 }
 
 }  // namespace
+
+std::string DefaultTitle(int col) { return col == 0 ? "t/Y" : "Y" + FormatInteger(col); }
 
 void DataTable::SetColCount(int count) {
   if (ApplyCountRule(colCount_, fixedCols_, count)) NotifyReset();
@@ -115,8 +114,7 @@ void DataTable::ApplyRowCount(int dataRows) {
 void DataTable::ApplySeriesCount(int seriesCount) {
   Batch batch(*this);
   SetColCount(seriesCount + 1);
-  for (int c = 0; c <= seriesCount; ++c) SetCell(c, 0, Title(c));
-  SetCell(0, 0, kCorner);
+  for (int c = 0; c <= seriesCount; ++c) SetCell(c, 0, DefaultTitle(c));
 }
 
 void DataTable::ApplyShape(int dataRows, int seriesCount) {

@@ -9,6 +9,10 @@
 
 namespace vega {
 
+// Row 0 as the parameters write it: the corner "t/Y" at column 0, then the
+// series titles "Y1", "Y2", ...
+std::string DefaultTitle(int col);
+
 // Told of every change, so that a view shows the table as it is.
 class TableObserver {
  public:

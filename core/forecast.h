@@ -17,6 +17,13 @@ struct ForecastRow {
   float upper = 0;
 };
 
+// What a completed series of a calculation leaves beside its trend values:
+// its title and its forecast rows (positions N + 1 ... N + L).
+struct SeriesForecast {
+  std::string title;  // Windows-1251
+  std::vector<ForecastRow> rows;
+};
+
 // The forecast of lead step k (1 to L) after N data rows.
 ForecastRow ForecastAt(const TrendFit& fit, int dataRows, int k);
 // The square-root factor of the prediction interval at N + 1: the report's

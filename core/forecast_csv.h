@@ -8,13 +8,6 @@
 
 namespace vega {
 
-// What a completed series of a calculation leaves for its forecast CSV file:
-// its title and its forecast rows (positions N + 1 ... N + L).
-struct SeriesForecast {
-  std::string title;  // Windows-1251
-  std::vector<ForecastRow> rows;
-};
-
 // The forecast of a calculation as CSV records (Windows-1251 fields): the
 // header "Ряд", "t", "Yp(t)", "Нижняя граница", "Верхняя граница", then for
 // each series, in order, one record per position 1 ... N + L with the trend

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/csv_file.h"
 #include "core/errors.h"
 #include "core/limits.h"
 #include "core/number_text.h"
@@ -20,6 +21,11 @@ struct FileCloser {
 [[noreturn]] void FailOpen(const std::string& path) { throw Error("Cannot open file " + path); }
 
 }  // namespace
+
+Error TableTooLarge(std::int64_t cols, std::int64_t rows) {
+  return Error("Table too large: " + FormatInteger(cols) + " columns x " + FormatInteger(rows) + " rows (at most " +
+               FormatInteger(kMaxTableCells) + " cells)");
+}
 
 std::vector<std::string> WriteTableLines(const DataTable& table) {
   std::vector<std::string> lines;
@@ -71,9 +77,7 @@ void ReadTableBytes(DataTable& table, std::string_view bytes) {
   const std::int64_t cols = colValue < 1 ? 1 : colValue;
   const std::int64_t rows = rowsValid ? (rowValue < 1 ? 1 : rowValue) : table.RowCount();
   if (cols * rows > kMaxTableCells) {
-    throw Error("Table too large: " + FormatInteger(colValue) + " columns x " +
-                FormatInteger(rowsValid ? rowValue : table.RowCount()) + " rows (at most " +
-                FormatInteger(kMaxTableCells) + " cells)");
+    throw TableTooLarge(colValue, rowsValid ? rowValue : table.RowCount());
   }
   table.SetColCount(colValue);
   if (!rowsValid) ParseInteger(rowLine);  // throws with line 2's text
@@ -109,6 +113,14 @@ std::string ReadFileBytes(const std::string& path) {
     if (bytes.size() > kMaxTableFileBytes) throw tooLarge();
   }
   return bytes;
+}
+
+void ReadTableFile(DataTable& table, const std::string& path, char decimal) {
+  if (IsCsvFileName(path)) {
+    ReadCsvFile(table, path, decimal);
+  } else {
+    ReadTableBytes(table, ReadFileBytes(path));
+  }
 }
 
 }  // namespace vega

@@ -1,13 +1,19 @@
 #ifndef CORE_TABLE_FILE_H
 #define CORE_TABLE_FILE_H
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/data_table.h"
+#include "core/errors.h"
 
 namespace vega {
+
+// The refusal of a shape that needs more than kMaxTableCells cells, whatever
+// the file's format.
+Error TableTooLarge(std::int64_t cols, std::int64_t rows);
 
 // Table files: Windows-1251 lines, each ending with CR LF; line 1 the column
 // count, line 2 the row count, then every cell column by column.
@@ -43,6 +49,11 @@ void ReadTableBytes(DataTable& table, std::string_view bytes);
 // but a regular file) and "Table file too large: %s". The path is the
 // platform's own bytes and goes into the message unchanged.
 std::string ReadFileBytes(const std::string& path);
+
+// Reads a table file of either format into the table: CSV when the name ends
+// with ".csv" in any case, a table file otherwise. `decimal` is the table's
+// separator, which CSV numbers are brought to.
+void ReadTableFile(DataTable& table, const std::string& path, char decimal);
 
 }  // namespace vega
 

@@ -17,13 +17,8 @@ Workspace::Workspace() {
 }
 
 void Workspace::OpenTable(const std::string& path) {
-  chartPageIndex = 0;  // also when the file cannot be read
-  OpenTableBytes(ReadFileBytes(path));
-}
-
-void Workspace::OpenTableBytes(std::string_view bytes) {
   chartPageIndex = 0;
-  ReadTableBytes(table, bytes);
+  ReadTableFile(table, path, separators.decimal);
   AlignParametersToTable();
 }
 

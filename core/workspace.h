@@ -2,11 +2,10 @@
 #define CORE_WORKSPACE_H
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "core/data_table.h"
-#include "core/forecast_csv.h"
+#include "core/forecast.h"
 #include "core/locale_separators.h"
 #include "core/table_parameters.h"
 #include "core/text_block.h"
@@ -14,8 +13,9 @@
 namespace vega {
 
 // The state the program's parts share: the table, its parameters, the trend
-// values of the last calculation and the chart page, and the separators that
-// every number text of the windows uses, decided once at start-up.
+// values and forecasts of the last calculation and the chart page, and the
+// separators that every number text of the windows uses, decided once at
+// start-up.
 class Workspace {
  public:
   // Wires the parameters' change actions: a new row count renumbers column 0;
@@ -25,11 +25,10 @@ class Workspace {
   Workspace& operator=(const Workspace&) = delete;
 
   // The open command after its dialog: the chart returns to its first page,
-  // the file is read into the table, and the parameters follow the table's
-  // shape. A file that fails leaves the parameters as they were.
+  // the file (a table file, or CSV by its name) is read into the table, and
+  // the parameters follow the table's shape. A file that fails leaves the
+  // parameters as they were.
   void OpenTable(const std::string& path);
-  // The same on a file's bytes already read.
-  void OpenTableBytes(std::string_view bytes);
   // The open dialog was cancelled: the chart page and the parameters are
   // aligned all the same.
   void CancelOpen();
@@ -47,8 +46,11 @@ class Workspace {
   DataTable table;
   TableParameters parameters;
   std::vector<std::string> forecastList;
-  // The series the last calculation completed, for the forecast CSV file.
-  std::vector<SeriesForecast> seriesForecasts;
+  // Beside the trend values, for the chart's band and the forecast CSV file:
+  // each completed series' title and forecast rows, in series order. The rows
+  // carry their positions N + k, so the band keeps its place when the
+  // parameters change afterwards.
+  std::vector<SeriesForecast> lastForecasts;
   int chartPageIndex = 0;
   LocaleSeparators separators;
 

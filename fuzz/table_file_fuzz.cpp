@@ -68,11 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
 
   vega::Workspace w;
   try {
-    w.OpenTableBytes(bytes);
+    vega::ReadTableBytes(w.table, bytes);
   } catch (const vega::Error& error) {
     fuzz::CheckMessage(error.what(), {" is not a valid integer value", " cells)"});
     return 0;
   }
+  // The chart page and the parameters follow the table as the open command
+  // has them follow after reading a file (a cancelled open does the same).
+  w.CancelOpen();
   CheckShapeAndParameters(w);
   CheckRoundTrip(w.table);
 

@@ -299,6 +299,24 @@ def icon_copy(c):
         c.rect(8, y, 13, y + 0.7, GREY)
 
 
+def icon_save_chart(c):
+    # A diskette whose label holds a small chart.
+    c.polygon([(1, 1), (13, 1), (15, 3), (15, 15), (1, 15)], NAVY)
+    c.rect(4.5, 1, 11.5, 5, SILVER)
+    c.rect(9, 1.8, 10.5, 4.2, NAVY)
+    c.rect(2.5, 6.5, 13.5, 15, WHITE)
+    c.rect(3.5, 7.5, 4.2, 14, GREY)
+    c.rect(3.5, 13.3, 12.8, 14, GREY)
+    c.polyline([(4.8, 12.2), (7, 9.6), (9, 11), (12, 8)], 1.3, RED)
+
+
+def icon_bounds_band(c):
+    # A light blue band widening to the right around a blue line, after a red one.
+    c.polygon([(7, 8.5), (15, 3), (15, 13.5), (7, 10.5)], (150, 200, 235, 255))
+    c.polyline([(1, 11), (3.5, 9), (5.5, 11), (7, 9.5)], 1.4, RED)
+    c.line(7, 9.5, 15, 8.2, 1.4, BLUE)
+
+
 PICTURES = {
     "00.png": (16, icon_arrow_left),
     "01.png": (16, icon_arrow_right),
@@ -317,6 +335,8 @@ PICTURES = {
     "chart-next.png": (16, icon_next),
     "chart-marks.png": (16, icon_letter_a),
     "chart-copy.png": (16, icon_copy),
+    "chart-save.png": (16, icon_save_chart),
+    "chart-bounds.png": (16, icon_bounds_band),
 }
 
 

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QLocale>
 
 #include "ui/main_window.h"
 #include "ui/report_window.h"
@@ -22,6 +24,11 @@ AppWindows::AppWindows(const vega::LocaleSeparators& separators) {
   Q_INIT_RESOURCE(vega);
   // The title only: a display name would be appended to every caption.
   QApplication::setApplicationName(kApplicationTitle);
+  // Without the translations installed, Qt's texts stay in English.
+  if (QLocale::system().language() == QLocale::Russian &&
+      qtTranslator_.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(&qtTranslator_);
+  }
   QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
   font.setPixelSize(kWindowFontPixels);
   QApplication::setFont(font);

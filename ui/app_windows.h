@@ -1,6 +1,7 @@
 #ifndef UI_APP_WINDOWS_H
 #define UI_APP_WINDOWS_H
 
+#include <QTranslator>
 #include <memory>
 
 #include "core/workspace.h"
@@ -8,10 +9,11 @@
 class TForm1;
 
 // The start-up sequence once QApplication exists: the application title,
-// the window font, the shared state and the five windows, created once in
-// the order Form1 ... Form5. Form1 is the main window and owns the others,
-// so that closing it ends the program. Every number text of the windows
-// uses `separators`.
+// Qt's own Russian texts under a Russian locale (file dialogs, context
+// menus), the window font, the shared state and the five windows, created
+// once in the order Form1 ... Form5. Form1 is the main window and owns the
+// others, so that closing it ends the program. Every number text of the
+// windows uses `separators`.
 class AppWindows {
  public:
   explicit AppWindows(const vega::LocaleSeparators& separators);
@@ -22,6 +24,7 @@ class AppWindows {
   vega::Workspace& workspace() { return workspace_; }
 
  private:
+  QTranslator qtTranslator_;
   vega::Workspace workspace_;
   std::unique_ptr<TForm1> form1_;
 };

@@ -1,21 +1,27 @@
 #include "ui/chart_window.h"
 
+#include <QAreaSeries>
+#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QStatusBar>
+#include <QSvgGenerator>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/checked_math.h"
 #include "core/errors.h"
@@ -23,6 +29,8 @@
 #include "core/workspace.h"
 #include "ui/error_display.h"
 #include "ui/hint_router.h"
+#include "ui/save_file.h"
+#include "ui/file_dialog.h"
 #include "ui/seam.h"
 #include "ui/value_marks.h"
 
@@ -37,10 +45,15 @@ const QString kDesignTitle = QStringLiteral("График по прогнозн�
 const QString kPageTitlePrefix = QStringLiteral("График по прогнозным значениям Y");
 const QString kActualTitle = QStringLiteral("Фактические значения");
 const QString kTrendTitle = QStringLiteral("Прогнозные значения");
+const QString kBoundsTitle = QStringLiteral("Границы прогноза");
 const QString kPreviousHint = QStringLiteral("Назад|Предыдущий график");
 const QString kNextHint = QStringLiteral("Вперёд|Следующий график");
 const QString kMarksHint = QStringLiteral("значения на графике|Показ/Скрытие значений на графике");
 const QString kCopyHint = QStringLiteral("Копирование|Копирование графика в буфер обмена");
+const QString kSaveHint = QStringLiteral("Сохранить|Сохранение графика в файл");
+const QString kBoundsHint = QStringLiteral("Границы|Показ/Скрытие границ прогноза");
+const QString kSaveTitle = QStringLiteral("Сохранение графика");
+const QString kFirstSaveName = QStringLiteral("График.png");
 const QString kInputError = QStringLiteral("Ошибка ввода.\nНеобходимо сперва сделать расчёт!");
 const QString kErrorCaption = QStringLiteral("Ошибка");
 const char kNoPicture[] = "Не удалось получить рисунок графика";
@@ -51,6 +64,42 @@ const QString kPreviousIcon = QStringLiteral(":/icons/chart-previous.png");
 const QString kNextIcon = QStringLiteral(":/icons/chart-next.png");
 const QString kMarksIcon = QStringLiteral(":/icons/chart-marks.png");
 const QString kCopyIcon = QStringLiteral(":/icons/chart-copy.png");
+const QString kSaveIcon = QStringLiteral(":/icons/chart-save.png");
+const QString kBoundsIcon = QStringLiteral(":/icons/chart-bounds.png");
+
+// The save dialog's filters: the picture each one writes.
+enum class PictureKind { Png, Svg };
+struct PictureFilter {
+  const char* filter;
+  PictureKind kind;
+  qreal scale;  // of the window's size
+};
+const PictureFilter kPictureFilters[] = {
+    {"Рисунок PNG (*.png)", PictureKind::Png, 1},
+    {"Рисунок PNG, вдвое крупнее (*.png)", PictureKind::Png, 2},
+    {"Рисунок SVG (*.svg)", PictureKind::Svg, 1},
+};
+
+// The dialog always has one of its filters chosen, at first the first.
+const PictureFilter& ChosenFilter(const QString& chosen) {
+  for (const PictureFilter& filter : kPictureFilters) {
+    if (QString::fromUtf8(filter.filter) == chosen) return filter;
+  }
+  return kPictureFilters[0];
+}
+
+// Keys that act as the buttons do; a disabled button ignores its key.
+struct KeyCommand {
+  QKeyCombination key;
+  QToolButton* TForm4::*button;
+};
+const KeyCommand kKeyCommands[] = {
+    {Qt::Key_Left, &TForm4::ToolButton1},   {Qt::Key_PageUp, &TForm4::ToolButton1},
+    {Qt::Key_Right, &TForm4::ToolButton2},  {Qt::Key_PageDown, &TForm4::ToolButton2},
+    {Qt::Key_A, &TForm4::ToolButton3},      {Qt::CTRL | Qt::Key_C, &TForm4::ToolButton5},
+};
+
+const QColor kBandColor(173, 216, 230);
 
 // The designed client area and bars.
 constexpr int kClientWidth = 557;
@@ -61,8 +110,9 @@ constexpr int kTitlePanelHeight = 41;
 constexpr int kTitleFontPixels = 24;
 constexpr int kStatusBarHeight = 19;
 constexpr int kLineWidth = 2;
-// The x axis gets about this many whole-number steps at most.
+// The axes get about this many steps at most.
 constexpr int kMostXSteps = 10;
+constexpr int kMostYSteps = 5;
 
 // The whole hint goes to the main window's hint handler, its short part is
 // the tool-tip.
@@ -82,13 +132,15 @@ QLineSeries* NewSeries(const QString& title, const QColor& color) {
   return series;
 }
 
-// A step of 1, 2 or 5 times a power of ten that cuts the span into at most
-// kMostXSteps parts.
-qreal WholeStep(qreal span) {
-  qreal step = 1;
+// A step of 1, 2 or 5 times a power of ten that cuts the finite, positive
+// span into at most `mostSteps` parts; the span itself where it is too
+// small for powers of ten to cut.
+qreal RoundStep(qreal span, int mostSteps) {
+  qreal step = std::pow(10.0, std::floor(std::log10(span / mostSteps)));
+  if (!(step > 0)) return span;
   for (;;) {
     for (const qreal factor : {1.0, 2.0, 5.0}) {
-      if (span / (step * factor) <= kMostXSteps) return step * factor;
+      if (span / (step * factor) <= mostSteps) return step * factor;
     }
     step *= 10;
   }
@@ -102,6 +154,8 @@ TForm4::TForm4(vega::Workspace& workspace, QWidget* parent) : QDialog(parent), w
   createChart();
   createLayout();
   createConnections();
+  createShortcuts();
+  createSaveDialog();
 }
 
 void TForm4::createToolBar() {
@@ -113,6 +167,8 @@ void TForm4::createToolBar() {
   ToolButton2 = NewToolButton(ToolBar1, kNextIcon, kNextHint);
   ToolButton3 = NewToolButton(ToolBar1, kMarksIcon, kMarksHint);
   ToolButton5 = NewToolButton(ToolBar1, kCopyIcon, kCopyHint);
+  ToolButton6 = NewToolButton(ToolBar1, kSaveIcon, kSaveHint);
+  ToolButton7 = NewToolButton(ToolBar1, kBoundsIcon, kBoundsHint);
   auto* gap = new QWidget(ToolBar1);
   gap->setFixedWidth(kSeparatorWidth);
   ToolBar1->addWidget(ToolButton1);
@@ -120,6 +176,8 @@ void TForm4::createToolBar() {
   ToolBar1->addWidget(gap);
   ToolBar1->addWidget(ToolButton3);
   ToolBar1->addWidget(ToolButton5);
+  ToolBar1->addWidget(ToolButton6);
+  ToolBar1->addWidget(ToolButton7);
 }
 
 void TForm4::createTitlePanel() {
@@ -140,17 +198,28 @@ void TForm4::createChart() {
   chart->setLocalizeNumbers(true);
   Series1 = NewSeries(kActualTitle, Qt::red);
   Series2 = NewSeries(kTrendTitle, Qt::blue);
+  Series3 = new QAreaSeries;
+  Series3->setName(kBoundsTitle);
+  Series3->setUpperSeries(new QLineSeries(Series3));
+  Series3->setLowerSeries(new QLineSeries(Series3));
+  Series3->setColor(kBandColor);
+  Series3->setBorderColor(kBandColor);
+  Series3->setVisible(false);
   axisX_ = new QValueAxis;
   axisX_->setTickType(QValueAxis::TicksDynamic);
   axisX_->setTickAnchor(0);
   axisX_->setLabelFormat(QStringLiteral("%.0f"));
   axisY_ = new QValueAxis;
+  axisY_->setTickType(QValueAxis::TicksDynamic);
+  axisY_->setTickAnchor(0);
   // Round tick values without trailing zeros; a bare "%g" loses its labels
   // once numbers are localized.
   axisY_->setLabelFormat(QStringLiteral("%.15g"));
   chart->addAxis(axisX_, Qt::AlignBottom);
   chart->addAxis(axisY_, Qt::AlignLeft);
-  for (QLineSeries* series : {Series1, Series2}) {
+  // Same-kind items stack in the order they were added: the band first, so
+  // that it lies under the lines (and leads the legend).
+  for (QAbstractSeries* series : std::initializer_list<QAbstractSeries*>{Series3, Series1, Series2}) {
     chart->addSeries(series);
     series->attachAxis(axisX_);
     series->attachAxis(axisY_);
@@ -181,6 +250,36 @@ void TForm4::createConnections() {
   ConnectGuarded(ToolButton2, &QToolButton::clicked, this, &TForm4::ToolButton2Click);
   ConnectGuarded(ToolButton3, &QToolButton::clicked, this, &TForm4::ToolButton3Click);
   ConnectGuarded(ToolButton5, &QToolButton::clicked, this, &TForm4::ToolButton5Click);
+  ConnectGuarded(ToolButton6, &QToolButton::clicked, this, &TForm4::ToolButton6Click);
+  ConnectGuarded(ToolButton7, &QToolButton::clicked, this, &TForm4::ToolButton7Click);
+}
+
+// Shortcuts of the window, whichever of its controls has the focus: the
+// chart view would otherwise take the arrows and pages for scrolling.
+void TForm4::createShortcuts() {
+  for (const KeyCommand& command : kKeyCommands) {
+    QToolButton* button = this->*command.button;
+    connect(new QShortcut(QKeySequence(command.key), this), &QShortcut::activated, button, &QToolButton::click);
+  }
+}
+
+void TForm4::createSaveDialog() {
+  // Qt's own dialog, as in the main window; it asks before replacing a file.
+  SaveDialog1 = new QFileDialog(this, kSaveTitle);
+  SaveDialog1->setOptions(QFileDialog::DontUseNativeDialog);
+  SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+  SaveDialog1->setFileMode(QFileDialog::AnyFile);
+  QStringList filters;
+  for (const PictureFilter& filter : kPictureFilters) filters << QString::fromUtf8(filter.filter);
+  SaveDialog1->setNameFilters(filters);
+  // A name typed without a suffix gets the chosen filter's; the dialog itself
+  // swaps a typed suffix when the filter changes.
+  const auto takeSuffix = [this](const QString& filter) {
+    SaveDialog1->setDefaultSuffix(filter.section(QLatin1String("*."), 1).chopped(1));
+  };
+  connect(SaveDialog1, &QFileDialog::filterSelected, this, takeSuffix);
+  takeSuffix(filters.constFirst());
+  saveFileName_ = kFirstSaveName;
 }
 
 void TForm4::RgraphExecute() {
@@ -249,14 +348,49 @@ void TForm4::LoadPage(int page) {
   loadPoints(page + 1, static_cast<long long>(page) * perSeries, perSeries);
 }
 
+// Each line gets its points in one step: point by point, the chart would
+// lay itself out again after every point.
 void TForm4::loadPoints(int column, long long trendStart, int trendCount) {
-  clearSeries();
-  const auto fitAxesAtEnd = qScopeGuard([this] { fitAxes(); });
+  loadBand(column);
   const int n = workspace_.table.RowCount() - 1;
-  for (int r = 1; r <= n; ++r) addPoint(Series1, r, workspace_.table.Cell(column, r));
+  QList<QPointF> actual;
+  QList<QPointF> trend;
+  actual.reserve(std::max(n, 0));
+  trend.reserve(std::max(trendCount, 0));
+  const auto showAtEnd = qScopeGuard([&] {
+    Series1->clear();
+    Series2->clear();
+    fitAxes(actual, trend);
+    Series1->replace(actual);
+    Series2->replace(trend);
+  });
+  for (int r = 1; r <= n; ++r) actual.append(QPointF(r, pointValue(workspace_.table.Cell(column, r))));
   for (int j = 0; j < trendCount; ++j) {
-    addPoint(Series2, j + 1, vega::ForecastLine(workspace_.forecastList, trendStart + j));
+    trend.append(QPointF(j + 1, pointValue(vega::ForecastLine(workspace_.forecastList, trendStart + j))));
   }
+}
+
+// Nothing is loaded while the band is off. A page without bounds shows no
+// band and no legend entry for it.
+void TForm4::loadBand(int column) {
+  if (!boundsShown_) {
+    Series3->setVisible(false);
+    return;
+  }
+  const std::vector<vega::SeriesForecast>& forecasts = workspace_.lastForecasts;
+  const auto series = static_cast<size_t>(column - 1);
+  QList<QPointF> lower;
+  QList<QPointF> upper;
+  if (series < forecasts.size()) {
+    // At t = N + k, with the N of the calculation that made the rows.
+    for (const vega::ForecastRow& row : forecasts[series].rows) {
+      lower.append(QPointF(row.t, static_cast<double>(row.lower)));
+      upper.append(QPointF(row.t, static_cast<double>(row.upper)));
+    }
+  }
+  Series3->lowerSeries()->replace(lower);
+  Series3->upperSeries()->replace(upper);
+  Series3->setVisible(!upper.isEmpty());
 }
 
 void TForm4::ToolButton3Click() {
@@ -267,51 +401,120 @@ void TForm4::ToolButton3Click() {
 // Copies the chart as a picture of the window's size: an empty picture would
 // only empty the user's clipboard.
 void TForm4::ToolButton5Click() {
-  const QImage picture = chartPicture();
-  if (picture.isNull()) throw vega::Error(kNoPicture);
-  QGuiApplication::clipboard()->setImage(picture);
+  const QImage image = picture(1);
+  if (image.isNull()) throw vega::Error(kNoPicture);
+  QGuiApplication::clipboard()->setImage(image);
 }
 
-void TForm4::clearSeries() {
-  Series1->clear();
-  Series2->clear();
+// The chosen filter decides the picture, whatever suffix the name has.
+void TForm4::ToolButton6Click() {
+  SaveDialog1->selectFile(saveFileName_);
+  const QString fileName = ChooseFile(*SaveDialog1);
+  if (fileName.isEmpty()) return;
+  saveFileName_ = fileName;
+  const PictureFilter& filter = ChosenFilter(SaveDialog1->selectedNameFilter());
+  QByteArray bytes;
+  if (filter.kind == PictureKind::Svg) {
+    bytes = svgPicture();
+  } else {
+    const QImage image = picture(filter.scale);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (image.isNull() || !image.save(&buffer, "PNG")) throw vega::Error(kNoPicture);
+  }
+  SaveFileBytes(fileName, bytes.toStdString());
 }
 
-void TForm4::addPoint(QXYSeries* series, int x, const std::string& text) {
-  series->append(x, vega::fp::ToDouble(vega::ParseNumber(text, workspace_.separators.decimal)));
+void TForm4::ToolButton7Click() {
+  boundsShown_ = !boundsShown_;
+  loadBand(workspace_.chartPageIndex + 1);
+  fitAxes(Series1->points(), Series2->points());
+}
+
+double TForm4::pointValue(const std::string& text) const {
+  return vega::fp::ToDouble(vega::ParseNumber(text, workspace_.separators.decimal));
 }
 
 // The axes follow the points, as automatic scaling does: whole-number steps
-// along x, round values along y.
-void TForm4::fitAxes() {
-  const QList<QPointF> points = Series1->points() + Series2->points();
-  if (points.isEmpty()) return;
-  const auto [minX, maxX] = std::minmax_element(points.begin(), points.end(),
-                                                [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
-  const auto [minY, maxY] = std::minmax_element(points.begin(), points.end(),
-                                                [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
-  axisX_->setRange(minX->x(), std::max(maxX->x(), minX->x() + 1));
-  axisX_->setTickInterval(WholeStep(axisX_->max() - axisX_->min()));
+// along x, round values along y. The band counts while it shows.
+void TForm4::fitAxes(const QList<QPointF>& actual, const QList<QPointF>& trend) {
+  constexpr qreal kInfinity = std::numeric_limits<qreal>::infinity();
+  qreal minX = kInfinity, maxX = -kInfinity, minY = kInfinity, maxY = -kInfinity;
+  const auto take = [&](const QList<QPointF>& points) {
+    for (const QPointF& point : points) {
+      minX = std::min(minX, point.x());
+      maxX = std::max(maxX, point.x());
+      minY = std::min(minY, point.y());
+      maxY = std::max(maxY, point.y());
+    }
+  };
+  take(actual);
+  take(trend);
+  if (Series3->isVisible()) {
+    take(Series3->lowerSeries()->points());
+    take(Series3->upperSeries()->points());
+  }
+  if (minX > maxX) return;
+  maxX = std::max(maxX, minX + 1);
+  axisX_->setTickInterval(std::max(1.0, RoundStep(maxX - minX, kMostXSteps)));
+  axisX_->setRange(minX, maxX);
   // A flat line still gets a y range around it.
-  const qreal margin = minY->y() == maxY->y() ? std::max(1.0, std::fabs(minY->y()) / 10) : 0;
-  axisY_->setRange(minY->y() - margin, maxY->y() + margin);
-  axisY_->applyNiceNumbers();
+  const qreal margin = minY == maxY ? std::max(1.0, std::fabs(minY) / 10) : 0;
+  minY -= margin;
+  maxY += margin;
+  // Each change of an axis lays the chart out again: the step and the range
+  // widened to whole steps are set once each, and only when they change.
+  // Spans too wide for a double keep the bare range.
+  if (std::isfinite(maxY - minY)) {
+    const qreal step = RoundStep(maxY - minY, kMostYSteps);
+    axisY_->setTickInterval(step);
+    minY = std::floor(minY / step) * step;
+    maxY = std::ceil(maxY / step) * step;
+  }
+  axisY_->setRange(minY, maxY);
 }
 
-// The chart as shown, laid out afresh at the window's size for the picture
-// and then put back.
-QImage TForm4::chartPicture() {
+// The chart as shown, under the title panel's caption, laid out afresh at
+// the window's size for the picture and then put back.
+void TForm4::paintPicture(QPainter& painter) {
+  const QRect whole(QPoint(), size());
+  const QRect title(0, 0, width(), Panel1->height());
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.fillRect(whole, Qt::white);
+  painter.setFont(Panel1->font());
+  painter.setPen(Panel1->palette().color(QPalette::WindowText));
+  painter.drawText(title, Qt::AlignCenter, Panel1->text());
   QChart* chart = Chart1->chart();
   const QSizeF shown = chart->size();
-  QImage picture(size(), QImage::Format_ARGB32_Premultiplied);
-  if (picture.isNull()) return picture;
-  picture.fill(Qt::white);
-  chart->resize(size());
-  {
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    Chart1->scene()->render(&painter, QRectF(picture.rect()), QRectF(chart->pos(), QSizeF(size())));
-  }
+  const QSizeF drawn(width(), height() - title.height());
+  chart->resize(drawn);
+  Chart1->scene()->render(&painter, QRectF(QPointF(0, title.height()), drawn), QRectF(chart->pos(), drawn));
   chart->resize(shown);
-  return picture;
+}
+
+QImage TForm4::picture(qreal scale) {
+  QImage image(size() * scale, QImage::Format_ARGB32_Premultiplied);
+  if (image.isNull()) return image;
+  image.setDevicePixelRatio(scale);
+  QPainter painter(&image);
+  paintPicture(painter);
+  return image;
+}
+
+// Text sizes as on the screen: the generator's resolution is the window's.
+QByteArray TForm4::svgPicture() {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  QSvgGenerator generator;
+  generator.setOutputDevice(&buffer);
+  generator.setSize(size());
+  generator.setViewBox(QRect(QPoint(), size()));
+  generator.setResolution(logicalDpiY());
+  generator.setTitle(Panel1->text());
+  {
+    QPainter painter(&generator);
+    if (!painter.isActive()) throw vega::Error(kNoPicture);
+    paintPicture(painter);
+  }
+  return bytes;
 }

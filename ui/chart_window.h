@@ -2,25 +2,32 @@
 #define UI_CHART_WINDOW_H
 
 #include <QDialog>
+#include <QList>
+#include <QPointF>
+#include <QString>
 #include <string>
 
+class QAreaSeries;
 class QChartView;
+class QFileDialog;
 class QImage;
 class QLabel;
 class QLineSeries;
+class QPainter;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
 class QValueAxis;
-class QXYSeries;
 class ValueMarks;
 namespace vega {
 class Workspace;
 }
 
 // The forecast chart window: the actual values of one series (red) and the
-// trend values of the last calculation (blue), one series per page. Modal;
-// it keeps its points, buttons, title and marks between showings.
+// trend values of the last calculation (blue), one series per page, with the
+// forecast bounds as a light blue band on request. Modal; it keeps its
+// points, buttons, title, marks and band between showings. The keyboard
+// pages and toggles as the buttons do.
 class TForm4 : public QDialog {
   Q_OBJECT
 
@@ -36,13 +43,17 @@ class TForm4 : public QDialog {
   QToolButton* ToolButton2 = nullptr;  // next series
   QToolButton* ToolButton3 = nullptr;  // value marks on or off
   QToolButton* ToolButton5 = nullptr;  // copy the chart
+  QToolButton* ToolButton6 = nullptr;  // save the chart to a file
+  QToolButton* ToolButton7 = nullptr;  // forecast bounds on or off
   QLabel* Panel1 = nullptr;
   QChartView* Chart1 = nullptr;
   QLineSeries* Series1 = nullptr;  // actual values
   QLineSeries* Series2 = nullptr;  // trend values
+  QAreaSeries* Series3 = nullptr;  // forecast bounds, between its lower and upper series
   ValueMarks* Series1Marks = nullptr;
   ValueMarks* Series2Marks = nullptr;
   QStatusBar* StatusBar1 = nullptr;
+  QFileDialog* SaveDialog1 = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -54,23 +65,34 @@ class TForm4 : public QDialog {
   void createChart();
   void createLayout();
   void createConnections();
+  void createShortcuts();
+  void createSaveDialog();
 
   void FormActivate();
   void ToolButton1Click();
   void ToolButton2Click();
   void ToolButton3Click();
   void ToolButton5Click();
+  void ToolButton6Click();
+  void ToolButton7Click();
 
   void fillFirstPage();
   void LoadPage(int page);
   // The actual values of the table's `column`, then `trendCount` trend
-  // values from position `trendStart` of the list; the axes follow whatever
-  // was loaded, also when a value fails.
+  // values from position `trendStart` of the list, and that series' band;
+  // the lines show the points read before a value that fails, and the axes
+  // follow whatever was loaded.
   void loadPoints(int column, long long trendStart, int trendCount);
-  void clearSeries();
-  void addPoint(QXYSeries* series, int x, const std::string& text);
-  void fitAxes();
-  QImage chartPicture();
+  // The band of the stored bounds of the series in the table's `column`;
+  // none when that series did not complete in the last calculation.
+  void loadBand(int column);
+  double pointValue(const std::string& text) const;
+  void fitAxes(const QList<QPointF>& actual, const QList<QPointF>& trend);
+  // The title panel's caption above the chart, at the window's size times
+  // `scale`.
+  QImage picture(qreal scale);
+  QByteArray svgPicture();
+  void paintPicture(QPainter& painter);
 
   vega::Workspace& workspace_;
   QValueAxis* axisX_ = nullptr;
@@ -78,6 +100,9 @@ class TForm4 : public QDialog {
   // Activation settles the next button once per showing; a message box
   // closing over the window must not settle it again.
   bool activationPending_ = false;
+  // The band's switch; the band shows only where the page has bounds.
+  bool boundsShown_ = false;
+  QString saveFileName_;
 
   Q_DISABLE_COPY(TForm4)
 };

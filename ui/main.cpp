@@ -16,6 +16,9 @@ int main(int argc, char* argv[]) {
   const vega::LocaleSeparators separators = vega::ReadLocaleSeparators();
   Guarded([&separators] {
     AppWindows windows(separators);
+    // "vega FILE", as the desktop starts it for a table or CSV file.
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1) Form1->SetStartFile(arguments[1]);
     Form1->show();
     QApplication::exec();
   });

@@ -2,12 +2,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QStatusBar>
@@ -17,6 +21,7 @@
 #include <utility>
 
 #include "core/calculate.h"
+#include "core/csv_file.h"
 #include "core/errors.h"
 #include "core/limits.h"
 #include "core/report.h"
@@ -62,6 +67,8 @@ const QString kSaveTitle = QStringLiteral("Сохранение таблицы �
 const QString kOpenTitle = QStringLiteral("Открытие файла данных");
 const QString kTableFilter = QStringLiteral("Файл таблиц (*.tdt)");
 const QString kTableSuffix = QStringLiteral("tdt");
+const QString kCsvFilter = QStringLiteral("Файлы CSV (*.csv)");
+const QString kCsvSuffix = QStringLiteral("csv");
 const QString kFirstSaveName = QStringLiteral("Таблица1");
 const QString kWindowIcon = QStringLiteral(":/icons/vega.png");
 const QString kPicture = QStringLiteral(":/icons/%1.png");
@@ -106,6 +113,39 @@ QIcon Picture(int index) { return QIcon(kPicture.arg(index, 2, 10, QLatin1Char('
 QString ToolTip(const QString& hint, const QKeySequence& shortcut) {
   return shortcut.isEmpty() ? ShortHint(hint)
                             : kToolTipPattern.arg(ShortHint(hint), shortcut.toString(QKeySequence::NativeText));
+}
+
+// The format of a file follows its name's extension, as in the core.
+bool IsCsvName(const QString& fileName) { return vega::IsCsvFileName(QFile::encodeName(fileName).toStdString()); }
+
+// A save dialog adds the suffix of the filter the user selected.
+void UseFilter(QFileDialog& dialog, const QString& filter) {
+  if (dialog.acceptMode() == QFileDialog::AcceptSave) {
+    dialog.setDefaultSuffix(filter == kCsvFilter ? kCsvSuffix : kTableSuffix);
+  }
+}
+
+// Runs a table dialog started in `folder` with `name` proposed (when there
+// is one) under the filter that shows it.
+QString ChooseTableFile(QFileDialog& dialog, const QString& folder, const QString& name) {
+  dialog.setDirectory(folder);
+  const QString filter = IsCsvName(name) ? kCsvFilter : kTableFilter;
+  dialog.selectNameFilter(filter);
+  UseFilter(dialog, filter);
+  if (!name.isEmpty()) dialog.selectFile(name);
+  return ChooseFile(dialog);
+}
+
+// The one table or CSV file a drag from a file manager carries; empty for
+// anything else.
+QString DraggedTableFile(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return QString();
+  const QUrl& url = data->urls().constFirst();
+  if (!url.isLocalFile()) return QString();
+  const QString fileName = url.toLocalFile();
+  const QString suffix = QFileInfo(fileName).suffix();
+  const bool table = suffix.compare(kTableSuffix, Qt::CaseInsensitive) == 0 || IsCsvName(fileName);
+  return table ? fileName : QString();
 }
 
 // The tool bar's buttons show their tips after the pointer rested 500 ms.
@@ -163,6 +203,7 @@ TForm1::TForm1(vega::Workspace& workspace) : workspace_(workspace), saveFileName
   createDialogs();
   ApplicationEvents1 = new HintRouter(this);
   connect(ApplicationEvents1, &HintRouter::hintChanged, this, &TForm1::ApplicationEvents1Hint);
+  setAcceptDrops(true);
 }
 
 void TForm1::createActions() {
@@ -244,7 +285,9 @@ void TForm1::createDialogs() {
     dialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
     dialog->setAcceptMode(mode);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilter(kTableFilter);
+    dialog->setNameFilters({kTableFilter, kCsvFilter});
+    connect(dialog, &QFileDialog::filterSelected, dialog,
+            [dialog](const QString& filter) { UseFilter(*dialog, filter); });
     return dialog;
   };
   SaveDialog1 = createDialog(kSaveTitle, QFileDialog::AcceptSave);
@@ -281,7 +324,23 @@ void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
 }
 
-void TForm1::FormShow() { Form3->exec(); }
+void TForm1::FormShow() {
+  // A file that cannot be opened is reported, and start-up goes on as
+  // without it.
+  if (!startFileName_.isEmpty()) Guarded([this] { OpenFile(startFileName_); });
+  Form3->exec();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DraggedTableFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  const QString fileName = DraggedTableFile(event->mimeData());
+  if (fileName.isEmpty()) return;
+  event->acceptProposedAction();
+  Guarded([this, &fileName] { OpenFile(fileName); });
+}
 
 void TForm1::ApplicationEvents1Hint() {
   const QString& hint = ApplicationEvents1->currentHint();
@@ -292,25 +351,32 @@ void TForm1::ApplicationEvents1Hint() {
 void TForm1::RnewExecute() { workspace_.table.ClearTable(); }
 
 void TForm1::rsaveExecute() {
-  const std::string bytes = vega::TableFileBytes(vega::WriteTableLines(workspace_.table));
-  SaveDialog1->selectFile(saveFileName_);
-  const QString fileName = ChooseFile(*SaveDialog1);
+  const QString fileName = ChooseTableFile(*SaveDialog1, DialogFolder(), QFileInfo(saveFileName_).fileName());
   if (fileName.isEmpty()) return;
   saveFileName_ = fileName;
-  SaveFileBytes(fileName, bytes);
+  lastFolder_ = QFileInfo(fileName).absolutePath();
+  const vega::DataTable& table = workspace_.table;
+  SaveFileBytes(fileName, IsCsvName(fileName)
+                              ? vega::CsvFileBytes(vega::TableRecords(table), workspace_.separators.decimal)
+                              : vega::TableFileBytes(vega::WriteTableLines(table)));
 }
 
 void TForm1::RopenExecute() {
-  if (!openFileName_.isEmpty()) OpenDialog1->selectFile(openFileName_);
-  const QString fileName = ChooseFile(*OpenDialog1);
+  const QString fileName = ChooseTableFile(*OpenDialog1, DialogFolder(), QFileInfo(openFileName_).fileName());
   if (fileName.isEmpty()) {
     workspace_.CancelOpen();
     return;
   }
-  openFileName_ = fileName;
-  const std::string path = QFile::encodeName(fileName).toStdString();
-  workspace_.OpenTable(path);
+  OpenFile(fileName);
 }
+
+void TForm1::OpenFile(const QString& fileName) {
+  openFileName_ = fileName;
+  lastFolder_ = QFileInfo(fileName).absolutePath();
+  workspace_.OpenTable(QFile::encodeName(fileName).toStdString());
+}
+
+QString TForm1::DialogFolder() const { return lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_; }
 
 void TForm1::RexitExecute() { close(); }
 
@@ -318,11 +384,11 @@ void TForm1::RshowExecute() { Form3->exec(); }
 
 void TForm1::RaschExecute() {
   workspace_.forecastList.clear();
-  workspace_.seriesForecasts.clear();
+  workspace_.lastForecasts.clear();
   bool calculated = true;
   {
     const WaitCursor wait;
-    ReportText report(workspace_.seriesForecasts);
+    ReportText report(workspace_.lastForecasts);
     try {
       vega::Calculate(workspace_.table, workspace_.parameters, workspace_.separators.decimal, report,
                       workspace_.forecastList);

@@ -38,6 +38,9 @@ class TForm1 : public QMainWindow {
   void RgraphExecute();
   void RhelpExecute();
   void N11Click();
+  // A file named on the command line: opened by the open command's rules on
+  // the first showing, before the start-up dialog, which then shows its shape.
+  void SetStartFile(const QString& fileName) { startFileName_ = fileName; }
   // Ctrl+V in the grid: the text pasted into the table at `cell`, growing it
   // as the parameters dialog would, or refused with a message box.
   void StringGrid1Paste(QPoint cell, const QString& text);
@@ -69,6 +72,9 @@ class TForm1 : public QMainWindow {
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // A table or CSV file dropped from a file manager is opened.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void createActions();
@@ -77,12 +83,20 @@ class TForm1 : public QMainWindow {
   void createStatusBar();
   void createDialogs();
   void FormShow();
+  // The open command after its dialog, for a file however chosen.
+  void OpenFile(const QString& fileName);
+  // The folder the file dialogs start in: that of the file last opened or
+  // saved in this run; before any, the user's home folder (the program's
+  // own folder may be read-only).
+  QString DialogFolder() const;
 
   vega::Workspace& workspace_;
   TableModel* model_ = nullptr;
   bool shown_ = false;
   QString saveFileName_;
   QString openFileName_;
+  QString lastFolder_;
+  QString startFileName_;
 
   Q_DISABLE_COPY(TForm1)
 };

@@ -262,7 +262,7 @@ void TForm2::saveForecast() {
   if (fileName.isEmpty()) return;
   forecastFileName_ = fileName;
   const char decimal = workspace_.separators.decimal;
-  SaveFileBytes(fileName, vega::CsvFileBytes(vega::ForecastRecords(workspace_.seriesForecasts,
+  SaveFileBytes(fileName, vega::CsvFileBytes(vega::ForecastRecords(workspace_.lastForecasts,
                                                                    workspace_.forecastList, decimal),
                                              decimal));
 }

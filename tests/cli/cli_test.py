@@ -25,6 +25,21 @@ BROKEN = table_file(["3", "6", "t/Y", "1", "2", "3", "4", "5", "Y1", "2", "4", "
 INPUT_ERROR = "Ошибка ввода.\nЗаполните таблицу полностью!\n"
 
 
+def table_of_records(records):
+    """The table file of rows of cells, row 0 first: counts, then column by column."""
+    cols = max(len(record) for record in records)
+    cells = [record + [""] * (cols - len(record)) for record in records]
+    return table_file([str(cols), str(len(records))] + [row[c] for c in range(cols) for row in cells])
+
+
+def csv_of_records(records, separator=";", encoding="utf-8-sig", quote_all=False):
+    def field(text):
+        if quote_all or any(ch in text for ch in separator + '"\r\n'):
+            return '"' + text.replace('"', '""') + '"'
+        return text
+    return "".join(separator.join(field(text) for text in record) + "\r\n" for record in records).encode(encoding)
+
+
 def run(args, env=None, stdout=subprocess.PIPE):
     environment = dict(os.environ, LC_ALL="C.UTF-8")
     environment.pop("LANG", None)
@@ -192,6 +207,49 @@ class CommandLine(unittest.TestCase):
         # Any character the code page holds may serve, given as UTF-8.
         letter = run(["--decimal", "ж", self.write("zh.tdt", COMMA.replace(b",", "ж".encode("cp1251")))])
         self.assertIn("a0= 2ж".encode(), letter.stdout)
+
+    def test_csv_reads_as_the_same_cells_in_a_table_file(self):
+        worked = [["t/Y", "Y1"]] + [[str(t), y] for t, y in zip(range(1, 6), ["2", "4", "5", "4", "5"])]
+        titled = [["Год", "Выпуск, т", "Цена \"опт\""]] + [
+            [str(2000 + t), str(10 + t * t % 7), "%d.%d" % (t * 3 % 11, t)] for t in range(1, 21)]
+        broken = [["t/Y", "Y1", "Y2"], ["1", "2", "1"], ["2", "4", "2"], ["3", "5", ""], ["4", "4", "4"],
+                  ["5", "5", "5"]]
+        cases = [
+            ("worked", worked, {}),
+            ("utf8Quoted", titled, {"quote_all": True}),
+            ("cp1251Tabs", titled, {"separator": "\t", "encoding": "cp1251"}),
+            ("commas", titled, {"separator": ",", "encoding": "utf-8"}),
+            ("broken", broken, {}),
+        ]
+        for name, records, dialect in cases:
+            for args in ([], ["--forecast-list"], ["--json", "--lead", "5"], ["--rows", "3"]):
+                with self.subTest(name=name, args=args):
+                    expected = run(args + [self.write(name + ".tdt", table_of_records(records))])
+                    got = run(args + [self.write(name + ".Csv", csv_of_records(records, **dialect))])
+                    self.assertEqual(expected.returncode, 1 if name == "broken" else 0)
+                    self.assertEqual((got.returncode, got.stdout, got.stderr),
+                                     (expected.returncode, expected.stdout, expected.stderr))
+        # Numbers in the first record: the header row is made; the separator
+        # of the numbers follows the one in use.
+        numbers = self.write("numbers.csv", b"1;2.5\r\n2;4\r\n3;5\r\n4;4\r\n5;5\r\n")
+        for decimal, cells in ((",", COMMA), (".", COMMA.replace(b",", b"."))):
+            with self.subTest(decimal=decimal):
+                expected = run(["--decimal", decimal, self.write("numbers.tdt", cells)])
+                self.assertEqual(expected.returncode, 0)
+                self.assertEqual(run(["--decimal", decimal, numbers]).stdout, expected.stdout)
+
+    def test_csv_errors(self):
+        unclosed = self.write("quote.csv", b"t;Y\r\n1;\"2\r\n")
+        big = self.write("big.csv", b"," * 4194304)
+        cases = [
+            (unclosed, "Ошибка в файле %s: незакрытая кавычка в строке 2.\n" % unclosed),
+            (big, "Table too large: 4194305 columns x 1 rows (at most 4194304 cells)\n"),
+            (self.dir.name + "/none.csv", "Cannot open file %s/none.csv\n" % self.dir.name),
+        ]
+        for path, message in cases:
+            with self.subTest(path=path):
+                result = run([path])
+                self.assertEqual((result.returncode, result.stdout, result.stderr.decode()), (2, b"", message))
 
     def test_failed_writes_are_errors(self):
         with open("/dev/full", "wb") as full:

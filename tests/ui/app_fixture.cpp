@@ -12,7 +12,8 @@
 
 QString FileAnsweringSeam::RunFileDialog(QFileDialog& dialog) {
   const auto* nameField = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-  dialogs.append({dialog.windowTitle(), nameField != nullptr ? nameField->text() : QString()});
+  dialogs.append({dialog.windowTitle(), nameField != nullptr ? nameField->text() : QString(),
+                  dialog.directory().absolutePath(), dialog.selectedNameFilter(), dialog.defaultSuffix()});
   if (!filterAnswers.isEmpty()) dialog.selectNameFilter(filterAnswers.takeFirst());
   return answers.isEmpty() ? QString() : answers.takeFirst();
 }

@@ -16,6 +16,9 @@ class FileAnsweringSeam : public RecordingSeam {
   struct DialogSeen {
     QString title;
     QString proposed;  // the name in the dialog's name field
+    QString folder;    // where it starts
+    QString filter;    // the selected name filter
+    QString suffix;    // the default suffix
   };
 
   QString RunFileDialog(QFileDialog& dialog) override;

@@ -1,14 +1,23 @@
 // The chart window: the chart command's guard, paging with its captions and
-// button states, the value marks and the copy, with the workspace filled by
-// hand so that no calculation is needed.
+// button states, the keyboard, the value marks, the band of the forecast
+// bounds, the copy and the saved pictures, with the workspace filled by hand
+// so that no calculation is needed.
 #include <QApplication>
+#include <QAreaSeries>
 #include <QChartView>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLegendMarker>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QScopeGuard>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QValueAxis>
+#include <QXmlStreamReader>
 #include <QtTest>
 #include <clocale>
 #include <functional>
@@ -45,6 +54,63 @@ bool IsRed(QRgb c) { return qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80; }
 bool IsBlue(QRgb c) { return qBlue(c) > 200 && qRed(c) < 80 && qGreen(c) < 80; }
 // The fill of a mark's box.
 bool IsMarkBox(QRgb c) { return qRed(c) == 255 && qGreen(c) == 255 && qBlue(c) == 204; }
+bool IsDark(QRgb c) { return qRed(c) < 100 && qGreen(c) < 100 && qBlue(c) < 100; }
+
+const QString kSaveTitle = QStringLiteral("Сохранение графика");
+const QStringList kPictureFilters = {QStringLiteral("Рисунок PNG (*.png)"),
+                                     QStringLiteral("Рисунок PNG, вдвое крупнее (*.png)"),
+                                     QStringLiteral("Рисунок SVG (*.svg)")};
+
+// Answers the save dialog with a prepared name and filter and remembers
+// what the dialog offered.
+class PictureDialogSeam : public RecordingSeam {
+ public:
+  QString RunFileDialog(QFileDialog& dialog) override {
+    const auto* nameField = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    titles << dialog.windowTitle();
+    filters = dialog.nameFilters();
+    proposed << (nameField != nullptr ? nameField->text() : QString());
+    if (!filter.isEmpty()) dialog.selectNameFilter(filter);
+    return answer;
+  }
+
+  QString answer;
+  QString filter;
+  QStringList titles;
+  QStringList filters;
+  QStringList proposed;
+};
+
+// The texts of an SVG document's text elements; empty when it does not parse.
+QStringList SvgTexts(const QByteArray& svg) {
+  QStringList texts;
+  QXmlStreamReader reader(svg);
+  while (!reader.atEnd()) {
+    if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("text")) {
+      texts << reader.readElementText(QXmlStreamReader::IncludeChildElements);
+    }
+  }
+  return reader.hasError() ? QStringList() : texts;
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QImage Rows(const QImage& image, int top, int height) { return image.copy(0, top, image.width(), height); }
+
+// Where a picture shows the fill of mark boxes.
+QImage MarkBoxMask(const QImage& image) {
+  QImage mask(image.size(), QImage::Format_Mono);
+  mask.fill(0);
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (IsMarkBox(image.pixel(x, y))) mask.setPixel(x, y, 1);
+    }
+  }
+  return mask;
+}
 
 }  // namespace
 
@@ -73,22 +139,41 @@ class ChartTest : public QObject {
   void marksStayOnAcrossPagingAndShowings();
   void copyPutsTheChartOnTheClipboard_data();
   void copyPutsTheChartOnTheClipboard();
+  void marksFollowPagingAndResizing();
+  void keyboardPages_data();
+  void keyboardPages();
+  void keysForMarksAndCopy();
+  void saveDialog();
+  void savePicture_data();
+  void savePicture();
+  void saveIntoAMissingFolder();
+  void picturesCarryTheTitle();
+  void extremeValues_data();
+  void extremeValues();
+  void band_data();
+  void band();
+  void bandKeptAcrossPagingAndShowings();
 
  private:
   // N observations, m series, lead period L; the table's shape follows.
   void shape(int rows, int series, int lead);
   void fillTable();
   void fillTrendList();
+  // Bounds for the first `completed` series of the last calculation, made
+  // with N = `rows` and L = `lead`: series s has lower −s·1000 − k and upper
+  // s·1000 + k at step k.
+  void fillBounds(int completed, int rows, int lead);
+  QValueAxis* axisY() const;
   bool runChartCommand(const std::function<void()>& whileShown = {});
   void clickAll(const QString& clicks);
 
-  std::unique_ptr<RecordingSeam> seam_;
+  std::unique_ptr<PictureDialogSeam> seam_;
   std::unique_ptr<vega::Workspace> workspace_;
   std::unique_ptr<TForm4> form_;
 };
 
 void ChartTest::init() {
-  seam_ = std::make_unique<RecordingSeam>();
+  seam_ = std::make_unique<PictureDialogSeam>();
   workspace_ = std::make_unique<vega::Workspace>();
   form_ = std::make_unique<TForm4>(*workspace_);
 }
@@ -123,6 +208,27 @@ void ChartTest::fillTrendList() {
   }
 }
 
+void ChartTest::fillBounds(int completed, int rows, int lead) {
+  std::vector<vega::SeriesForecast>& forecasts = workspace_->lastForecasts;
+  forecasts.clear();
+  for (int s = 1; s <= completed; ++s) {
+    vega::SeriesForecast series;
+    for (int k = 1; k <= lead; ++k) {
+      vega::ForecastRow row;
+      row.t = rows + k;
+      row.k = k;
+      row.lower = static_cast<float>(-1000 * s - k);
+      row.upper = static_cast<float>(1000 * s + k);
+      series.rows.push_back(row);
+    }
+    forecasts.push_back(series);
+  }
+}
+
+QValueAxis* ChartTest::axisY() const {
+  return qobject_cast<QValueAxis*>(form_->Chart1->chart()->axes(Qt::Vertical).value(0));
+}
+
 // Runs the chart command; once the window is up and active, `whileShown`
 // runs, then the window is closed as its user would close it. Tells whether
 // the window came up and became active.
@@ -146,7 +252,7 @@ void ChartTest::clickAll(const QString& clicks) {
 }
 
 // The tool buttons by their numbers; the number 4 is not used.
-enum class Button { kPrevious = 1, kNext = 2, kMarks = 3, kCopy = 5 };
+enum class Button { kPrevious = 1, kNext = 2, kMarks = 3, kCopy = 5, kSave = 6, kBounds = 7 };
 
 void ChartTest::buttonHints_data() {
   QTest::addColumn<Button>("button");
@@ -157,6 +263,8 @@ void ChartTest::buttonHints_data() {
   QTest::newRow("marks") << Button::kMarks << "значения на графике|Показ/Скрытие значений на графике"
                          << "значения на графике";
   QTest::newRow("copy") << Button::kCopy << "Копирование|Копирование графика в буфер обмена" << "Копирование";
+  QTest::newRow("save") << Button::kSave << "Сохранить|Сохранение графика в файл" << "Сохранить";
+  QTest::newRow("bounds") << Button::kBounds << "Границы|Показ/Скрытие границ прогноза" << "Границы";
 }
 
 void ChartTest::buttonHints() {
@@ -166,7 +274,9 @@ void ChartTest::buttonHints() {
   const QMap<Button, const QToolButton*> buttons = {{Button::kPrevious, form_->ToolButton1},
                                                     {Button::kNext, form_->ToolButton2},
                                                     {Button::kMarks, form_->ToolButton3},
-                                                    {Button::kCopy, form_->ToolButton5}};
+                                                    {Button::kCopy, form_->ToolButton5},
+                                                    {Button::kSave, form_->ToolButton6},
+                                                    {Button::kBounds, form_->ToolButton7}};
   QCOMPARE(buttons[button]->property(kHintProperty).toString(), hint);
   QCOMPARE(buttons[button]->toolTip(), toolTip);
 }
@@ -342,6 +452,12 @@ void ChartTest::badLaterPage() {
     openAfterError = form_->isVisible();
     QCOMPARE(form_->Series1->count(), actualPoints);
     QCOMPARE(form_->Series2->count(), trendPoints);
+    // The points before the failing one, as they are.
+    for (int r = 0; r < actualPoints; ++r) QCOMPARE(form_->Series1->at(r), QPointF(r + 1, CellValue(2, r + 1)));
+    for (int j = 0; j < trendPoints; ++j) {
+      QCOMPARE(form_->Series2->at(j).y(), QString::fromStdString(workspace_->forecastList[size_t(7 + j)]).toDouble());
+    }
+    QVERIFY(axisY()->max() >= form_->Series1->at(actualPoints - 1).y());
     // Paging goes on from the failed page.
     form_->ToolButton1->click();
   }));
@@ -452,6 +568,338 @@ void ChartTest::copyPutsTheChartOnTheClipboard() {
   QVERIFY(CountPixels(picture, IsRed) > 0);
   QVERIFY(CountPixels(picture, IsBlue) > 0);
   QCOMPARE(CountPixels(picture, IsMarkBox) > 0, marksOn);
+}
+
+// The marks are drawn once and then copied: a new page and a new size draw
+// them anew.
+void ChartTest::marksFollowPagingAndResizing() {
+  shape(4, 2, 2);
+  fillTable();
+  fillTrendList();
+  QImage first;
+  QImage paged;
+  QImage again;
+  QImage resized;
+
+  QVERIFY(runChartCommand([&] {
+    form_->ToolButton3->click();
+    first = MarkBoxMask(form_->Chart1->grab().toImage());
+    form_->ToolButton2->click();
+    paged = MarkBoxMask(form_->Chart1->grab().toImage());
+    again = MarkBoxMask(form_->Chart1->grab().toImage());
+    form_->resize(form_->width() + 100, form_->height());
+    QApplication::processEvents();
+    resized = MarkBoxMask(form_->Chart1->grab().toImage().copy(QRect(QPoint(), first.size())));
+  }));
+
+  QImage empty(first.size(), QImage::Format_Mono);
+  empty.fill(0);
+  QVERIFY(first != empty);
+  QVERIFY(paged != first);
+  QCOMPARE(again, paged);
+  QVERIFY(resized != paged);
+}
+
+// Keys act as the buttons do, whichever control has the focus; a key of a
+// disabled button does nothing. "R" Right, "L" Left, "D" Page Down, "U"
+// Page Up.
+void ChartTest::keyboardPages_data() {
+  QTest::addColumn<QString>("focus");
+  QTest::addColumn<QString>("keys");
+  QTest::addColumn<QString>("title");
+  QTest::addColumn<bool>("previousEnabled");
+  QTest::addColumn<bool>("nextEnabled");
+  QTest::addColumn<int>("page");
+  for (const QString focus : {"chart", "button"}) {
+    const auto row = [&](const char* name) -> QTestData& { return QTest::newRow(qPrintable(focus + ": " + name)) << focus; };
+    row("right") << "R" << kPageTitle.arg(2) << false << true << 1;
+    row("page down twice") << "DD" << kPageTitle.arg(3) << true << false << 2;
+    row("right past the last page") << "RRR" << kPageTitle.arg(3) << true << false << 2;
+    row("right right left") << "RRL" << kPageTitle.arg(2) << true << false << 1;
+    row("down down up up") << "DDUU" << kPageTitle.arg(1) << false << true << 0;
+    row("left on the first page") << "L" << kDesignTitle << false << true << 0;
+    row("page up on the first page") << "U" << kDesignTitle << false << true << 0;
+    row("left before the sweep ends") << "RL" << kPageTitle.arg(2) << false << true << 1;
+  }
+}
+
+void ChartTest::keyboardPages() {
+  QFETCH(QString, focus);
+  QFETCH(QString, keys);
+  QFETCH(QString, title);
+  QFETCH(bool, previousEnabled);
+  QFETCH(bool, nextEnabled);
+  QFETCH(int, page);
+  shape(4, 3, 2);
+  fillTable();
+  fillTrendList();
+  const QHash<QChar, Qt::Key> kKeys = {
+      {'R', Qt::Key_Right}, {'L', Qt::Key_Left}, {'D', Qt::Key_PageDown}, {'U', Qt::Key_PageUp}};
+
+  QVERIFY(runChartCommand([&] {
+    QWidget* target = focus == QLatin1String("chart") ? static_cast<QWidget*>(form_->Chart1) : form_->ToolButton2;
+    target->setFocus();
+    for (const QChar key : keys) QTest::keyClick(QApplication::focusWidget(), kKeys.value(key));
+  }));
+
+  QVERIFY(seam_->messages.isEmpty());
+  QCOMPARE(form_->Panel1->text(), title);
+  QCOMPARE(form_->ToolButton1->isEnabled(), previousEnabled);
+  QCOMPARE(form_->ToolButton2->isEnabled(), nextEnabled);
+  QCOMPARE(workspace_->chartPageIndex, page);
+  QCOMPARE(form_->Series1->at(0), QPointF(1, CellValue(page + 1, 1)));
+}
+
+void ChartTest::keysForMarksAndCopy() {
+  shape(4, 2, 2);
+  fillTable();
+  fillTrendList();
+  QGuiApplication::clipboard()->clear();
+  bool marksAfterA = false;
+  bool marksAfterAA = true;
+
+  QVERIFY(runChartCommand([&] {
+    form_->Chart1->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+    marksAfterA = form_->Series1Marks->isVisible() && form_->Series2Marks->isVisible();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+    marksAfterAA = form_->Series1Marks->isVisible() || form_->Series2Marks->isVisible();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+  }));
+
+  QVERIFY(marksAfterA);
+  QVERIFY(!marksAfterAA);
+  const QImage picture = QGuiApplication::clipboard()->image();
+  QCOMPARE(picture.size(), form_->size());
+  QVERIFY(CountPixels(picture, IsRed) > 0);
+}
+
+void ChartTest::saveDialog() {
+  shape(4, 2, 2);
+  fillTable();
+  fillTrendList();
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("first.png"));
+
+  QVERIFY(runChartCommand([&] {
+    form_->ToolButton6->click();  // cancelled
+    seam_->answer = path;
+    form_->ToolButton6->click();
+    form_->ToolButton6->click();
+  }));
+
+  QVERIFY(seam_->messages.isEmpty());
+  QCOMPARE(seam_->titles, QStringList(3, kSaveTitle));
+  QCOMPARE(seam_->filters, kPictureFilters);
+  // The first proposal, then the last name chosen.
+  QCOMPARE(seam_->proposed, (QStringList{"График.png", "График.png", "first.png"}));
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"first.png"});
+}
+
+void ChartTest::savePicture_data() {
+  QTest::addColumn<int>("filter");
+  QTest::addColumn<bool>("marksOn");
+  QTest::addColumn<int>("scale");  // 0: SVG
+  QTest::newRow("PNG") << 0 << false << 1;
+  QTest::newRow("PNG, twice as large") << 1 << false << 2;
+  QTest::newRow("PNG with marks") << 0 << true << 1;
+  QTest::newRow("SVG") << 2 << false << 0;
+  QTest::newRow("SVG with marks") << 2 << true << 0;
+}
+
+// The filter decides the format, whatever the name's suffix.
+void ChartTest::savePicture() {
+  QFETCH(int, filter);
+  QFETCH(bool, marksOn);
+  QFETCH(int, scale);
+  shape(3, 2, 1);
+  fillTable();
+  fillTrendList();
+  workspace_->table.SetCell(1, 1, "1234.5678");
+  QTemporaryDir dir;
+  seam_->answer = dir.filePath(QStringLiteral("chart.picture"));
+  seam_->filter = kPictureFilters.at(filter);
+  QSize windowSize;
+
+  QVERIFY(runChartCommand([&] {
+    if (marksOn) form_->ToolButton3->click();
+    form_->ToolButton6->click();
+    windowSize = form_->size();
+  }));
+
+  QVERIFY(seam_->messages.isEmpty());
+  const QByteArray bytes = ReadAll(seam_->answer);
+  QVERIFY(!bytes.isEmpty());
+  if (scale > 0) {
+    const QImage picture = QImage::fromData(bytes, "PNG");
+    QCOMPARE(picture.size(), windowSize * scale);
+    QVERIFY(CountPixels(picture, IsRed) > 0);
+    QVERIFY(CountPixels(picture, IsBlue) > 0);
+    QCOMPARE(CountPixels(picture, IsMarkBox) > 0, marksOn);
+  } else {
+    const QSvgRenderer renderer(bytes);
+    QVERIFY(renderer.isValid());
+    QCOMPARE(renderer.viewBox(), QRect(QPoint(), windowSize));
+    const QStringList texts = SvgTexts(bytes);
+    QVERIFY(texts.contains(QStringLiteral("График прогноза")));
+    QVERIFY(texts.contains(QStringLiteral("Фактические значения")));
+    // Marks stay text in a drawing.
+    QCOMPARE(texts.contains(QStringLiteral("1234.568")), marksOn);
+  }
+}
+
+void ChartTest::saveIntoAMissingFolder() {
+  shape(3, 1, 1);
+  fillTable();
+  fillTrendList();
+  QTemporaryDir dir;
+  seam_->answer = dir.filePath(QStringLiteral("missing/chart.png"));
+
+  QVERIFY(runChartCommand([&] { form_->ToolButton6->click(); }));
+
+  QCOMPARE(seam_->messages.size(), 1);
+  QCOMPARE(seam_->messages[0].text, "Cannot create file " + QDir::toNativeSeparators(seam_->answer) + ".");
+  QCOMPARE(seam_->messages[0].caption, QStringLiteral("ВЕГА"));
+  QVERIFY(!QFileInfo::exists(seam_->answer));
+}
+
+// Copied and saved pictures show the title panel's caption above the chart.
+void ChartTest::picturesCarryTheTitle() {
+  shape(4, 2, 2);
+  fillTable();
+  fillTrendList();
+  QTemporaryDir dir;
+  seam_->answer = dir.filePath(QStringLiteral("chart.svg"));
+  seam_->filter = kPictureFilters.at(2);
+  QImage firstPage;
+  QImage secondPage;
+  int titleHeight = 0;
+
+  QVERIFY(runChartCommand([&] {
+    titleHeight = form_->Panel1->height();
+    form_->ToolButton5->click();
+    firstPage = QGuiApplication::clipboard()->image();
+    form_->ToolButton2->click();
+    form_->ToolButton5->click();
+    secondPage = QGuiApplication::clipboard()->image();
+    form_->ToolButton6->click();
+  }));
+
+  QVERIFY(titleHeight > 0);
+  const QImage firstTitle = Rows(firstPage, 0, titleHeight);
+  QVERIFY(CountPixels(firstTitle, IsDark) > 0);
+  QCOMPARE(CountPixels(firstTitle, IsRed) + CountPixels(firstTitle, IsBlue), 0);
+  QVERIFY(firstTitle != Rows(secondPage, 0, titleHeight));
+  QVERIFY(CountPixels(Rows(firstPage, titleHeight, firstPage.height() - titleHeight), IsRed) > 0);
+  // A drawing writes a text run by run of one script.
+  QVERIFY(SvgTexts(ReadAll(seam_->answer)).join(QString()).startsWith(kPageTitle.arg(2)));
+}
+
+// Spans no power of ten can cut, too wide or too narrow, still get axes
+// that hold the points.
+void ChartTest::extremeValues_data() {
+  QTest::addColumn<QString>("low");
+  QTest::addColumn<QString>("high");
+  QTest::newRow("span beyond the largest double") << "-1E308" << "1E308";
+  QTest::newRow("span of the smallest double") << "0" << "4.9E-324";
+  QTest::newRow("one step of a large value") << "1E300" << "1.0000000000000001E300";
+}
+
+void ChartTest::extremeValues() {
+  QFETCH(QString, low);
+  QFETCH(QString, high);
+  shape(2, 1, 1);
+  workspace_->table.SetCell(1, 1, ToCp1251(low));
+  workspace_->table.SetCell(1, 2, ToCp1251(high));
+  for (int j = 0; j < 3; ++j) workspace_->forecastList.push_back(ToCp1251(j == 0 ? low : high));
+
+  QVERIFY(runChartCommand());
+
+  QVERIFY(seam_->messages.isEmpty());
+  QVERIFY(axisY()->min() <= low.toDouble());
+  QVERIFY(axisY()->max() >= high.toDouble());
+}
+
+void ChartTest::band_data() {
+  QTest::addColumn<int>("completed");
+  QTest::addColumn<int>("boundsRows");  // N of the calculation
+  QTest::addColumn<QString>("clicks");
+  QTest::addColumn<bool>("bandShown");
+  QTest::newRow("first series") << 2 << 4 << "" << true;
+  QTest::newRow("second series") << 2 << 4 << "N" << true;
+  QTest::newRow("N changed after the calculation") << 2 << 3 << "N" << true;
+  QTest::newRow("second series did not complete") << 1 << 4 << "N" << false;
+  QTest::newRow("back on a completed series") << 1 << 4 << "NP" << true;
+  QTest::newRow("no calculation completed") << 0 << 4 << "" << false;
+}
+
+void ChartTest::band() {
+  QFETCH(int, completed);
+  QFETCH(int, boundsRows);
+  QFETCH(QString, clicks);
+  QFETCH(bool, bandShown);
+  shape(4, 2, 2);
+  fillTable();
+  fillTrendList();
+  fillBounds(completed, boundsRows, 2);
+  bool hiddenAtFirst = false;
+  qreal maxWhileHidden = 0;
+  qreal minWhileHidden = 0;
+
+  QVERIFY(runChartCommand([&] {
+    clickAll(clicks);
+    hiddenAtFirst = !form_->Series3->isVisible();
+    maxWhileHidden = axisY()->max();
+    minWhileHidden = axisY()->min();
+    form_->ToolButton7->click();
+  }));
+
+  QVERIFY(seam_->messages.isEmpty());
+  QVERIFY(hiddenAtFirst);
+  QVERIFY(maxWhileHidden < 1000);
+  QVERIFY(minWhileHidden > -1000);
+  QCOMPARE(form_->Series3->isVisible(), bandShown);
+  QCOMPARE(form_->Series3->name(), QStringLiteral("Границы прогноза"));
+  const QList<QLegendMarker*> markers = form_->Chart1->chart()->legend()->markers(form_->Series3);
+  QCOMPARE(markers.size(), 1);
+  QCOMPARE(markers[0]->isVisible(), bandShown);
+  if (!bandShown) {
+    QCOMPARE(axisY()->max(), maxWhileHidden);
+    return;
+  }
+  const int s = workspace_->chartPageIndex + 1;
+  const QList<QPointF> lower = {QPointF(boundsRows + 1, -1000 * s - 1), QPointF(boundsRows + 2, -1000 * s - 2)};
+  const QList<QPointF> upper = {QPointF(boundsRows + 1, 1000 * s + 1), QPointF(boundsRows + 2, 1000 * s + 2)};
+  QCOMPARE(form_->Series3->lowerSeries()->points(), lower);
+  QCOMPARE(form_->Series3->upperSeries()->points(), upper);
+  QVERIFY(axisY()->min() <= -1000 * s - 2);
+  QVERIFY(axisY()->max() >= 1000 * s + 2);
+  const QImage picture = form_->Chart1->grab().toImage();
+  QVERIFY(CountPixels(picture, [](QRgb c) { return c == qRgb(173, 216, 230); }) > 0);
+}
+
+// As the marks: the switch holds across paging and showings, and hiding
+// brings the axis back to the lines.
+void ChartTest::bandKeptAcrossPagingAndShowings() {
+  shape(4, 2, 2);
+  fillTable();
+  fillTrendList();
+  fillBounds(2, 4, 2);
+  bool shownAfterPaging = false;
+
+  QVERIFY(runChartCommand([&] {
+    form_->ToolButton7->click();
+    form_->ToolButton2->click();
+    shownAfterPaging = form_->Series3->isVisible();
+  }));
+  QVERIFY(shownAfterPaging);
+  QVERIFY(runChartCommand());
+  QVERIFY(form_->Series3->isVisible());
+  QCOMPARE(form_->Series3->upperSeries()->at(0), QPointF(5, 1001));
+
+  QVERIFY(runChartCommand([&] { form_->ToolButton7->click(); }));
+  QVERIFY(!form_->Series3->isVisible());
+  QVERIFY(axisY()->max() < 1000);
 }
 
 QTEST_MAIN(ChartTest)

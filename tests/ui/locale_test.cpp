@@ -2,7 +2,10 @@
 // at start-up, as the program does, it governs what the cells accept and
 // what the report prints.
 #include <QApplication>
+#include <QAbstractButton>
 #include <QClipboard>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -25,6 +28,7 @@ class LocaleTest : public QObject {
   void cellsWithCommasCalculate();
   void aPointIsAnInputError();
   void pastedPointsBecomeCommas();
+  void fileDialogsSpeakRussian();
 
  private:
   void startWith(const QStringList& values);
@@ -84,6 +88,23 @@ void LocaleTest::pastedPointsBecomeCommas() {
   Form1->Rasch->trigger();
   QVERIFY(app_->seam.messages.isEmpty());
   QVERIFY(Form2->RichEdit1->toPlainText().split('\n').contains(QStringLiteral("   a1= 0,600000023841858")));
+}
+
+// Qt's own texts come from its Russian translation: the save dialog's
+// buttons as the user sees them.
+void LocaleTest::fileDialogsSpeakRussian() {
+  app_ = std::make_unique<AppFixture>();
+  QFileDialog* dialog = Form1->SaveDialog1;
+  dialog->show();
+  QVERIFY(QTest::qWaitForWindowExposed(dialog));
+  const auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+  QVERIFY(buttons != nullptr);
+  QStringList texts;
+  for (const QAbstractButton* button : buttons->buttons()) texts << button->text();
+  dialog->hide();
+  QCOMPARE(texts, (QStringList{QStringLiteral("&Сохранить"), QStringLiteral("Отмена")}));
+  // The program's own texts built from Qt's stay as they were.
+  QCOMPARE(Form1->Rasch->toolTip(), QStringLiteral("Расчитать (Ctrl+Z)"));
 }
 
 int main(int argc, char* argv[]) {

@@ -118,6 +118,8 @@ class MainWindowTest : public QObject {
   void workedExampleReport();
   void calculationError_data();
   void calculationError();
+  void calculationKeepsTheForecastBounds_data();
+  void calculationKeepsTheForecastBounds();
   void saveWritesTheTable();
   void saveCancelledWritesNothing();
   void saveUnderAPlainFile();
@@ -404,6 +406,42 @@ void MainWindowTest::calculationError() {
   QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
+// The chart's band: the bounds of each completed series with the N and L of
+// the calculation, replaced by every calculation.
+void MainWindowTest::calculationKeepsTheForecastBounds_data() {
+  QTest::addColumn<QString>("secondSeriesCell");
+  QTest::addColumn<int>("completedSeries");
+  QTest::newRow("both series complete") << "4" << 2;
+  QTest::newRow("the second series fails") << "" << 1;
+}
+
+void MainWindowTest::calculationKeepsTheForecastBounds() {
+  QFETCH(QString, secondSeriesCell);
+  QFETCH(int, completedSeries);
+  const QStringList good = {"2", "4", "5", "4", "5"};
+  startWithTable(5, 2, 2, good + good);
+  Form1->Rasch->trigger();
+  app_->workspace().table.SetCell(2, 3, ToCp1251(secondSeriesCell));
+  Form1->Rasch->trigger();
+
+  const std::vector<vega::SeriesForecast>& forecasts = app_->workspace().lastForecasts;
+  QCOMPARE(static_cast<int>(forecasts.size()), completedSeries);
+  QCOMPARE(forecasts[0].title, std::string("Y1"));
+  // The report's bounds of the worked example, to all the digits of a float,
+  // at t = N + 1 and N + 2.
+  QStringList positions;
+  QStringList lower;
+  QStringList upper;
+  for (const vega::ForecastRow& row : forecasts[0].rows) {
+    positions << QString::number(row.t);
+    lower << QString::number(static_cast<double>(row.lower), 'g', 9);
+    upper << QString::number(static_cast<double>(row.upper), 'g', 9);
+  }
+  QCOMPARE(positions, (QStringList{"6", "7"}));
+  QCOMPARE(lower, (QStringList{"4.67750311", "5.10385227"}));
+  QCOMPARE(upper, (QStringList{"6.92249727", "7.69614792"}));
+}
+
 void MainWindowTest::saveWritesTheTable() {
   QTemporaryDir dir;
   startWithTable(5, 1, 2, {"10", "12", "15", "13", "18"});
@@ -417,7 +455,7 @@ void MainWindowTest::saveWritesTheTable() {
   QCOMPARE(app_->seam.dialogs[0].proposed, QStringLiteral("Таблица1"));
   QCOMPARE(app_->seam.dialogs[1].proposed, QStringLiteral("first"));
   const QFileDialog* dialog = Form1->SaveDialog1;
-  QCOMPARE(dialog->nameFilters(), QStringList{QStringLiteral("Файл таблиц (*.tdt)")});
+  QCOMPARE(dialog->nameFilters(), (QStringList{QStringLiteral("Файл таблиц (*.tdt)"), QStringLiteral("Файлы CSV (*.csv)")}));
   QCOMPARE(dialog->defaultSuffix(), QStringLiteral("tdt"));
   QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
   QVERIFY(dialog->testOption(QFileDialog::DontConfirmOverwrite));
@@ -432,10 +470,16 @@ void MainWindowTest::saveWritesTheTable() {
 void MainWindowTest::saveCancelledWritesNothing() {
   QTemporaryDir dir;
   // A save that went on after the cancel would write the dialog's file,
-  // which lies in the current folder: make that the checked one.
+  // which lies in the folder the dialog starts in, the home folder, or in
+  // the current folder for a name without one: make both the checked one.
   const QString previous = QDir::currentPath();
+  const QByteArray home = qgetenv("HOME");
   QVERIFY(QDir::setCurrent(dir.path()));
-  const auto restore = qScopeGuard([&previous] { QDir::setCurrent(previous); });
+  qputenv("HOME", QFile::encodeName(dir.path()));
+  const auto restore = qScopeGuard([&previous, &home] {
+    QDir::setCurrent(previous);
+    qputenv("HOME", home);
+  });
   startWithOk();
   Form1->rsave->trigger();  // no answer: cancelled
   QCOMPARE(app_->seam.dialogs.size(), 1);

@@ -74,6 +74,9 @@ QtMessageHandler previousHandler = nullptr;
 
 void WatchQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (message.contains(QStringLiteral("exception"), Qt::CaseInsensitive)) qtSawAnException = true;
+  // The offscreen platform says so at every window shown; thousands of
+  // these would use up QtTest's warnings and hide the run's own summary.
+  if (message.startsWith(QStringLiteral("This plugin does not support"))) return;
   previousHandler(type, context, message);
 }
 

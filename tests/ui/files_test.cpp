@@ -1,0 +1,321 @@
+// Files beside the open and save commands' table files: CSV by the chosen
+// name, the filters and the folder the dialogs start in, a file named on the
+// command line, a file dropped on the main window. File dialogs and message
+// boxes are answered through the seam.
+#include <QApplication>
+#include <QComboBox>
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <QtTest>
+
+#include "core/workspace.h"
+#include "tests/ui/app_fixture.h"
+#include "ui/data_grid.h"
+#include "ui/main_window.h"
+#include "ui/parameters_dialog.h"
+#include "ui/spin_edit.h"
+#include "ui/text.h"
+
+namespace {
+
+const QString kTableFilter = QStringLiteral("Файл таблиц (*.tdt)");
+const QString kCsvFilter = QStringLiteral("Файлы CSV (*.csv)");
+const QString kTitle = QStringLiteral("ВЕГА");
+
+QString WriteFile(const QString& folder, const QString& name, const QByteArray& bytes) {
+  const QString path = QDir(folder).filePath(name);
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return QString();
+  return path;
+}
+
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// The table within its shape, a row per text, cells separated by "|".
+QStringList Rows(const vega::DataTable& table) {
+  QStringList rows;
+  for (int r = 0; r < table.RowCount(); ++r) {
+    QStringList cells;
+    for (int c = 0; c < table.ColCount(); ++c) cells << FromCp1251(table.Cell(c, r));
+    rows << cells.join('|');
+  }
+  return rows;
+}
+
+// The worked example as a table file and as CSV: 3 observations of 2 series.
+const QByteArray kTableBytes = "3\r\n4\r\nT\r\n1\r\n2\r\n3\r\nA\r\n2\r\n4\r\n5\r\nB\r\n7\r\n8\r\n9\r\n";
+const QByteArray kCsvBytes = "T;A;B\r\n1;2;7\r\n2;4;8\r\n3;5;9\r\n";
+// Opened over the start-up table (5 observations, 1 series): the parameters
+// take the file's shape, which rewrites the titles and renumbers column 0.
+const QStringList kOpenedRows = {"0|Y1|Y2", "1|2|7", "2|4|8", "3|5|9"};
+
+}  // namespace
+
+class FilesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void saveFormatFollowsTheName_data();
+  void saveFormatFollowsTheName();
+  void savedCsvOpensAsTheSameTable();
+  void dialogsStartInTheLastFolder();
+  void defaultSuffixFollowsTheFilter();
+  void startFileBeforeTheStartUpDialog_data();
+  void startFileBeforeTheStartUpDialog();
+  void droppedFile_data();
+  void droppedFile();
+  void qtTextsStayEnglishElsewhere();
+
+ private:
+  void startWithOk();
+
+  std::unique_ptr<AppFixture> app_;
+  std::unique_ptr<QTemporaryDir> home_;
+  QByteArray savedHome_;
+};
+
+void FilesTest::init() {
+  // The dialogs start in the home folder: a fresh one per test.
+  home_ = std::make_unique<QTemporaryDir>();
+  savedHome_ = qgetenv("HOME");
+  qputenv("HOME", QFile::encodeName(home_->path()));
+}
+
+void FilesTest::cleanup() {
+  app_.reset();
+  qputenv("HOME", savedHome_);
+  home_.reset();
+}
+
+void FilesTest::startWithOk() {
+  app_ = std::make_unique<AppFixture>();
+  app_->Start(PressOk);
+}
+
+void FilesTest::saveFormatFollowsTheName_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QByteArray>("bytes");
+  const QByteArray csv = "\xEF\xBB\xBFt/Y,Y1\r\n1,10\r\n2,\"1,5\"\r\n3,\r\n";
+  const QByteArray table = "2\r\n4\r\nt/Y\r\n1\r\n2\r\n3\r\nY1\r\n10\r\n1,5\r\n\r\n";
+  QTest::newRow("csv") << "t.csv" << csv;
+  QTest::newRow("CSV in capitals") << "t.CSV" << csv;
+  QTest::newRow("table file") << "t.tdt" << table;
+  QTest::newRow("no extension") << "t" << table;
+  QTest::newRow("another extension") << "t.txt" << table;
+}
+
+void FilesTest::saveFormatFollowsTheName() {
+  QFETCH(QString, name);
+  QFETCH(QByteArray, bytes);
+  startWithOk();
+  app_->workspace().table.ApplyShape(3, 1);
+  app_->workspace().table.SetCell(1, 1, "10");
+  app_->workspace().table.SetCell(1, 2, "1,5");
+  const QString path = home_->filePath(name);
+  app_->seam.answers = {path};
+  Form1->rsave->trigger();
+  QVERIFY(app_->seam.messages.isEmpty());
+  QCOMPARE(ReadFile(path), bytes);
+}
+
+void FilesTest::savedCsvOpensAsTheSameTable() {
+  startWithOk();
+  vega::DataTable& table = app_->workspace().table;
+  const QStringList texts = {"Год", "a;b,c", "\"q\"", " 1.5 ", "x\ty", "-2E3"};
+  for (int i = 0; i < texts.size(); ++i) table.SetCell(i % 2, i / 2, ToCp1251(texts[i]));
+  const QStringList saved = Rows(table);
+  const QString path = home_->filePath("round.csv");
+  app_->seam.answers = {path, path};
+  Form1->rsave->trigger();
+  Form1->Rnew->trigger();
+  table.SetCell(0, 0, "changed");
+  Form1->Ropen->trigger();
+  QVERIFY(app_->seam.messages.isEmpty());
+  QCOMPARE(Rows(table), saved);
+}
+
+void FilesTest::dialogsStartInTheLastFolder() {
+  QTemporaryDir saveFolder, openFolder;
+  const QString opened = WriteFile(openFolder.path(), "y.tdt", kTableBytes);
+  const QString current = QDir::currentPath();
+  startWithOk();
+  app_->seam.answers = {saveFolder.filePath("x.csv"), opened};
+  Form1->rsave->trigger();
+  Form1->Ropen->trigger();
+  Form1->rsave->trigger();  // cancelled
+  Form1->Ropen->trigger();  // cancelled
+
+  QVERIFY(app_->seam.messages.isEmpty());
+  const auto& seen = app_->seam.dialogs;
+  QCOMPARE(seen.size(), 4);
+  const QString home = QDir(home_->path()).absolutePath();
+  QCOMPARE(seen[0].folder, home);
+  QCOMPARE(seen[0].proposed, QStringLiteral("Таблица1"));
+  QCOMPARE(seen[0].filter, kTableFilter);
+  QCOMPARE(seen[0].suffix, QStringLiteral("tdt"));
+  QCOMPARE(seen[1].folder, QDir(saveFolder.path()).absolutePath());
+  QCOMPARE(seen[1].proposed, QString());
+  QCOMPARE(seen[1].filter, kTableFilter);
+  QCOMPARE(seen[1].suffix, QString());
+  // The last saved name is proposed again, under the filter that shows it.
+  QCOMPARE(seen[2].folder, QDir(openFolder.path()).absolutePath());
+  QCOMPARE(seen[2].proposed, QStringLiteral("x.csv"));
+  QCOMPARE(seen[2].filter, kCsvFilter);
+  QCOMPARE(seen[2].suffix, QStringLiteral("csv"));
+  QCOMPARE(seen[3].folder, QDir(openFolder.path()).absolutePath());
+  QCOMPARE(seen[3].proposed, QStringLiteral("y.tdt"));
+  QCOMPARE(QDir::currentPath(), current);
+}
+
+void FilesTest::defaultSuffixFollowsTheFilter() {
+  startWithOk();
+  Form1->rsave->trigger();  // cancelled: the dialog as the user meets it
+  QFileDialog* dialog = Form1->SaveDialog1;
+  auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+  QVERIFY(types != nullptr);
+  QCOMPARE(types->count(), 2);
+  dialog->show();
+  QVERIFY(QTest::qWaitForWindowExposed(dialog));
+  for (const auto& [key, suffix] : {std::pair{Qt::Key_Down, "csv"}, std::pair{Qt::Key_Up, "tdt"}}) {
+    QTest::keyClick(types, key);
+    QCOMPARE(dialog->defaultSuffix(), QString::fromLatin1(suffix));
+  }
+  dialog->hide();
+}
+
+void FilesTest::startFileBeforeTheStartUpDialog_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QByteArray>("bytes");  // null: no file at all
+  QTest::addColumn<int>("rows");          // in the start-up dialog
+  QTest::addColumn<int>("series");
+  QTest::addColumn<QString>("message");   // %1: the file's full name
+
+  QTest::newRow("table file") << "t.tdt" << kTableBytes << 3 << 2 << QString();
+  QTest::newRow("csv") << "t.csv" << kCsvBytes << 3 << 2 << QString();
+  QTest::newRow("missing file") << "none.tdt" << QByteArray() << 5 << 1 << "Cannot open file %1.";
+  QTest::newRow("unclosed quote") << "q.csv" << QByteArray("T;\"A\r\n") << 5 << 1
+                                  << "Ошибка в файле %1: незакрытая кавычка в строке 1.";
+}
+
+void FilesTest::startFileBeforeTheStartUpDialog() {
+  QFETCH(QString, name);
+  QFETCH(QByteArray, bytes);
+  QFETCH(int, rows);
+  QFETCH(int, series);
+  QFETCH(QString, message);
+
+  const QString path = bytes.isNull() ? home_->filePath(name) : WriteFile(home_->path(), name, bytes);
+  app_ = std::make_unique<AppFixture>();
+  Form1->SetStartFile(path);
+  int shownRows = 0, shownSeries = 0;
+  qsizetype messagesBefore = -1;
+  app_->Start([&] {
+    shownRows = Form3->CSpinEdit1->value();
+    shownSeries = Form3->CSpinEdit2->value();
+    messagesBefore = app_->seam.messages.size();
+    PressOk();
+  });
+  QTRY_VERIFY(messagesBefore >= 0);
+
+  QCOMPARE(shownRows, rows);
+  QCOMPARE(shownSeries, series);
+  QCOMPARE(messagesBefore, message.isEmpty() ? 0 : 1);
+  QCOMPARE(app_->seam.messages.size(), messagesBefore);
+  if (!message.isEmpty()) {
+    QCOMPARE(app_->seam.messages[0].text, message.arg(path));
+    QCOMPARE(app_->seam.messages[0].caption, kTitle);
+    QCOMPARE(app_->seam.messages[0].icon, QMessageBox::Critical);
+  }
+  // OK applied the shape the dialog showed; the file's data stay.
+  const vega::DataTable& table = app_->workspace().table;
+  QCOMPARE(table.ColCount(), series + 1);
+  QCOMPARE(table.RowCount(), rows + 1);
+  QCOMPARE(FromCp1251(table.Cell(0, 0)), QStringLiteral("t/Y"));
+  QCOMPARE(FromCp1251(table.Cell(2, 3)), QString(message.isEmpty() ? "9" : ""));
+}
+
+void FilesTest::droppedFile_data() {
+  QTest::addColumn<QStringList>("names");  // files written with the worked example, "-" a missing one
+  QTest::addColumn<bool>("accepted");
+  QTest::addColumn<QStringList>("table");  // after the drop
+  QTest::addColumn<QString>("message");    // %1: the file's full name
+
+  const QStringList startUp = {"t/Y|Y1", "1|", "2|", "3|", "4|", "5|"};
+  QTest::newRow("csv") << QStringList{"d.csv"} << true << kOpenedRows << QString();
+  QTest::newRow("table file in capitals") << QStringList{"d.TDT"} << true << kOpenedRows << QString();
+  QTest::newRow("another extension") << QStringList{"d.txt"} << false << startUp << QString();
+  QTest::newRow("two files") << QStringList{"d.csv", "e.csv"} << false << startUp << QString();
+  QTest::newRow("missing file") << QStringList{"-gone.tdt"} << true << startUp << "Cannot open file %1.";
+}
+
+void FilesTest::droppedFile() {
+  QFETCH(QStringList, names);
+  QFETCH(bool, accepted);
+  QFETCH(QStringList, table);
+  QFETCH(QString, message);
+
+  QList<QUrl> urls;
+  for (const QString& name : names) {
+    const bool missing = name.startsWith('-');
+    const QString path = missing ? home_->filePath(name.mid(1))
+                                 : WriteFile(home_->path(), name, name.contains("csv") ? kCsvBytes : kTableBytes);
+    urls << QUrl::fromLocalFile(path);
+  }
+  startWithOk();
+  QVERIFY(QTest::qWaitForWindowExposed(Form1));
+  app_->workspace().chartPageIndex = 2;
+  QMimeData data;
+  data.setUrls(urls);
+  // Sent to the window, as a drag from a file manager arrives: Qt hands it
+  // to the widget under the pointer that takes drops, here over the grid.
+  QWidget* viewport = Form1->StringGrid1->viewport();
+  const QPointF at = viewport->mapTo(Form1, viewport->rect().center());
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Form1->windowHandle(), &enter);
+  QCOMPARE(enter.isAccepted(), accepted);
+  if (accepted) {
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Form1->windowHandle(), &drop);
+    QVERIFY(drop.isAccepted());
+  } else {
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(Form1->windowHandle(), &leave);
+  }
+
+  QCOMPARE(Rows(app_->workspace().table), table);
+  QCOMPARE(app_->workspace().chartPageIndex, accepted ? 0 : 2);
+  QCOMPARE(app_->workspace().parameters.SeriesCount(), table.constFirst().count('|'));
+  QCOMPARE(app_->workspace().parameters.DataRows(), table.size() - 1);
+  QCOMPARE(app_->seam.messages.size(), message.isEmpty() ? 0 : 1);
+  if (!message.isEmpty()) QCOMPARE(app_->seam.messages[0].text, message.arg(urls[0].toLocalFile()));
+}
+
+// Qt's Russian translation is for Russian locales only (this test runs
+// under C.UTF-8).
+void FilesTest::qtTextsStayEnglishElsewhere() {
+  app_ = std::make_unique<AppFixture>();
+  QFileDialog* dialog = Form1->SaveDialog1;
+  dialog->show();
+  QVERIFY(QTest::qWaitForWindowExposed(dialog));
+  const auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+  QVERIFY(buttons != nullptr);
+  QStringList texts;
+  for (const QAbstractButton* button : buttons->buttons()) texts << button->text();
+  dialog->hide();
+  QCOMPARE(texts, (QStringList{QStringLiteral("&Save"), QStringLiteral("Cancel")}));
+}
+
+QTEST_MAIN(FilesTest)
+#include "files_test.moc"
