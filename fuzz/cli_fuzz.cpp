@@ -18,18 +18,24 @@ namespace {
 using fuzz::Check;
 
 // "@1" in an argument vector stands for a table that calculates, "@2" for
-// one whose calculation fails, "@3" for one that cannot be read.
-const char* const kTables[] = {
-    "2\r\n6\r\nt/Y\r\n1\r\n2\r\n3\r\n4\r\n5\r\nY1\r\n2\r\n4\r\n5\r\n4\r\n5\r\n",
-    "3\r\n3\r\nt/Y\r\n1\r\n2\r\nY1\r\n1,5\r\n2\r\nY2\r\n\r\nx\r\n",
-    "two\r\n6\r\n",
+// one whose calculation fails, "@3" for one that cannot be read, "@4" for a
+// CSV file that calculates.
+struct Table {
+  const char* name;
+  const char* bytes;
+};
+const Table kTables[] = {
+    {"t1.tdt", "2\r\n6\r\nt/Y\r\n1\r\n2\r\n3\r\n4\r\n5\r\nY1\r\n2\r\n4\r\n5\r\n4\r\n5\r\n"},
+    {"t2.tdt", "3\r\n3\r\nt/Y\r\n1\r\n2\r\nY1\r\n1,5\r\n2\r\nY2\r\n\r\nx\r\n"},
+    {"t3.tdt", "two\r\n6\r\n"},
+    {"t4.csv", "t/Y;Y1\r\n1;2\r\n2;4\r\n3;5,5\r\n4;4\r\n"},
 };
 
 std::filesystem::path folder;
 
 void RemoveTables() { std::filesystem::remove_all(folder); }
 
-std::string TablePath(int index) { return (folder / ("t" + std::to_string(index) + ".tdt")).string(); }
+std::string TablePath(int index) { return (folder / kTables[index - 1].name).string(); }
 
 }  // namespace
 
@@ -37,7 +43,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string pattern = (std::filesystem::temp_directory_path() / "vega-cli-fuzz-XXXXXX").string();
   Check(mkdtemp(pattern.data()) != nullptr, "a private folder for the tables");
   folder = pattern;
-  for (int i = 0; i < 3; ++i) std::ofstream(TablePath(i + 1), std::ios::binary) << kTables[i];
+  for (int i = 1; i <= 4; ++i) std::ofstream(TablePath(i), std::ios::binary) << kTables[i - 1].bytes;
   std::atexit(RemoveTables);
   return 0;
 }
@@ -52,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     size_t end = rest.find('\0', start);
     if (end == std::string::npos) end = rest.size();
     std::string arg = rest.substr(start, end - start);
-    if (arg.size() == 2 && arg[0] == '@' && arg[1] >= '1' && arg[1] <= '3') arg = TablePath(arg[1] - '0');
+    if (arg.size() == 2 && arg[0] == '@' && arg[1] >= '1' && arg[1] <= '4') arg = TablePath(arg[1] - '0');
     args.push_back(std::move(arg));
     start = end + 1;
   }

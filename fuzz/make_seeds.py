@@ -1,7 +1,7 @@
 """Writes the fuzz targets' seed corpora from what the tests already hold:
-the model's table files, the texts of the number-text and paste tests, the
-numbers of the number-text and calculation tests as report column values,
-and the argument vectors of the command-line tests.
+the model's table files, the texts of the CSV, number-text and paste tests,
+the numbers of the number-text and calculation tests as report column
+values, and the argument vectors of the command-line tests.
 
     python3 fuzz/make_seeds.py OUT    # OUT/<target>/<n>, one input a file
 
@@ -60,6 +60,12 @@ def literals(test):
         source = f.read()
     for match in C_STRING.finditer(source):
         yield c_literal_bytes(match.group(1))
+
+
+def csv_seeds():
+    for text in literals("csv_file_test.cpp"):
+        for decimal in (POINT, COMMA):
+            yield text + decimal + TABLE_SETTINGS
 
 
 def number_seeds():
@@ -130,7 +136,7 @@ def cli_seeds():
             else:
                 break
         else:
-            for table in (b"@1", b"@2", b"@3"):
+            for table in (b"@1", b"@2", b"@3", b"@4"):
                 vector = [table if a == b"@1" else a for a in args]
                 yield b"".join(a + b"\0" for a in vector) + POINT
 
@@ -146,6 +152,7 @@ def write(folder, seeds):
 def main():
     out = sys.argv[1]
     write(os.path.join(out, "table_file_fuzz"), table_seeds())
+    write(os.path.join(out, "csv_file_fuzz"), csv_seeds())
     write(os.path.join(out, "number_text_fuzz"), number_seeds())
     write(os.path.join(out, "cli_fuzz"), cli_seeds())
     write(os.path.join(out, "paste_fuzz"), paste_seeds())
