@@ -152,6 +152,15 @@ void OpenCommand(AppFixture& app, const std::string& path) {
   Form1->Ropen->trigger();
 }
 
+// The same cells as a CSV file: records of ";"-separated fields, row by row.
+void WriteCsv(const std::string& path, int cols, int rows, const std::function<std::string(int, int)>& cell) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) std::fprintf(file, c + 1 < cols ? "%s;" : "%s\r\n", cell(c, r).c_str());
+  }
+  std::fclose(file);
+}
+
 void WriteRepeated(std::FILE* file, char byte, std::uint64_t count) {
   const std::string chunk(1 << 20, byte);
   while (count > 0) {
@@ -205,6 +214,9 @@ int main(int argc, char** argv) {
   WriteTable(at("tall.tdt"), 1, static_cast<int>(vega::kMaxTableCells), Numbered);
   WriteTable(at("wide.tdt"), static_cast<int>(vega::kMaxTableCells), 1, Numbered);
   WriteTable(at("short.tdt"), static_cast<int>(vega::kMaxTableCells / 2), 2, Numbered);
+  WriteCsv(at("square.csv"), side, side, Numbered);
+  WriteCsv(at("tall.csv"), 1, static_cast<int>(vega::kMaxTableCells), Numbered);
+  WriteCsv(at("wide.csv"), static_cast<int>(vega::kMaxTableCells), 1, Numbered);
   {
     std::FILE* file = std::fopen(at("breaks.tdt").c_str(), "wb");
     std::fputs("2\r\n6\r\n", file);
@@ -215,6 +227,24 @@ int main(int argc, char** argv) {
     std::fclose(file);
     file = std::fopen(at("counts.tdt").c_str(), "wb");
     std::fputs("2147483647\r\n2147483647\r\n", file);
+    std::fclose(file);
+    // One cell of almost 256 MiB, the rest of a small table.
+    file = std::fopen(at("cell.tdt").c_str(), "wb");
+    std::fputs("2\r\n2\r\nt/Y\r\n1\r\nY1\r\n", file);
+    WriteRepeated(file, '7', vega::kMaxTableFileBytes - 64);
+    std::fclose(file);
+    file = std::fopen(at("cell.csv").c_str(), "wb");
+    std::fputs("t/Y;Y1\r\n1;", file);
+    WriteRepeated(file, '7', vega::kMaxTableFileBytes - 64);
+    std::fclose(file);
+    file = std::fopen(at("breaks.csv").c_str(), "wb");
+    std::fputs("t/Y;Y1\r\n1;2", file);
+    WriteRepeated(file, '\n', vega::kMaxTableFileBytes - 64);
+    std::fputs("3;4", file);  // the empty records lie between records
+    std::fclose(file);
+    file = std::fopen(at("quote.csv").c_str(), "wb");
+    std::fputs("t/Y;\"", file);
+    WriteRepeated(file, 'x', vega::kMaxTableFileBytes - 64);
     std::fclose(file);
     file = std::fopen(at("empty.tdt").c_str(), "wb");
     std::fprintf(file, "%d\r\n%d\r\n", side, side);
@@ -245,6 +275,13 @@ int main(int argc, char** argv) {
       {"256 MiB of line breaks", "breaks.tdt", 0},
       {"256 MiB in one line", "line.tdt", 0},
       {"counts past the limit", "counts.tdt", 0},
+      {"one cell of 256 MiB", "cell.tdt", 4},
+      {"CSV, cell limit 2048 x 2048", "square.csv", vega::kMaxTableCells},
+      {"CSV, cell limit 1 x 4194304", "tall.csv", vega::kMaxTableCells},
+      {"CSV, cell limit 4194304 x 1", "wide.csv", vega::kMaxTableCells},
+      {"CSV, one cell of 256 MiB", "cell.csv", 4},
+      {"CSV, 256 MiB of empty records", "breaks.csv", 0},
+      {"CSV, 256 MiB in an unclosed quote", "quote.csv", 0},
   };
   for (const auto& open : opens) {
     const Outcome core = CoreChild([&](vega::Workspace& w) { w.OpenTable(at(open.file)); });
