@@ -233,6 +233,12 @@ int main(int argc, char** argv) {
     std::fputs("2\r\n2\r\nt/Y\r\n1\r\nY1\r\n", file);
     WriteRepeated(file, '7', vega::kMaxTableFileBytes - 64);
     std::fclose(file);
+    // A series that calculates under a title of almost 256 MiB.
+    file = std::fopen(at("title.tdt").c_str(), "wb");
+    std::fputs("2\r\n6\r\nt/Y\r\n1\r\n2\r\n3\r\n4\r\n5\r\n", file);
+    WriteRepeated(file, 'T', vega::kMaxTableFileBytes - 64);
+    std::fputs("\r\n2\r\n4\r\n5\r\n4\r\n5\r\n", file);
+    std::fclose(file);
     file = std::fopen(at("cell.csv").c_str(), "wb");
     std::fputs("t/Y;Y1\r\n1;", file);
     WriteRepeated(file, '7', vega::kMaxTableFileBytes - 64);
@@ -303,6 +309,14 @@ int main(int argc, char** argv) {
     Form1->Rasch->trigger();
   });
   Print("windows: open and calculate 50 x 600", at("largest.tdt"), calculated, calculated.report.storedCells);
+  Outcome titled = VegaReport({at("title.tdt")});
+  titled.peakMiB = static_cast<double>(titled.report.toolPeakKiB) * 1024.0 / kMiB;
+  Print("vega-report, a title of 256 MiB", at("title.tdt"), titled, 12);
+  const Outcome titledInWindows = Windows([&](AppFixture& app) {
+    OpenCommand(app, at("title.tdt"));
+    Form1->Rasch->trigger();
+  });
+  Print("windows: calculate under a title of 256 MiB", at("title.tdt"), titledInWindows, 12);
 
   // A block of 600 rows of 50 numbers pasted at the first data cell of the
   // start-up table, which grows to take it.

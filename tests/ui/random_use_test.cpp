@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+#include <algorithm>
 #include <csignal>
 #include <map>
 #include <cstdio>
@@ -463,13 +464,13 @@ unsigned RandomUse::Copy() {
 }
 
 // The open command on a file of random kind: a table of its own shape, one
-// saved before, malformed bytes of many kinds, a folder, a missing file, or
-// the dialog cancelled.
+// saved before, malformed bytes of many kinds, a CSV file, a folder, a
+// missing file, or the dialog cancelled.
 unsigned RandomUse::Open() {
   QByteArray bytes;
   QString kind;
   QString path = File(QStringLiteral("open%1.tdt").arg(files_++ % 8));
-  switch (Uniform(0, 11)) {
+  switch (Uniform(0, 13)) {
     case 0:
     case 1:
     case 2: {
@@ -515,6 +516,27 @@ unsigned RandomUse::Open() {
       kind = QStringLiteral("the last file saved");
       path = File(QStringLiteral("saved.tdt"));
       break;
+    case 11:
+    case 12: {
+      // CSV, told by the name: records of random fields, now and then a
+      // quote left open.
+      kind = QStringLiteral("a CSV file");
+      path = File(QStringLiteral("open%1.csv").arg(files_++ % 8));
+      const QString separator = QStringList{"\t", ";", ","}[Uniform(0, 2)];
+      QString text;
+      for (int r = Uniform(0, 30); r > 0; --r) {
+        QStringList fields;
+        for (int c = Uniform(1, 6); c > 0; --c) {
+          QString field = Chance(70) ? RandomNumber(QLatin1Char(',')) : RandomText().left(20);
+          if (Chance(10)) field = QLatin1Char('"') + field + (Chance(30) ? QString() : QStringLiteral("\""));
+          fields << field;
+        }
+        text += fields.join(separator) + QStringLiteral("\r\n");
+      }
+      bytes = (Chance(50) ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
+      if (bytes.isNull()) bytes = "";
+      break;
+    }
     default:
       kind = QStringLiteral("the dialog cancelled");
       path.clear();
@@ -554,7 +576,11 @@ unsigned RandomUse::Save() {
   }
   for (int c = 0; c < back.ColCount() && broken_.isEmpty(); ++c) {
     for (int r = 0; r < back.RowCount(); ++r) {
-      if (back.Cell(c, r) != table().Cell(c, r)) broken_ = QStringLiteral("(%1, %2) reads back otherwise").arg(c).arg(r);
+      // A line break (a quoted CSV field may hold one) is saved as a blank.
+      std::string saved = table().Cell(c, r);
+      std::replace(saved.begin(), saved.end(), '\r', ' ');
+      std::replace(saved.begin(), saved.end(), '\n', ' ');
+      if (back.Cell(c, r) != saved) broken_ = QStringLiteral("(%1, %2) reads back otherwise").arg(c).arg(r);
     }
   }
   return kNoMessage;
