@@ -32,7 +32,7 @@ void BM_ReadTableFile(benchmark::State& state) {
   const std::string bytes = vega::TableFileBytes(vega::WriteTableLines(w.table));
   for (auto _ : state) {
     vega::DataTable table;
-    vega::ReadTableLines(table, vega::SplitLines(bytes));
+    vega::ReadTableBytes(table, bytes);
     benchmark::DoNotOptimize(table.ColCount());
   }
 }

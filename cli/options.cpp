@@ -1,6 +1,7 @@
 #include "cli/options.h"
 
 #include "core/cp1251.h"
+#include "core/input_excerpt.h"
 #include "core/number_text.h"
 
 namespace cli {
@@ -25,7 +26,7 @@ namespace {
 
 int IntegerValue(const std::string& name, const std::string& value) {
   std::int32_t number = 0;
-  if (!vega::TryParseInteger(value, number)) throw UsageError(name + ": not an integer: '" + value + "'");
+  if (!vega::TryParseInteger(value, number)) throw UsageError(name + ": not an integer: '" + vega::ExcerptUtf8(value) + "'");
   return number;
 }
 
@@ -35,7 +36,7 @@ char DecimalValue(const std::string& value) {
     const char32_t code = vega::NextUtf8(rest);
     if (rest.empty() && vega::IsUsableDecimalSeparator(code)) return vega::Cp1251FromUnicode(code);
   }
-  throw UsageError("--decimal: not a usable separator: '" + value + "'");
+  throw UsageError("--decimal: not a usable separator: '" + vega::ExcerptUtf8(value) + "'");
 }
 
 }  // namespace
@@ -95,14 +96,14 @@ Options ParseOptions(const std::vector<std::string>& args) {
       } else if (encoding == "cp1251") {
         options.encoding = Encoding::kCp1251;
       } else {
-        throw UsageError("--encoding: utf-8 or cp1251, not '" + encoding + "'");
+        throw UsageError("--encoding: utf-8 or cp1251, not '" + vega::ExcerptUtf8(encoding) + "'");
       }
     } else if (name == "--forecast-list") {
       flag(Output::kForecastList);
     } else if (name == "--json") {
       flag(Output::kJson);
     } else {
-      throw UsageError("unknown option " + arg);
+      throw UsageError("unknown option " + vega::ExcerptUtf8(arg));
     }
   }
   if (!seenFile) throw UsageError("no table file given");

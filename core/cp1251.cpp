@@ -155,10 +155,18 @@ char32_t NextUtf8(std::string_view& utf8) {
 }
 
 std::string Utf8ToCp1251(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  while (!utf8.empty()) out += Cp1251FromUnicode(NextUtf8(utf8));
-  return out;
+  std::string text(utf8);
+  Utf8ToCp1251InPlace(text);
+  return text;
+}
+
+void Utf8ToCp1251InPlace(std::string& text) {
+  // Every code point takes at least one byte and gives exactly one, so the
+  // writing never overtakes the reading.
+  std::string_view rest = text;
+  size_t written = 0;
+  while (!rest.empty()) text[written++] = Cp1251FromUnicode(NextUtf8(rest));
+  text.resize(written);
 }
 
 }  // namespace vega

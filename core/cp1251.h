@@ -23,6 +23,9 @@ inline constexpr size_t kMaxUtf8PerCp1251Byte = 3;
 size_t Cp1251ToUtf8(std::string_view bytes, char* out);
 // Malformed UTF-8 sequences become '?' like characters the code page lacks.
 std::string Utf8ToCp1251(std::string_view utf8);
+// The same in the text's own memory, which a text of millions of characters
+// cannot spare twice.
+void Utf8ToCp1251InPlace(std::string& text);
 
 // Decodes one code point from the front of UTF-8 text and advances past it;
 // gives U+FFFD for a malformed sequence.

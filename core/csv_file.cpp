@@ -185,34 +185,24 @@ CsvRecords TableRecords(const DataTable& table) {
   return records;
 }
 
-void SetTableRecords(DataTable& table, CsvRecords records) {
-  size_t cols = 0;
-  for (const auto& record : records) cols = std::max(cols, record.size());
-  const size_t rows = records.size();
-  RequireCellLimit(cols, rows);  // then both counts fit an int
-  DataTable::Batch batch(table);
-  table.SetColCount(static_cast<int>(cols));
-  table.SetRowCount(static_cast<int>(rows));
-  for (size_t r = 0; r < rows; ++r) {
-    auto& record = records[r];
-    for (size_t c = 0; c < cols; ++c) {
-      table.SetCell(static_cast<int>(c), static_cast<int>(r), c < record.size() ? std::move(record[c]) : std::string());
-    }
-  }
-}
-
 int ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal) {
   if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
   const bool utf8 = IsValidUtf8(bytes);
-  const auto decode = [utf8](std::string text) { return utf8 ? Utf8ToCp1251(text) : text; };
+  // A field's text as a cell keeps it, converted in its own memory.
+  const auto decode = [utf8](std::string& text) {
+    if (utf8) Utf8ToCp1251InPlace(text);
+  };
   const std::string_view separator = FieldSeparatorOf(bytes);
 
-  // First the shape, the header and the quotes, with nothing stored, so that
-  // a file refused costs no memory beyond its bytes.
+  // First the shape, the header, the quotes and the decimal separators, with
+  // nothing stored, so that a file refused costs no memory beyond its bytes;
+  // then the fields go straight into the table, so that no cell is ever held
+  // twice.
   size_t records = 0;
   size_t keptRecords = 0;  // up to the last record that is not empty
   size_t cols = 0;
   bool firstIsData = true;
+  DecimalSeparatorRule rule(decimal);
   {
     Scanner scanner(bytes, separator);
     std::string text;
@@ -222,10 +212,12 @@ int ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal) {
       Scanner::End end = Scanner::End::kField;
       while (end == Scanner::End::kField) {
         text.clear();
-        end = scanner.Field(records == 0 ? &text : nullptr);
+        end = scanner.Field(&text);
         if (end == Scanner::End::kUnclosedQuote) return scanner.Line();
         ++fields;
-        if (records == 0) firstIsData = firstIsData && ReadsAsNumber(decode(text));
+        decode(text);
+        rule.Observe(text);
+        if (records == 0) firstIsData = firstIsData && ReadsAsNumber(text);
       }
       ++records;
       cols = std::max(cols, fields);
@@ -236,26 +228,30 @@ int ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal) {
   if (keptRecords == 0) cols = 0;
   const bool header = keptRecords > 0 && firstIsData;
   const size_t rows = keptRecords + (header ? 1 : 0);
-  RequireCellLimit(cols, rows);
+  RequireCellLimit(cols, rows);  // then both counts fit an int
 
-  CsvRecords cells;
-  cells.reserve(rows);
+  DataTable::Batch batch(table);
+  table.SetColCount(static_cast<int>(cols));
+  table.SetRowCount(static_cast<int>(rows));
+  size_t row = 0;
   if (header) {
-    auto& titles = cells.emplace_back();
-    for (size_t c = 0; c < cols; ++c) titles.push_back(DefaultTitle(static_cast<int>(c)));
+    for (size_t c = 0; c < cols; ++c) table.SetCell(static_cast<int>(c), 0, DefaultTitle(static_cast<int>(c)));
+    row = 1;
   }
   Scanner scanner(bytes, separator);
-  while (cells.size() < rows) {
-    auto& record = cells.emplace_back();
+  for (; row < rows; ++row) {
+    size_t c = 0;
     Scanner::End end = Scanner::End::kField;
     while (end == Scanner::End::kField) {
       std::string text;
       end = scanner.Field(&text);
-      record.push_back(decode(std::move(text)));
+      decode(text);
+      rule.Adopt(text);
+      table.SetCell(static_cast<int>(c++), static_cast<int>(row), std::move(text));
     }
+    // A short record leaves empty cells.
+    for (; c < cols; ++c) table.SetCell(static_cast<int>(c), static_cast<int>(row), std::string());
   }
-  AdoptDecimalSeparator(cells, decimal);
-  SetTableRecords(table, std::move(cells));
   return 0;
 }
 

@@ -33,12 +33,6 @@ std::string CsvFileBytes(const CsvRecords& records, char decimal);
 
 // The table within its shape, row 0 first.
 CsvRecords TableRecords(const DataTable& table);
-// The table takes the records' shape (the longest record's length by their
-// number) and their texts; short records leave empty cells, and cells outside
-// the shape stay stored, as reading a table file does. A shape of more than
-// kMaxTableCells cells is refused with nothing changed.
-void SetTableRecords(DataTable& table, CsvRecords records);
-
 // Reads the bytes of a CSV file into the table (RFC 4180 quoting; the field
 // separator is the first of tab, ";" and "," found outside quotes in the
 // first record; UTF-8 with or without a byte-order mark, Windows-1251 when
@@ -46,8 +40,11 @@ void SetTableRecords(DataTable& table, CsvRecords records);
 // header row written as the parameters write it, only when each of its
 // fields reads as a number with "." or ","; empty records at the end are
 // ignored, and numbers written with the other decimal separator are brought
-// to `decimal` as for a pasted block. Gives 0, or the line (from 1) where a
-// quote opens that no quote closes; then, as when the table is too large,
+// to `decimal` as for a pasted block. The table takes the records' shape
+// (the longest record's length by their number); short records leave empty
+// cells, and cells outside the shape stay stored, as reading a table file
+// does. Gives 0, or the line (from 1) where a quote opens that no quote
+// closes; then, as when the shape would need more than kMaxTableCells cells,
 // nothing changes.
 [[nodiscard]] int ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal);
 

@@ -31,26 +31,78 @@ void DataTable::SetRowCount(int count) {
 }
 
 const std::string& DataTable::Cell(int col, int row) const {
-  if (col < 0 || row < 0 || static_cast<size_t>(col) >= columns_.size()) return kEmpty;
-  const auto& column = columns_[static_cast<size_t>(col)];
-  return static_cast<size_t>(row) < column.size() ? column[static_cast<size_t>(row)] : kEmpty;
+  if (col < 0 || row < 0) return kEmpty;
+  const auto c = static_cast<size_t>(col);
+  const auto r = static_cast<size_t>(row);
+  if (r == 0) return c < titles_.size() ? titles_[c] : kEmpty;
+  if (c >= columns_.size() || r - 1 >= columns_[c].size()) return kEmpty;
+  return columns_[c][r - 1];
 }
+
+std::int64_t DataTable::StoredCells() const { return storedCells_; }
 
 void DataTable::SetCell(int col, int row, std::string text) {
   if (col < 0 || row < 0) return;
-  const auto c = static_cast<size_t>(col);
-  const auto r = static_cast<size_t>(row);
-  if (c >= columns_.size()) {
+  std::string* cell = StoredCell(static_cast<size_t>(col), static_cast<size_t>(row));
+  if (cell == nullptr) {
     if (text.empty()) return;  // an unwritten cell already reads ""
-    columns_.resize(c + 1);
+    cell = MakeRoom(static_cast<size_t>(col), static_cast<size_t>(row));
+    if (cell == nullptr) return;
   }
-  auto& column = columns_[c];
-  if (r >= column.size()) {
-    if (text.empty()) return;
-    column.resize(r + 1);
-  }
-  column[r] = std::move(text);
+  *cell = std::move(text);
   NotifyCell(col, row);
+}
+
+std::string* DataTable::StoredCell(size_t col, size_t row) {
+  if (row == 0) return col < titles_.size() ? &titles_[col] : nullptr;
+  if (col >= columns_.size() || row - 1 >= columns_[col].size()) return nullptr;
+  return &columns_[col][row - 1];
+}
+
+std::string* DataTable::MakeRoom(size_t col, size_t row) {
+  // The cells that storing (col, row) adds: the titles or the column grow
+  // up to it.
+  const auto growth = [this, col, row] {
+    if (row == 0) return static_cast<std::int64_t>(col + 1 - titles_.size());
+    return static_cast<std::int64_t>(row - (col < columns_.size() ? columns_[col].size() : 0));
+  };
+  if (storedCells_ + growth() > kMaxTableCells) {
+    DropHiddenCells();
+    const bool hidden = col >= static_cast<size_t>(colCount_) || row >= static_cast<size_t>(rowCount_);
+    if (hidden && storedCells_ + growth() > kMaxTableCells) return nullptr;
+  }
+  storedCells_ += growth();
+  if (row == 0) {
+    titles_.resize(col + 1);
+    return &titles_[col];
+  }
+  if (col >= columns_.size()) columns_.resize(col + 1);
+  columns_[col].resize(row);
+  return &columns_[col][row - 1];
+}
+
+namespace {
+
+// shrink_to_fit, so that the memory goes back as well.
+template <typename T>
+void Truncate(std::vector<T>& cells, size_t size) {
+  if (cells.size() <= size) return;
+  cells.resize(size);
+  cells.shrink_to_fit();
+}
+
+}  // namespace
+
+void DataTable::DropHiddenCells() {
+  const auto cols = static_cast<size_t>(colCount_);
+  const auto rows = static_cast<size_t>(rowCount_);
+  Truncate(titles_, cols);
+  Truncate(columns_, cols);
+  storedCells_ = static_cast<std::int64_t>(titles_.size());
+  for (auto& column : columns_) {
+    Truncate(column, rows - 1);
+    storedCells_ += static_cast<std::int64_t>(column.size());
+  }
 }
 
 void DataTable::ApplyRowCount(int dataRows) {

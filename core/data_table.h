@@ -1,6 +1,7 @@
 #ifndef CORE_DATA_TABLE_H
 #define CORE_DATA_TABLE_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,10 @@ class TableObserver {
 
 // The sheet of observations: Windows-1251 text cells addressed (column, row)
 // from 0. Cells are stored independently of the shape, so texts outside the
-// shape survive until the shape grows back over them.
+// shape survive until the shape grows back over them, as long as the stored
+// cells, hidden ones included, stay within kMaxTableCells: a write that would
+// pass it first drops every hidden cell, so that files opened one after
+// another cannot pile up memory.
 class DataTable {
  public:
   int ColCount() const { return colCount_; }
@@ -37,6 +41,8 @@ class DataTable {
   void SetRowCount(int count);
 
   const std::string& Cell(int col, int row) const;
+  // How many cells the table keeps, hidden ones included.
+  std::int64_t StoredCells() const;
   void SetCell(int col, int row, std::string text);
 
   // The Apply* calls are what a new parameter does to the table: beside the
@@ -64,10 +70,19 @@ class DataTable {
   };
 
  private:
+  std::string* StoredCell(size_t col, size_t row);
+  // Makes the storage hold (col, row); nullptr when the cell lies outside
+  // the shape and there is no room for it even without the other hidden cells.
+  std::string* MakeRoom(size_t col, size_t row);
+  void DropHiddenCells();
   void NotifyCell(int col, int row);
   void NotifyReset();
 
-  std::vector<std::vector<std::string>> columns_;
+  // Row 0, the titles, is kept apart from the rows below: a file of one row
+  // and millions of columns then takes one string a cell, not a column each.
+  std::vector<std::string> titles_;
+  std::vector<std::vector<std::string>> columns_;  // rows 1 and below
+  std::int64_t storedCells_ = 0;                   // the lengths of both summed
   int colCount_ = kInitialColCount;
   int rowCount_ = kInitialRowCount;
   int fixedCols_ = 1;

@@ -5,28 +5,30 @@
 namespace vega {
 
 void AdoptDecimalSeparator(std::vector<std::vector<std::string>>& rows, char decimal) {
-  // The other separator of the two that number texts use; a table with a
-  // separator of its own ("ю", say) takes numbers written with either.
-  const auto isOther = [decimal](char c) { return c != decimal && (c == '.' || c == ','); };
-  bool anyOther = false;
+  DecimalSeparatorRule rule(decimal);
   for (const auto& row : rows) {
-    for (const std::string& text : row) {
-      for (const char c : text) {
-        if (c == decimal) return;
-        anyOther = anyOther || isOther(c);
-      }
-    }
+    for (const std::string& text : row) rule.Observe(text);
   }
-  if (!anyOther) return;
   for (auto& row : rows) {
-    for (std::string& text : row) {
-      for (char& c : text) {
-        if (!isOther(c)) continue;
-        long double value = 0;
-        if (TryParseNumber(text, c, value)) c = decimal;
-        break;  // a number has one separator at most
-      }
-    }
+    for (std::string& text : row) rule.Adopt(text);
+  }
+}
+
+void DecimalSeparatorRule::Observe(std::string_view text) {
+  if (anyOwn_) return;
+  for (const char c : text) {
+    anyOwn_ = anyOwn_ || c == decimal_;
+    anyOther_ = anyOther_ || IsOther(c);
+  }
+}
+
+void DecimalSeparatorRule::Adopt(std::string& text) const {
+  if (anyOwn_ || !anyOther_) return;
+  for (char& c : text) {
+    if (!IsOther(c)) continue;
+    long double value = 0;
+    if (TryParseNumber(text, c, value)) c = decimal_;
+    break;  // a number has one separator at most
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include "core/cp1251.h"
 #include "core/errors.h"
+#include "core/input_excerpt.h"
 
 static_assert(std::numeric_limits<long double>::digits == 64,
               "the calculation is defined on the x87 extended type");
@@ -417,11 +418,11 @@ void Fixed(TextBuffer& out, long double value, int decimals, char decimal) {
 constexpr long double kFixedLimit = 1e18L;
 
 [[noreturn]] void FailNumber(std::string_view text) {
-  throw Error("'" + Cp1251ToUtf8(text) + "' is not a valid floating point value");
+  throw Error("'" + ExcerptCp1251(text) + "' is not a valid floating point value");
 }
 
 [[noreturn]] void FailInteger(std::string_view text) {
-  throw Error("'" + Cp1251ToUtf8(text) + "' is not a valid integer value");
+  throw Error("'" + ExcerptCp1251(text) + "' is not a valid integer value");
 }
 
 int HexValue(char c) {

@@ -13,29 +13,10 @@
 namespace vega {
 namespace {
 
-std::string_view LineAt(const std::vector<std::string_view>& lines, size_t index) {
-  return index < lines.size() ? lines[index] : std::string_view();
-}
-
 struct FileCloser {
   int fd;
   ~FileCloser() { ::close(fd); }
 };
-
-// Calls `visit` with every line of the bytes, as SplitLines cuts them.
-template <typename Visit>
-void ForEachLine(std::string_view bytes, Visit visit) {
-  size_t start = 0;
-  const size_t n = bytes.size();
-  for (size_t i = 0; i < n; ++i) {
-    const char c = bytes[i];
-    if (c != '\r' && c != '\n') continue;
-    visit(bytes.substr(start, i - start));
-    if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < n) visit(bytes.substr(start));
-}
 
 [[noreturn]] void FailOpen(const std::string& path) { throw Error("Cannot open file " + path); }
 
@@ -75,35 +56,35 @@ std::string TableFileBytes(const std::vector<std::string>& lines) {
   return bytes;
 }
 
-std::vector<std::string_view> SplitLines(std::string_view bytes) {
-  // Counted first, so that a file of thousands of lines takes one allocation.
-  size_t count = 0;
-  ForEachLine(bytes, [&count](std::string_view) { ++count; });
-  std::vector<std::string_view> lines;
-  lines.reserve(count);
-  ForEachLine(bytes, [&lines](std::string_view line) { lines.emplace_back(line); });
-  return lines;
+std::string_view LineReader::Next() {
+  // A plain loop: several times faster than find_first_of on long lines.
+  const size_t n = rest_.size();
+  size_t end = 0;
+  while (end < n && rest_[end] != '\r' && rest_[end] != '\n') ++end;
+  const std::string_view line = rest_.substr(0, end);
+  if (end + 1 < n && rest_[end] == '\r' && rest_[end + 1] == '\n') ++end;
+  rest_.remove_prefix(end < n ? end + 1 : n);
+  return line;
 }
 
-void ReadTableLines(DataTable& table, const std::vector<std::string_view>& lines) {
-  const std::int32_t colValue = ParseInteger(LineAt(lines, 0));
+void ReadTableBytes(DataTable& table, std::string_view bytes) {
+  LineReader lines(bytes);
+  const std::string_view colLine = lines.Next();
+  const std::string_view rowLine = lines.Next();
+  const std::int32_t colValue = ParseInteger(colLine);
   std::int32_t rowValue = 0;
-  const bool rowsValid = TryParseInteger(LineAt(lines, 1), rowValue);
+  const bool rowsValid = TryParseInteger(rowLine, rowValue);
   const std::int64_t cols = colValue < 1 ? 1 : colValue;
   const std::int64_t rows = rowsValid ? (rowValue < 1 ? 1 : rowValue) : table.RowCount();
   if (cols * rows > kMaxTableCells) {
     throw TableTooLarge(colValue, rowsValid ? rowValue : table.RowCount());
   }
   table.SetColCount(colValue);
-  if (!rowsValid) ParseInteger(LineAt(lines, 1));  // throws with line 2's text
+  if (!rowsValid) ParseInteger(rowLine);  // throws with line 2's text
   DataTable::Batch batch(table);
   table.SetRowCount(rowValue);
-  // Each column bottom up, so that its storage is sized once.
   for (int c = 0; c < table.ColCount(); ++c) {
-    const size_t first = 2 + static_cast<size_t>(c) * static_cast<size_t>(table.RowCount());
-    for (int r = table.RowCount() - 1; r >= 0; --r) {
-      table.SetCell(c, r, std::string(LineAt(lines, first + static_cast<size_t>(r))));
-    }
+    for (int r = 0; r < table.RowCount(); ++r) table.SetCell(c, r, std::string(lines.Next()));
   }
 }
 
@@ -138,7 +119,7 @@ void ReadTableFile(DataTable& table, const std::string& path, char decimal) {
   if (IsCsvFileName(path)) {
     ReadCsvFile(table, path, decimal);
   } else {
-    ReadTableLines(table, SplitLines(ReadFileBytes(path)));
+    ReadTableBytes(table, ReadFileBytes(path));
   }
 }
 

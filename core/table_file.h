@@ -24,16 +24,26 @@ std::vector<std::string> WriteTableLines(const DataTable& table);
 // The bytes of a file: every line followed by CR LF.
 std::string TableFileBytes(const std::vector<std::string>& lines);
 
-// CR LF, a lone CR and a lone LF each end a line; text after the last break
-// forms a last line. The lines are views into the bytes, which must outlive
-// them: a file is read into the table without a string for every line.
-std::vector<std::string_view> SplitLines(std::string_view bytes);
+// The lines of a file's bytes, one at a time and without copying. CR LF, a
+// lone CR and a lone LF each end a line; text after the last break forms a
+// last line. A table takes only the lines its counts name, so that memory and
+// time follow the table, not the number of line breaks in the file.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view bytes) : rest_(bytes) {}
+  bool AtEnd() const { return rest_.empty(); }
+  // The next line; "" once the lines have run out, as a missing cell reads.
+  std::string_view Next();
+
+ private:
+  std::string_view rest_;
+};
 
 // Sets the shape from the two count lines and fills the cells from the rest,
 // "" where lines run out. Both counts are read before either is applied, so
 // that a file needing more than kMaxTableCells cells is refused with nothing
 // changed. Line 2 that is not an integer fails after the column count is set.
-void ReadTableLines(DataTable& table, const std::vector<std::string_view>& lines);
+void ReadTableBytes(DataTable& table, std::string_view bytes);
 
 // A whole file's bytes. Fails with "Cannot open file %s" (also for anything
 // but a regular file) and "Table file too large: %s". The path is the

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the whole project needs; quick when they are all present.
+# With --fuzz also the compiler of the fuzz targets (scripts/fuzz.sh), which
+# only the test command needs.
 set -euo pipefail
 
 packages=(
@@ -9,6 +11,9 @@ packages=(
   xvfb xauth openbox xdotool xclip imagemagick
   locales python3 dpkg-dev fonts-dejavu-core xdg-utils
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

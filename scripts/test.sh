@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up, builds, and runs every test; then the core and
-# command-line tests once more under AddressSanitizer and UBSan, and once
-# more under ThreadSanitizer, as series are calculated on several threads.
+# command-line tests once more under AddressSanitizer and UBSan, once more
+# under ThreadSanitizer (series are calculated on several threads), and a
+# short run of every fuzz target, so that a reader's regression shows at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,3 +23,5 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEGA_SANIT
   -DVEGA_BUILD_BENCH=OFF -DVEGA_WERROR=ON
 cmake --build build-tsan
 (cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j2)
+
+bash scripts/fuzz.sh 20 2

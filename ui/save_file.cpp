@@ -8,7 +8,10 @@
 
 void SaveFileBytes(const QString& fileName, const std::string& bytes) {
   QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) {
+  // Unbuffered, so that a short write shows in write()'s count: a buffer
+  // flushed by commit() fails there unseen, and commit() then replaces the
+  // old file with the part written (Qt 6.4).
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
     throw vega::Error(
         ("Cannot create file " + QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath())).toStdString());
   }

@@ -14,6 +14,13 @@ QString OneLine(QString text) {
   return text;
 }
 
+// What the grid shows of a cell (see kShownCharacters).
+QString Shown(const std::string& cell) {
+  const auto shown = static_cast<size_t>(TableModel::kShownCharacters);
+  if (cell.size() <= shown) return FromCp1251(cell);
+  return FromCp1251(cell.substr(0, shown)) + QChar(u'\u2026');
+}
+
 }  // namespace
 
 TableModel::TableModel(vega::DataTable& table, QObject* parent) : QAbstractTableModel(parent), table_(table) {
@@ -32,17 +39,18 @@ int TableModel::columnCount(const QModelIndex& parent) const {
 
 QVariant TableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return QVariant();
-  return FromCp1251(table_.Cell(index.column() + table_.FixedCols(), index.row() + table_.FixedRows()));
+  const std::string& cell = table_.Cell(index.column() + table_.FixedCols(), index.row() + table_.FixedRows());
+  return role == Qt::EditRole ? FromCp1251(cell) : Shown(cell);
 }
 
 QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole) return QVariant();
   if (orientation == Qt::Horizontal) {
     if (table_.FixedRows() == 0) return QVariant();
-    return FromCp1251(table_.Cell(section + table_.FixedCols(), 0));
+    return Shown(table_.Cell(section + table_.FixedCols(), 0));
   }
   if (table_.FixedCols() == 0) return QVariant();
-  return FromCp1251(table_.Cell(0, section + table_.FixedRows()));
+  return Shown(table_.Cell(0, section + table_.FixedRows()));
 }
 
 Qt::ItemFlags TableModel::flags(const QModelIndex& index) const {
@@ -61,7 +69,7 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
 
 QString TableModel::cornerText() const {
   if (table_.FixedCols() == 0 || table_.FixedRows() == 0) return QString();
-  return FromCp1251(table_.Cell(0, 0));
+  return Shown(table_.Cell(0, 0));
 }
 
 vega::TextBlock TableModel::cellTexts(const QRect& cells) const {

@@ -17,6 +17,12 @@ class TableModel : public QAbstractTableModel, private vega::TableObserver {
   TableModel(vega::DataTable& table, QObject* parent);
   ~TableModel() override;
 
+  // How many characters of a cell the grid shows: no column is wider, and a
+  // cell of millions of characters would take every paint seconds and
+  // gigabytes. A longer text shows its beginning and "…"; its editor gets it
+  // whole.
+  static constexpr int kShownCharacters = 1000;
+
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;

@@ -90,6 +90,22 @@ class CommandLine(unittest.TestCase):
                 self.assertEqual(result.stdout, b"")
                 self.assertIn(b"Usage: vega-report", result.stderr)
 
+    def test_messages_quote_arguments_short(self):
+        f = self.worked
+        long_text = "9" * 1000
+        cases = [
+            (["--lead", long_text, f], "--lead: not an integer: '%s…'" % ("9" * 64)),
+            (["--rows=" + "ж" * 65, f], "--rows: not an integer: '%s…'" % ("ж" * 64)),
+            (["--decimal", "ab" * 40, f], "--decimal: not a usable separator: '%s…'" % ("ab" * 32)),
+            (["--encoding", "x" * 64, f], "--encoding: utf-8 or cp1251, not '%s'" % ("x" * 64)),
+            (["--" + "y" * 100, f], "unknown option --%s…" % ("y" * 62)),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args[0][:20]):
+                result = run(args)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stderr.decode().split("\n")[0], "vega-report: " + message)
+
     def json_of(self, args, path=None):
         result = run(args + ["--json", path or self.worked])
         self.assertEqual(result.returncode, 0, result.stderr)
@@ -131,6 +147,8 @@ class CommandLine(unittest.TestCase):
             ([self.write("bad.tdt", b"abc\r\n1\r\n")], "'abc' is not a valid integer value\n"),
             ([self.write("cyr.tdt", "два\r\n".encode("cp1251"))], "'два' is not a valid integer value\n"),
             ([self.write("empty.tdt", b"")], "'' is not a valid integer value\n"),
+            ([self.write("line.tdt", b"\x82" * 1000000)], "'%s…' is not a valid integer value\n" % ("‚" * 64)),
+            ([self.write("nul.tdt", b"2\0\r\n6\r\n")], "'2\\0' is not a valid integer value\n"),
             ([self.write("rows.tdt", b"2\r\n6 \r\n")], "'6 ' is not a valid integer value\n"),
             ([self.write("big.tdt", b"5000\r\n5000\r\n")],
              "Table too large: 5000 columns x 5000 rows (at most 4194304 cells)\n"),

@@ -11,6 +11,7 @@
 #include "core/limits.h"
 #include "core/table_file.h"
 #include "core/workspace.h"
+#include "tests/core/allocation_counter.h"
 
 namespace vega {
 namespace {
@@ -145,6 +146,36 @@ TEST(CsvRead, TooManyCellsAreRefusedBeforeAnythingIsStored) {
     EXPECT_EQ(table.ColCount(), kInitialColCount);
     EXPECT_EQ(table.Cell(1, 1), "kept");
   }
+}
+
+// Found by the limits benchmark: a CSV file of millions of one-field
+// records took half as much memory again as the table it gave, the records
+// being kept beside the table until it was filled; and one field of 256 MiB
+// was held three times over (the file, the field, the field converted from
+// UTF-8). The memory a read holds beyond the file's bytes must be the
+// table's own: at most two strings a cell while a column grows, or the text
+// of one cell.
+TEST(CsvRead, RecordsKeptBesideTheTable) {
+  std::string bytes = "t;Y1\r\n";
+  const int records = 1 << 20;
+  for (int r = 1; r < records; ++r) bytes += "1;2,5\r\n";
+  DataTable table;
+  ResetPeakBytes();
+  const std::size_t before = PeakBytes();
+  ASSERT_EQ(ReadCsvBytes(table, bytes, '.'), 0);
+  EXPECT_EQ(table.Cell(1, records - 1), "2.5");
+  EXPECT_LE(PeakBytes() - before, 2 * sizeof(std::string) * 2 * static_cast<std::size_t>(records));
+}
+
+TEST(CsvRead, OneHugeFieldHeldThreeTimes) {
+  const std::size_t size = 16 << 20;
+  const std::string bytes = "t;Y1\r\n1;" + std::string(size, '7');
+  DataTable table;
+  ResetPeakBytes();
+  const std::size_t before = PeakBytes();
+  ASSERT_EQ(ReadCsvBytes(table, bytes, '.'), 0);
+  EXPECT_EQ(table.Cell(1, 1).size(), size);
+  EXPECT_LE(PeakBytes() - before, size + size / 4);
 }
 
 TEST(CsvRead, CellsOutsideTheShapeStayStored) {

@@ -60,6 +60,29 @@ TEST(DataTable, CellsOutsideTheShapeSurvive) {
   EXPECT_EQ(Column(w.table, 1), (Texts{"", "", "", "", "", "", "v6", "v7", "v8", "v9", "v10"}));
 }
 
+TEST(DataTable, HiddenCellsGoWhenKeepingThemWouldPassTheCellLimit) {
+  const int tall = static_cast<int>(kMaxTableCells);
+  DataTable table;
+  table.SetColCount(1);
+  table.SetRowCount(tall);
+  table.SetCell(0, 0, "T");
+  table.SetCell(0, 2, "kept");
+  table.SetCell(0, tall - 1, "last");
+  EXPECT_EQ(table.StoredCells(), kMaxTableCells);
+  table.SetColCount(2);
+  table.SetRowCount(6);
+  EXPECT_EQ(table.Cell(0, tall - 1), "last");  // hidden, and still kept
+  table.SetCell(1, 5, "v");
+  EXPECT_LE(table.StoredCells(), 2 * 6);  // no more than the shape's cells
+  EXPECT_EQ(table.Cell(0, tall - 1), "");
+  EXPECT_EQ(table.Cell(0, 2), "kept");
+  EXPECT_EQ(table.Cell(1, 5), "v");
+  // A hidden cell with no room even among the shape's cells alone is not kept.
+  table.SetCell(1, tall, "far");
+  EXPECT_EQ(table.Cell(1, tall), "");
+  EXPECT_LE(table.StoredCells(), 2 * 6);
+}
+
 TEST(DataTable, ReshapingWritesHeaders) {
   DataTable table;
   table.ApplyRowCount(3);

@@ -361,6 +361,38 @@ TEST(NumberText, RefusesAnythingElseWithTheTextInTheMessage) {
               ThrowsMessage<Error>(StrEq("'да' is not a valid floating point value")));
 }
 
+std::string Repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// A message quotes at most the text's first 64 characters, "…" after them when
+// there were more, and shows each NUL as "\0": a message box must not get a
+// million characters, nor a message end at a NUL on its way through what().
+TEST(NumberText, MessagesQuoteTheTextShortAndWhole) {
+  struct Row {
+    const char* name;
+    std::string text;
+    std::string quoted;  // UTF-8
+  };
+  const Row rows[] = {
+      {"wholeLineInTheMessage", std::string(1 << 20, '\x82'), Repeated("\u201A", 64) + "\u2026"},
+      {"sixtyFourCharactersWhole", std::string(64, 'a'), std::string(64, 'a')},
+      {"sixtyFiveCharactersCut", std::string(65, 'a'), std::string(64, 'a') + "\u2026"},
+      {"cyrillicCountsByCharacter", std::string(65, '\xE4'), Repeated("д", 64) + "\u2026"},
+      {"nulCutsTheMessage", std::string("2\0", 2), "2\\0"},
+      {"nulsCountAsOneCharacter", std::string(65, '\0'), Repeated("\\0", 64) + "\u2026"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_THAT([&row] { ParseNumber(row.text, '.'); },
+                ThrowsMessage<Error>(StrEq("'" + row.quoted + "' is not a valid floating point value")));
+    EXPECT_THAT([&row] { ParseInteger(row.text); },
+                ThrowsMessage<Error>(StrEq("'" + row.quoted + "' is not a valid integer value")));
+  }
+}
+
 TEST(NumberText, ParsesIntegersAsCountLinesAre) {
   struct Row {
     const char* text;

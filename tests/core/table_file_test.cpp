@@ -10,6 +10,7 @@
 #include "core/errors.h"
 #include "core/limits.h"
 #include "core/workspace.h"
+#include "tests/core/allocation_counter.h"
 
 namespace vega {
 namespace {
@@ -44,6 +45,12 @@ std::string FileOf(int cols, int rows) {
     }
   }
   return TableFileBytes(lines);
+}
+
+std::string Repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
 }
 
 class TableFile : public ::testing::Test {
@@ -110,8 +117,11 @@ TEST_F(TableFile, SplitsLinesAtEveryKindOfBreak) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
-    const std::vector<std::string_view> lines = SplitLines(c.bytes);
-    EXPECT_EQ(Texts(lines.begin(), lines.end()), c.lines);
+    LineReader reader(c.bytes);
+    Texts lines;
+    while (!reader.AtEnd()) lines.emplace_back(reader.Next());
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(reader.Next(), "");  // past the end, as missing cells read
   }
 }
 
@@ -126,7 +136,7 @@ TEST_F(TableFile, AWrittenFileReadsBackByteForByte) {
 
   for (const char* lineEnd : {"\r\n", "\n", "\r"}) {
     std::string variant;
-    for (const std::string_view line : SplitLines(bytes)) variant.append(line).append(lineEnd);
+    for (const auto& line : WriteTableLines(w.table)) variant += line + lineEnd;
     variant.resize(variant.size() - std::string(lineEnd).size());  // no final break
     Workspace opened;
     Shape(opened, 3, 2);
@@ -247,6 +257,9 @@ TEST_F(TableFile, RefusedFilesLeaveEverythingAsItWas) {
       {"trailingBlank", Write("blank.tdt", "3 \r\n6\r\n"), "'3 ' is not a valid integer value", 2},
       {"letters", Write("letters.tdt", "\xE4\xE2\xE0\r\n6\r\n"), "'два' is not a valid integer value", 2},
       {"badRows", Write("rows.tdt", "3\r\nsix\r\n"), "'six' is not a valid integer value", 3},
+      {"wholeLineInTheMessage", Write("line.tdt", std::string(1 << 20, '\x82')),
+       "'" + Repeated("\u201A", 64) + "\u2026' is not a valid integer value", 2},
+      {"nulCutsTheMessage", Write("nul.tdt", std::string("2\0\r\n6\r\n", 7)), "'2\\0' is not a valid integer value", 2},
       {"tooManyCells", Write("big.tdt", "3000\r\n3000\r\n"),
        "Table too large: 3000 columns x 3000 rows (at most 4194304 cells)", 2},
       {"tooManyCellsWithBadRows", Write("bigbad.tdt", "$100000\r\nx\r\n"),
@@ -271,11 +284,41 @@ TEST_F(TableFile, RefusedFilesLeaveEverythingAsItWas) {
   }
 }
 
+// A file within both limits made of line breaks: only the 2 + C·R lines the
+// counts name are read, so memory follows the table, not the line breaks.
+TEST_F(TableFile, MemoryInProportionToLineBreaks) {
+  const std::string bytes = "2\r\n6\r\nT\r\n" + std::string(1 << 20, '\n');
+  const std::string path = Write("breaks.tdt", bytes);
+  Workspace w;
+  const std::size_t before = AllocatedBytes();
+  w.OpenTable(path);
+  EXPECT_LT(AllocatedBytes() - before, bytes.size() + 65536);
+  EXPECT_EQ(Column(w.table, 0), (Texts{"T", "", "", "", "", ""}));
+}
+
+// Files of 2^k x 2^(22-k) cells, each at the cell limit, opened one after
+// another: the cells outside each new shape must not pile up. Only the last
+// cell is written, which stores the whole last column. (Found with all 23
+// such files; these seven keep the test short under the sanitizers.)
+TEST_F(TableFile, HiddenCellsPileUpAcrossOpens) {
+  Workspace w;
+  for (const int k : {0, 1, 2, 11, 20, 21, 22}) {
+    SCOPED_TRACE(k);
+    const int cols = 1 << k;
+    const int rows = 1 << (22 - k);
+    const std::string bytes = std::to_string(cols) + "\n" + std::to_string(rows) + "\n" +
+                              std::string(static_cast<size_t>(kMaxTableCells - 1), '\n') + "x\n";
+    w.OpenTable(Write("limit.tdt", bytes));
+    EXPECT_LE(w.table.StoredCells(), kMaxTableCells);
+    EXPECT_EQ(w.table.Cell(cols - 1, rows - 1), "x");
+  }
+}
+
 TEST_F(TableFile, TheLargestAllowedTableIsRead) {
   DataTable table;
-  ReadTableLines(table, SplitLines("2048\r\n2048\r\n"));
+  ReadTableBytes(table, "2048\r\n2048\r\n");
   EXPECT_EQ(static_cast<long long>(table.ColCount()) * table.RowCount(), kMaxTableCells);
-  EXPECT_THROW(ReadTableLines(table, SplitLines("2048\r\n2049\r\n")), Error);
+  EXPECT_THROW(ReadTableBytes(table, "2048\r\n2049\r\n"), Error);
 }
 
 }  // namespace

@@ -44,6 +44,8 @@ class DataGridTest : public QObject {
   void editorKeysActOnTheEditorsText_data();
   void editorKeysActOnTheEditorsText();
   void columnWidthsLastForTheRun();
+  void hugeCellFreezesTheGrid_data();
+  void hugeCellFreezesTheGrid();
 
  private:
   // Opens the editor on model cell (row, col) and types `text` into it.
@@ -442,6 +444,40 @@ void DataGridTest::columnWidthsLastForTheRun() {
   table_.ApplySeriesCount(1);
   table_.ApplySeriesCount(2);
   QCOMPARE(grid_->columnWidth(1), fitted);
+}
+
+// Found by the limits benchmark: a file of one cell of 256 MiB took the
+// window program 1.8 GB and 16 s, every paint converting and laying out the
+// whole text. The grid shows a cell's beginning; editing gets the whole text.
+void DataGridTest::hugeCellFreezesTheGrid_data() {
+  QTest::addColumn<int>("col");  // table coordinates
+  QTest::addColumn<int>("row");
+  QTest::newRow("data cell") << 1 << 2;
+  QTest::newRow("title") << 2 << 0;
+  QTest::newRow("time value") << 0 << 3;
+  QTest::newRow("corner") << 0 << 0;
+}
+
+void DataGridTest::hugeCellFreezesTheGrid() {
+  QFETCH(int, col);
+  QFETCH(int, row);
+  const std::string huge = "12" + std::string(1 << 20, '\xE4');  // "12ддд…"
+  table_.SetCell(col, row, huge);
+  const auto* model = static_cast<TableModel*>(grid_->model());
+  QString shown;
+  if (col == 0 && row == 0) {
+    shown = model->cornerText();
+  } else if (row == 0) {
+    shown = model->headerData(col - 1, Qt::Horizontal, Qt::DisplayRole).toString();
+  } else if (col == 0) {
+    shown = model->headerData(row - 1, Qt::Vertical, Qt::DisplayRole).toString();
+  } else {
+    const QModelIndex index = model->index(row - 1, col - 1);
+    shown = index.data(Qt::DisplayRole).toString();
+    QCOMPARE(index.data(Qt::EditRole).toString(), FromCp1251(huge));
+  }
+  QCOMPARE(shown, QStringLiteral("12") + QString(TableModel::kShownCharacters - 2, QChar(u'д')) + QChar(u'…'));
+  QVERIFY(!grid_->grab().isNull());
 }
 
 QTEST_MAIN(DataGridTest)

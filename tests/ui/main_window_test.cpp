@@ -123,6 +123,7 @@ class MainWindowTest : public QObject {
   void saveWritesTheTable();
   void saveCancelledWritesNothing();
   void saveUnderAPlainFile();
+  void saveWriteErrorKeepsTheOldFile_data();
   void saveWriteErrorKeepsTheOldFile();
   void openOutcomes_data();
   void openOutcomes();
@@ -502,11 +503,24 @@ void MainWindowTest::saveUnderAPlainFile() {
   QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"plain"});
 }
 
+void MainWindowTest::saveWriteErrorKeepsTheOldFile_data() {
+  QTest::addColumn<int>("size");   // of the bytes saved
+  QTest::addColumn<int>("limit");  // the file-size limit
+  QTest::newRow("beyond the write buffer") << 64 * 1024 << 4096;
+  // Found by the random-use test: bytes that fit the file's write buffer
+  // failed only when the commit flushed them, and the commit still replaced
+  // the old file with the part written.
+  QTest::newRow("short write inside the buffer") << 457 << 228;
+  QTest::newRow("no room at all inside the buffer") << 457 << 0;
+}
+
 void MainWindowTest::saveWriteErrorKeepsTheOldFile() {
+  QFETCH(int, size);
+  QFETCH(int, limit);
   QTemporaryDir dir;
   const QByteArray old = "2\r\n2\r\nt/Y\r\n1\r\nY1\r\n7\r\n";
   const QString path = WriteFile(dir, "old.tdt", old);
-  const std::string large(64 * 1024, 'x');
+  const std::string bytes(static_cast<size_t>(size), 'x');
 
   // A file-size limit fails the write also for root; it is set in a child
   // so that the test process keeps its own limits.
@@ -514,11 +528,11 @@ void MainWindowTest::saveWriteErrorKeepsTheOldFile() {
   QVERIFY(child >= 0);
   if (child == 0) {
     std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{4096, 4096};
-    setrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit fileSize{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+    setrlimit(RLIMIT_FSIZE, &fileSize);
     int code = 2;
     try {
-      SaveFileBytes(path, large);
+      SaveFileBytes(path, bytes);
     } catch (const vega::Error& error) {
       code = std::string(error.what()) == "Stream write error" ? 0 : 1;
     }
@@ -996,7 +1010,7 @@ void MainWindowTest::pasteGrowsTheTableAndCalculates() {
 
   // Ctrl+Z calculates what that file gives.
   vega::DataTable fileTable;
-  vega::ReadTableLines(fileTable, vega::SplitLines(fileBytes.toStdString()));
+  vega::ReadTableBytes(fileTable, fileBytes.toStdString());
   vega::TableParameters fileParameters;
   fileParameters.SetDataRows(600);
   fileParameters.SetSeriesCount(3);

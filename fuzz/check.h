@@ -1,0 +1,39 @@
+#ifndef FUZZ_CHECK_H
+#define FUZZ_CHECK_H
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <string_view>
+
+namespace fuzz {
+
+// A broken property ends the run as a sanitizer report does, so that
+// libFuzzer keeps the input that broke it.
+inline void Check(bool holds, const char* property) {
+  if (holds) return;
+  std::fprintf(stderr, "property broken: %s\n", property);
+  std::abort();
+}
+
+// The longest message an error of the core may carry: a quoted excerpt of at
+// most 64 characters (3 UTF-8 bytes each at most, an ellipsis after them)
+// inside a sentence of its own.
+inline constexpr size_t kMaxMessageBytes = 64 * 3 + 3 + 100;
+
+// A message arrives whole through what() (no NUL cut it short: it still ends
+// as one of its sentences ends) and short.
+inline void CheckMessage(const char* message, std::initializer_list<std::string_view> endings) {
+  const std::string_view text(message, std::strlen(message));
+  bool ended = false;
+  for (const std::string_view ending : endings) {
+    ended = ended || (text.size() >= ending.size() && text.substr(text.size() - ending.size()) == ending);
+  }
+  Check(ended, "the message ends as its sentence does");
+  Check(text.size() <= kMaxMessageBytes, "the message is short");
+}
+
+}  // namespace fuzz
+
+#endif

@@ -1,0 +1,59 @@
+// CSV files as the open command reads them: bytes, records, the table, the
+// parameters following its shape; then the calculation with a small N and L
+// taken from the input, as for table files.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <string>
+
+#include "core/csv_file.h"
+#include "core/errors.h"
+#include "core/limits.h"
+#include "core/workspace.h"
+#include "fuzz/check.h"
+#include "fuzz/table_checks.h"
+
+namespace {
+
+using fuzz::Check;
+
+// The start-up table, which a refused file must leave as it was.
+bool Untouched(const vega::DataTable& table) {
+  const vega::DataTable fresh;
+  if (table.ColCount() != fresh.ColCount() || table.RowCount() != fresh.RowCount()) return false;
+  for (int c = 0; c < table.ColCount(); ++c) {
+    for (int r = 0; r < table.RowCount(); ++r) {
+      if (!table.Cell(c, r).empty()) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+  FuzzedDataProvider input(data, size);
+  const int rows = input.ConsumeIntegralInRange(vega::kMinDataRows, 12);
+  const int lead = input.ConsumeIntegralInRange(vega::kMinLeadPeriod, 6);
+  const char decimal = input.ConsumeBool() ? ',' : '.';
+  const std::string bytes = input.ConsumeRemainingBytesAsString();
+
+  vega::Workspace w;
+  w.separators.decimal = decimal;
+  try {
+    const int unclosedQuoteLine = vega::ReadCsvBytes(w.table, bytes, decimal);
+    if (unclosedQuoteLine != 0) {
+      Check(unclosedQuoteLine >= 1, "an unclosed quote is on a line from 1");
+      Check(Untouched(w.table), "a file with an unclosed quote changes nothing");
+      return 0;
+    }
+  } catch (const vega::Error& error) {
+    fuzz::CheckMessage(error.what(), {" cells)"});
+    Check(Untouched(w.table), "a file too large changes nothing");
+    return 0;
+  }
+  w.CancelOpen();  // the parameters follow, as after the open command's reading
+  fuzz::CheckOpenedTable(w);
+  fuzz::CheckCalculation(w.table, rows, lead, decimal);
+  return 0;
+}

@@ -1,0 +1,76 @@
+// Paste: clipboard text split into a block of cells and written into the
+// table at a cell taken from the input, growing the table as the parameters
+// dialog's OK would or refusing the whole block.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/data_table.h"
+#include "core/limits.h"
+#include "core/text_block.h"
+#include "core/workspace.h"
+#include "fuzz/check.h"
+
+namespace {
+
+using fuzz::Check;
+
+// The cells of the table's shape, with the shape itself.
+struct Snapshot {
+  int cols = 0;
+  int rows = 0;
+  std::vector<std::string> cells;
+
+  explicit Snapshot(const vega::DataTable& table) : cols(table.ColCount()), rows(table.RowCount()) {
+    for (int c = 0; c < cols; ++c) {
+      for (int r = 0; r < rows; ++r) cells.push_back(table.Cell(c, r));
+    }
+  }
+  bool operator==(const Snapshot& other) const {
+    return cols == other.cols && rows == other.rows && cells == other.cells;
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+  FuzzedDataProvider input(data, size);
+  vega::Workspace w;
+  w.separators.decimal = input.ConsumeBool() ? ',' : '.';
+  // The shape the user chose, then the cell the paste starts at (Ctrl+V in
+  // the grid starts at a data cell).
+  w.parameters.SetDataRows(input.ConsumeIntegralInRange(vega::kMinDataRows, 20));
+  w.parameters.SetSeriesCount(input.ConsumeIntegralInRange(vega::kMinSeriesCount, 6));
+  w.table.ApplyShape(w.parameters.DataRows(), w.parameters.SeriesCount());
+  const int col = input.ConsumeIntegralInRange(1, w.table.ColCount() - 1);
+  const int row = input.ConsumeIntegralInRange(1, w.table.RowCount() - 1);
+  const std::string text = input.ConsumeRemainingBytesAsString();
+
+  const vega::TextBlock block = vega::SplitTextBlock(text);
+  Check(vega::SplitTextBlock(vega::JoinTextBlock(block)) == block, "a block joined splits back to itself");
+
+  const Snapshot before(w.table);
+  const bool pasted = w.PasteBlock(col, row, block);
+  const vega::DataTable& table = w.table;
+  if (!pasted) {
+    Check(Snapshot(table) == before, "a refused paste changes nothing");
+    return 0;
+  }
+  const auto width = static_cast<long long>(vega::BlockWidth(block));
+  Check(table.ColCount() <= vega::kMaxSeriesCount + 1 && table.RowCount() <= vega::kMaxDataRows + 1,
+        "the table stays within the parameters' limits");
+  Check(block.empty() || (col + width <= table.ColCount() && row + static_cast<long long>(block.size()) <=
+                                                                  table.RowCount()),
+        "the block fits the grown table");
+  Check(w.parameters.DataRows() == table.RowCount() - 1 && w.parameters.SeriesCount() == table.ColCount() - 1,
+        "the parameters follow the table");
+  for (size_t r = 0; r < block.size(); ++r) {
+    for (size_t c = 0; c < block[r].size(); ++c) {
+      const std::string& cell = table.Cell(col + static_cast<int>(c), row + static_cast<int>(r));
+      Check(cell.size() == block[r][c].size(), "a pasted cell keeps its text, a separator at most adopted");
+    }
+  }
+  return 0;
+}

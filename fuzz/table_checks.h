@@ -1,0 +1,58 @@
+#ifndef FUZZ_TABLE_CHECKS_H
+#define FUZZ_TABLE_CHECKS_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/calculate.h"
+#include "core/limits.h"
+#include "core/workspace.h"
+#include "fuzz/check.h"
+
+namespace fuzz {
+
+inline int Clamp(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
+
+// The table's shape rules, its cell limit, and the parameters following it
+// as the open command leaves them.
+inline void CheckOpenedTable(const vega::Workspace& w) {
+  const vega::DataTable& table = w.table;
+  Check(table.ColCount() >= 1 && table.RowCount() >= 1, "counts are at least 1");
+  Check(static_cast<std::int64_t>(table.ColCount()) * table.RowCount() <= vega::kMaxTableCells,
+        "the shape is within the cell limit");
+  Check(table.FixedCols() >= 0 && table.FixedCols() < table.ColCount(), "a fixed column leaves an ordinary one");
+  Check(table.FixedRows() >= 0 && table.FixedRows() < table.RowCount(), "a fixed row leaves an ordinary one");
+  Check(table.StoredCells() <= vega::kMaxTableCells, "stored cells stay within the cell limit");
+  const vega::TableParameters& p = w.parameters;
+  Check(p.DataRows() == Clamp(table.RowCount() - 1, vega::kMinDataRows, vega::kMaxDataRows),
+        "the rows follow the table");
+  Check(p.SeriesCount() == Clamp(table.ColCount() - 1, vega::kMinSeriesCount, vega::kMaxSeriesCount),
+        "the series follow the table");
+}
+
+// The calculation on the table with N and L of its own; the trend list then
+// holds N + L lines for every series that completed.
+inline void CheckCalculation(const vega::DataTable& table, int rows, int lead, char decimal) {
+  class CountingSink : public vega::CalculationSink {
+   public:
+    void Entry(std::string) override {}
+    void SeriesCompleted(vega::SeriesResult) override { ++completed; }
+    size_t completed = 0;
+  };
+  vega::TableParameters parameters;
+  parameters.SetDataRows(rows);
+  parameters.SetLeadPeriod(lead);
+  CountingSink sink;
+  std::vector<std::string> forecastList;
+  try {
+    vega::Calculate(table, parameters, decimal, sink, forecastList);
+  } catch (const vega::CalculationError&) {
+  }
+  Check(forecastList.size() == sink.completed * static_cast<size_t>(rows + lead),
+        "the trend list holds N + L lines per completed series");
+}
+
+}  // namespace fuzz
+
+#endif
