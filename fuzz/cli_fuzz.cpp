@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fcntl.h>
 #include <fstream>
 #include <string>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 
 #include "cli/run.h"
@@ -32,6 +35,9 @@ const Table kTables[] = {
 };
 
 std::filesystem::path folder;
+// Standard output goes nowhere; standard error into memory, to be measured.
+int outFd = -1;
+int errFd = -1;
 
 void RemoveTables() { std::filesystem::remove_all(folder); }
 
@@ -45,6 +51,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   folder = pattern;
   for (int i = 1; i <= 4; ++i) std::ofstream(TablePath(i), std::ios::binary) << kTables[i - 1].bytes;
   std::atexit(RemoveTables);
+  outFd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  errFd = memfd_create("vega-cli-fuzz-err", MFD_CLOEXEC);
+  Check(outFd >= 0 && errFd >= 0, "the output files");
   return 0;
 }
 
@@ -63,10 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     start = end + 1;
   }
 
-  const cli::RunResult result = cli::Run(args, localeSeparator);
-  Check(result.status == cli::kSuccess || result.status == cli::kCalculationFailed ||
-            result.status == cli::kUsageOrFileError,
+  Check(::ftruncate(errFd, 0) == 0 && ::lseek(errFd, 0, SEEK_SET) == 0, "standard error emptied");
+  const int status = cli::Run(args, localeSeparator, outFd, errFd);
+  Check(status == cli::kSuccess || status == cli::kCalculationFailed || status == cli::kUsageOrFileError,
         "the exit status is 0, 1 or 2");
-  Check(result.status == cli::kSuccess || !result.err.empty(), "a failure comes with a message on standard error");
+  Check(status == cli::kSuccess || ::lseek(errFd, 0, SEEK_END) > 0, "a failure comes with a message on standard error");
   return 0;
 }

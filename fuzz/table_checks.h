@@ -36,7 +36,7 @@ inline void CheckOpenedTable(const vega::Workspace& w) {
 inline void CheckCalculation(const vega::DataTable& table, int rows, int lead, char decimal) {
   class CountingSink : public vega::CalculationSink {
    public:
-    void Entry(std::string) override {}
+    void Entry(std::string_view) override {}
     void SeriesCompleted(vega::SeriesResult) override { ++completed; }
     size_t completed = 0;
   };
@@ -46,7 +46,7 @@ inline void CheckCalculation(const vega::DataTable& table, int rows, int lead, c
   CountingSink sink;
   std::vector<std::string> forecastList;
   try {
-    vega::Calculate(table, parameters, decimal, sink, forecastList);
+    vega::Calculate(table, parameters, decimal, sink, &forecastList);
   } catch (const vega::CalculationError&) {
   }
   Check(forecastList.size() == sink.completed * static_cast<size_t>(rows + lead),
