@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
+#include <limits>
 
 #include "ui/table_model.h"
 #include "ui/text.h"
@@ -49,6 +50,9 @@ class CellDelegate : public QStyledItemDelegate {
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override {
     auto* editor = qobject_cast<QLineEdit*>(QStyledItemDelegate::createEditor(parent, option, index));
+    // A line edit keeps 32,767 characters by default; a cell from a file may
+    // be longer, and the first keystroke would store the cut text.
+    editor->setMaxLength(std::numeric_limits<int>::max());
     // The table always holds what the user sees: each edit is committed at once.
     connect(editor, &QLineEdit::textEdited, this, [this, editor] {
       emit const_cast<CellDelegate*>(this)->commitData(editor);

@@ -46,6 +46,7 @@ class DataGridTest : public QObject {
   void columnWidthsLastForTheRun();
   void hugeCellFreezesTheGrid_data();
   void hugeCellFreezesTheGrid();
+  void editingALongCellCutsIt();
 
  private:
   // Opens the editor on model cell (row, col) and types `text` into it.
@@ -478,6 +479,19 @@ void DataGridTest::hugeCellFreezesTheGrid() {
   }
   QCOMPARE(shown, QStringLiteral("12") + QString(TableModel::kShownCharacters - 2, QChar(u'д')) + QChar(u'…'));
   QVERIFY(!grid_->grab().isNull());
+}
+
+// A cell longer than a line edit's default limit of 32,767 characters (a
+// file can bring one) lost its end at the first keystroke in its editor.
+void DataGridTest::editingALongCellCutsIt() {
+  const std::string text(40000, 'x');
+  table_.SetCell(1, 1, text);
+  QLineEdit* editor = type(0, 0, QString());
+  QVERIFY(editor != nullptr);
+  QTest::keyClick(editor, Qt::Key_End);
+  QTest::keyClick(editor, Qt::Key_Y);
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCOMPARE(table_.Cell(1, 1), text + "y");
 }
 
 QTEST_MAIN(DataGridTest)
