@@ -76,9 +76,16 @@ std::string* DataTable::MakeRoom(size_t col, size_t row) {
     titles_.resize(col + 1);
     return &titles_[col];
   }
-  if (col >= columns_.size()) columns_.resize(col + 1);
-  columns_[col].resize(row);
-  return &columns_[col][row - 1];
+  if (col >= columns_.size()) {
+    // Room for the whole shape at once: growing cell by cell would copy
+    // every column's cells again at each step.
+    if (col < static_cast<size_t>(colCount_)) columns_.reserve(static_cast<size_t>(colCount_));
+    columns_.resize(col + 1);
+  }
+  std::vector<std::string>& column = columns_[col];
+  if (row < static_cast<size_t>(rowCount_)) column.reserve(static_cast<size_t>(rowCount_) - 1);
+  column.resize(row);
+  return &column[row - 1];
 }
 
 namespace {

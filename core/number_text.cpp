@@ -50,6 +50,17 @@ constexpr u128 kPow10[] = {Pow10(0),  Pow10(1),  Pow10(2),  Pow10(3),  Pow10(4),
                            Pow10(14), Pow10(15), Pow10(16), Pow10(17), Pow10(18), Pow10(19), Pow10(20),
                            Pow10(21)};
 
+// 10^0 to 10^18, each exact as a double.
+constexpr std::array<double, 19> kExactDoublePow10 = [] {
+  std::array<double, 19> powers{};
+  double power = 1;
+  for (double& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
 // The trailing zero bits of a value that is not zero.
 int TrailingZeros(u128 value) {
   const auto low = static_cast<std::uint64_t>(value);
@@ -108,6 +119,9 @@ bool ExpandInteger(double value, std::uint64_t& digits, int& x) {
   // value lies in [2^(e-1), 2^e): X is floor((e-1) log10 2) + 1 or one more.
   const int e = 53 - shift;
   x = static_cast<int>(((e - 1) * 78913LL) >> 18) + 1;
+  // X is one more when the value reaches 10^X; the powers from 10^0 up are
+  // exact doubles, so this settles most values before the first try.
+  if (x >= 0 && value >= kExactDoublePow10[static_cast<size_t>(x)]) ++x;
   for (;;) {
     const int p = kDigitCount - x;
     if (p < 0 || p > 21) return false;
@@ -301,12 +315,10 @@ void General(TextBuffer& out, const Digits& d, char decimal) {
 // digits in one go: the same half-up rule at the kept length as Round, on
 // the digit string, with no division on the way. The report's columns are
 // made of these.
-bool FastFixed(TextBuffer& out, long double value, int decimals, char decimal) {
-  const long double magnitude = std::fabs(value);
-  const auto asDouble = static_cast<double>(magnitude);
+bool FastFixed(TextBuffer& out, double value, int decimals, char decimal) {
   std::uint64_t digits;
   int x;
-  if (static_cast<long double>(asDouble) != magnitude || !ExpandInteger(asDouble, digits, x)) return false;
+  if (!ExpandInteger(std::fabs(value), digits, x)) return false;
   if (digits == kPow10[18]) {  // rounded up into the next power of ten
     digits = static_cast<std::uint64_t>(kPow10[17]);
     ++x;
@@ -397,7 +409,8 @@ bool FastGeneral(TextBuffer& out, long double value, char decimal) {
 }
 
 void Fixed(TextBuffer& out, long double value, int decimals, char decimal) {
-  if (FastFixed(out, value, decimals, decimal)) return;
+  const auto asDouble = static_cast<double>(value);
+  if (static_cast<long double>(asDouble) == value && FastFixed(out, asDouble, decimals, decimal)) return;
   const Digits d = Round(Expand(value), decimals, kDigitCount);
   if (d.zero) {
     out.Put('0');
@@ -517,6 +530,14 @@ size_t FormatFixed0(long double value, char decimal, char* text) {
   TextBuffer out(text);
   Fixed(out, value, 0, decimal);
   return out.Size();
+}
+
+size_t FormatFixedPrefix(double value, int decimals, size_t width, char decimal, char* text) {
+  TextBuffer out(text);
+  if (!FastFixed(out, value, decimals, decimal)) return 0;
+  const size_t whole = out.Size() - (decimals > 0 ? static_cast<size_t>(decimals) + 1 : 0);
+  if (whole > width) return 0;
+  return std::min(out.Size(), width);
 }
 
 std::string FormatFixedMax(long double value, int decimals, char decimal) {

@@ -34,15 +34,19 @@ class RowText {
     size_ += N - 1;
   }
   void Put(char c) { text_[size_++] = c; }
-  // A number fitted to its column, written in place.
-  void F16(float value, size_t width, char decimal) { Fitted(FormatFixed16, value, width, decimal); }
-  void F0(long double value, size_t width, char decimal) { Fitted(FormatFixed0, value, width, decimal); }
+  // A number fitted to its column, written in place. Singles and integers
+  // are exact doubles, and a fixed text longer than its column is nearly
+  // always cut after its integer part: that case is written directly.
+  void F16(float value, size_t width, char decimal) { Fitted(FormatFixed16, 16, value, width, decimal); }
+  void F0(int value, size_t width, char decimal) { Fitted(FormatFixed0, 0, value, width, decimal); }
+  void F0(float value, size_t width, char decimal) { Fitted(FormatFixed0, 0, value, width, decimal); }
   void AppendTo(std::string& entry) const { entry.append(text_, size_); }
 
  private:
-  void Fitted(size_t (*format)(long double, char, char*), long double value, size_t width, char decimal) {
+  void Fitted(size_t (*format)(long double, char, char*), int decimals, double value, size_t width, char decimal) {
     char* text = text_ + size_;
-    size_ += FitInPlace(text, format(value, decimal, text), value, width, decimal);
+    const size_t prefix = FormatFixedPrefix(value, decimals, width, decimal, text);
+    size_ += prefix > 0 ? prefix : FitInPlace(text, format(value, decimal, text), value, width, decimal);
   }
 
   // The longest row is 127 characters; the last number needs

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <random>
 #include <thread>
 
 #include "core/cp1251.h"
@@ -370,6 +371,31 @@ TEST(Report, ColumnsNeverCutAwayTheMagnitude) {
     EXPECT_EQ(report::FitColumn(PatternText(row.pattern, row.value, row.decimal), row.value, row.width, row.decimal),
               row.text);
   }
+}
+
+// The rows write most numbers straight to their column width; that text
+// must be the column rule's text of the whole pattern.
+TEST(Calculation, DirectColumnTextsAreTheColumnRulesTexts) {
+  std::mt19937_64 random(1216);
+  std::uniform_real_distribution<double> exponent(-7, 19);
+  int direct = 0;
+  for (int i = 0; i < 300000; ++i) {
+    auto value = static_cast<float>(std::pow(10.0, exponent(random)) * (1 + static_cast<double>(random() % 1000) / 997));
+    if (i % 2 == 0) value = -value;
+    if (i % 7 == 0) value = std::round(value);
+    const size_t width = 5 + random() % 11;
+    const bool fixed16 = i % 3 != 0;
+    const char decimal = i % 5 == 0 ? ',' : '.';
+    char text[kNumberTextCapacity];
+    const size_t length = FormatFixedPrefix(value, fixed16 ? 16 : 0, width, decimal, text);
+    if (length == 0) continue;
+    ++direct;
+    SCOPED_TRACE(testing::Message() << std::hexfloat << value << " width " << width);
+    ASSERT_EQ(std::string(text, length),
+              report::FitColumn(PatternText(fixed16 ? Pattern::kFixed16 : Pattern::kFixed0, value, decimal), value,
+                                width, decimal));
+  }
+  EXPECT_GT(direct, 100000);
 }
 
 TEST(Calculation, LargeValuesKeepTheirMagnitudeInEveryColumn) {
