@@ -68,13 +68,14 @@ int TrailingZeros(u128 value) {
 }
 
 // Writes nine digits of a value below 10^9, two at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 void PutNineDigits(char* out, std::uint32_t value) {
-  static const char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
   for (int i = 7; i > 0; i -= 2) {
-    std::memcpy(out + i, kPairs + 2 * (value % 100), 2);
+    std::memcpy(out + i, kDigitPairs + 2 * (value % 100), 2);
     value /= 100;
   }
   out[0] = static_cast<char>('0' + value);
@@ -249,6 +250,12 @@ class TextBuffer {
     std::memcpy(text_ + size_, s, kBlock);
     size_ += n;
   }
+  // Room for n characters that the caller writes itself.
+  char* Reserve(int n) {
+    char* at = text_ + size_;
+    size_ += n;
+    return at;
+  }
   size_t Size() const { return static_cast<size_t>(size_); }
 
  private:
@@ -311,10 +318,27 @@ void General(TextBuffer& out, const Digits& d, char decimal) {
   out.Put(digits, static_cast<int>(end - digits));
 }
 
-// The fixed pattern of a double that ExpandInteger takes, made from its 18
-// digits in one go: the same half-up rule at the kept length as Round, on
-// the digit string, with no division on the way. The report's columns are
-// made of these.
+// Writes a value below 10^18 in as many digits as it has, `count` (at least
+// one; zero is "0"), two at a time from the right.
+void PutDigits(char* out, std::uint64_t value, int count) {
+  char* end = out + count;
+  while (value >= 100) {
+    end -= 2;
+    std::memcpy(end, kDigitPairs + 2 * (value % 100), 2);
+    value /= 100;
+  }
+  if (value >= 10) {
+    std::memcpy(end - 2, kDigitPairs + 2 * value, 2);
+  } else {
+    end[-1] = static_cast<char>('0' + value);
+  }
+}
+
+// The fixed pattern (0 to 16 decimals) of a double that ExpandInteger takes,
+// from its 18 digits as one integer: the same half-up rule at the kept
+// length as Round, judged on the digit after it, then the integer part and
+// the decimals as two integers written straight into the text. The report's
+// columns are made of these.
 bool FastFixed(TextBuffer& out, double value, int decimals, char decimal) {
   std::uint64_t digits;
   int x;
@@ -323,43 +347,37 @@ bool FastFixed(TextBuffer& out, double value, int decimals, char decimal) {
     digits = static_cast<std::uint64_t>(kPow10[17]);
     ++x;
   }
-  // The 18 digits and zeros after them, as many as any pattern reads.
-  char all[kDigitCount + TextBuffer::kBlock];
-  PutEighteenDigits(all, digits);
-  std::memcpy(all + kDigitCount, kZeroBlock, TextBuffer::kBlock);
-  // k digits are kept, half up on the next one; the rest become zeros.
+  // k digits are kept, half up on the next one; the value is then
+  // kept * 10^(x - k), a carry included.
   const int k = std::min(x + decimals, kDigitCount);
-  bool carried = false;
-  if (k >= 0 && k < kDigitCount && all[k] >= '5') {
-    int i = k - 1;
-    while (i >= 0 && all[i] == '9') all[i--] = '0';
-    if (i >= 0) {
-      ++all[i];
-    } else {
-      carried = true;
-    }
+  std::uint64_t kept = 0;
+  if (k >= kDigitCount) {
+    kept = digits;
+  } else if (k > 0) {
+    const auto unit = static_cast<std::uint64_t>(kPow10[kDigitCount - k]);
+    kept = digits / unit;
+    if (digits - kept * unit >= unit / 2) ++kept;
+  } else if (k == 0) {
+    kept = digits >= static_cast<std::uint64_t>(kPow10[17]) * 5 ? 1 : 0;  // only the half: a 1 one place higher
   }
-  std::memcpy(all + std::max(k, 0), kZeroBlock, TextBuffer::kBlock);
-  if (carried) {  // all nines, or nothing kept but the half: a single 1 one place higher
-    all[0] = '1';
-    ++x;
-  } else if (k <= 0) {
-    all[0] = '0';  // nothing kept
-  }
-  if (all[0] != '0' && value < 0) out.Put('-');
-  if (x > 0) {
-    out.PutBlock(all, x);
-  } else {
-    out.Put('0');
-  }
+  // kept carries `places` of the decimals; zeros follow it up to the
+  // pattern's number of decimals.
+  const int places = std::min(decimals, kDigitCount - x);
+  const auto placesUnit = static_cast<std::uint64_t>(kPow10[places]);
+  const std::uint64_t whole = kept / placesUnit;
+  const std::uint64_t fraction = (kept - whole * placesUnit) * static_cast<std::uint64_t>(kPow10[decimals - places]);
+  if (kept != 0 && value < 0) out.Put('-');
+  int count = std::max(x, 1);
+  if (whole >= kPow10[count]) ++count;  // the carry into a new digit
+  char* text = out.Reserve(count);
+  PutDigits(text, whole, count);
   if (decimals > 0) {
     out.Put(decimal);
-    if (x >= 0) {
-      out.PutBlock(all + x, decimals);
-    } else {
-      out.PutBlock(kZeroBlock, -x);
-      out.PutBlock(all, decimals + x);
-    }
+    // 16 digits, of which the first `decimals` are the pattern's.
+    const std::uint64_t sixteen = fraction * static_cast<std::uint64_t>(kPow10[16 - decimals]);
+    text = out.Reserve(decimals);
+    PutEightDigits(text, static_cast<std::uint32_t>(sixteen / 100000000));
+    PutEightDigits(text + 8, static_cast<std::uint32_t>(sixteen % 100000000));
   }
   return true;
 }

@@ -8,16 +8,23 @@ namespace vega {
 // Every step goes through the checked operations.
 using namespace fp;
 
+std::vector<long double> ReadTimes(const DataTable& table, char decimal) {
+  std::vector<long double> t(static_cast<size_t>(table.RowCount() - 1));
+  for (size_t i = 0; i < t.size(); ++i) t[i] = ParseNumber(table.Cell(0, static_cast<int>(i) + 1), decimal);
+  return t;
+}
+
 TrendFit FitCoefficients(const DataTable& table, int seriesColumn, char decimal) {
+  return FitCoefficients(table, seriesColumn, ReadTimes(table, decimal), decimal);
+}
+
+TrendFit FitCoefficients(const DataTable& table, int seriesColumn, const std::vector<long double>& t, char decimal) {
   TrendFit fit;
   fit.n = table.RowCount() - 1;
   const auto rows = static_cast<size_t>(fit.n);
-  fit.t.resize(rows);
+  fit.t = t;
   fit.y.resize(rows);
-  for (size_t i = 0; i < rows; ++i) {
-    fit.y[i] = ParseNumber(table.Cell(seriesColumn, static_cast<int>(i) + 1), decimal);
-    fit.t[i] = ParseNumber(table.Cell(0, static_cast<int>(i) + 1), decimal);
-  }
+  for (size_t i = 0; i < rows; ++i) fit.y[i] = ParseNumber(table.Cell(seriesColumn, static_cast<int>(i) + 1), decimal);
 
   // Step 1: running means of quotients, rounded to single at every row; this
   // is not the same as dividing a sum at the end, and the last bits show it.

@@ -45,6 +45,10 @@ struct TrendFit {
 
 // Means, sums and coefficients.
 TrendFit FitCoefficients(const DataTable& table, int seriesColumn, char decimal);
+// The same from the numbers of column 0's data cells, read once for all
+// series by ReadTimes.
+TrendFit FitCoefficients(const DataTable& table, int seriesColumn, const std::vector<long double>& t, char decimal);
+std::vector<long double> ReadTimes(const DataTable& table, char decimal);
 // The residual row of data row j (1 to n), in order; also accumulates SumE2
 // and stores the residual.
 ResidualRow FitResidualRow(TrendFit& fit, int j);

@@ -192,6 +192,13 @@ TEST(Calculation, AnErrorKeepsEverythingBefore) {
   EXPECT_EQ(f.list, kWorkedList);
 }
 
+TEST(Calculation, AnUnusableTimeFailsTheFirstSeriesAtItsFit) {
+  Fixture f({kWorkedValues, kWorkedValues}, 2, {"1", "2", "x", "4", "5"});
+  EXPECT_FALSE(f.Run());
+  EXPECT_EQ(f.sink.entries, WithTitle({"\n   Прогнозные значения по Y1"}));
+  EXPECT_TRUE(f.sink.completed.empty());
+}
+
 TEST(Calculation, ManySeriesGiveWhatEachGivesAlone) {
   // Series of different values; the ninth and the eleventh fail. Whatever
   // the threads, the sink sees the series in order up to the first failing
