@@ -16,7 +16,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <malloc.h>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -29,6 +28,7 @@
 #include "core/table_file.h"
 #include "core/text_block.h"
 #include "tests/ui/app_fixture.h"
+#include "ui/allocator.h"
 #include "ui/data_grid.h"
 #include "ui/main_window.h"
 
@@ -129,7 +129,7 @@ Outcome CoreChild(const std::function<void(vega::Workspace&)>& command) {
 // the command and the painting are timed.
 Outcome Windows(const std::function<void(AppFixture&)>& command) {
   return InChild([&command](Report& report) {
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);  // as the program's start-up does
+    TuneAllocator();  // as the program's start-up does
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     int argc = 1;
     char name[] = "limits_bench";

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/bench_table.h"
+#include "ui/allocator.h"
 #include "ui/app_windows.h"
 #include "ui/chart_window.h"
 #include "ui/main_window.h"
@@ -110,6 +111,7 @@ void MeasureChart() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  TuneAllocator();  // as the program's start-up does
   QApplication application(argc, argv);
   AppWindows windows(vega::ReadLocaleSeparators());
   FillLargestTable(windows.workspace());

@@ -1,15 +1,12 @@
 #include <QApplication>
-#include <malloc.h>
 
+#include "ui/allocator.h"
 #include "ui/main_window.h"
 #include "ui/app_windows.h"
 #include "ui/error_display.h"
 
 int main(int argc, char* argv[]) {
-  // Large buffers, such as a long report's text, go back to the system when
-  // freed: glibc's adaptive threshold would otherwise keep the peak of every
-  // calculation in the heap (about 30 MB more after a few 50 x 600 reports).
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  TuneAllocator();
   QApplication application(argc, argv);
   // QApplication has just set the C locale from the environment: the user's
   // separators are read once, here, and the numeric locale goes back to "C".
