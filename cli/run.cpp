@@ -1,7 +1,9 @@
 #include "cli/run.h"
 
 #include <memory>
+#include <sys/stat.h>
 
+#include "cli/heap.h"
 #include "cli/json.h"
 #include "cli/options.h"
 #include "cli/output_stream.h"
@@ -95,6 +97,8 @@ std::unique_ptr<Writer> NewWriter(const Options& options, const vega::TableParam
 }
 
 vega::DataTable ReadTable(const std::string& path, char decimal) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) PrefaultHeap(static_cast<std::uint64_t>(info.st_size));
   vega::DataTable table;
   vega::ReadTableFile(table, path, decimal);
   return table;

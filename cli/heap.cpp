@@ -1,0 +1,43 @@
+#include "cli/heap.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <malloc.h>
+#include <sys/mman.h>
+
+namespace cli {
+namespace {
+
+// Allocations below this come from the heap; it is never trimmed below twice
+// as much.
+constexpr std::uint64_t kHeapOnlyBelow = 64 << 20;
+
+// A table file's cells take about four times its bytes once stored, beside
+// the bytes themselves; the series' texts and the output need about 1 MiB.
+constexpr std::uint64_t kStoredPerFileByte = 5;
+constexpr std::uint64_t kCalculationBytes = 1 << 20;
+constexpr std::uintptr_t kPage = 4096;
+
+}  // namespace
+
+void TuneHeap() {
+  mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHeapOnlyBelow));
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kHeapOnlyBelow));
+  mallopt(M_ARENA_MAX, 1);
+}
+
+void PrefaultHeap(std::uint64_t fileBytes) {
+  // Kept below the heap-only size, so that the block comes from the heap
+  // and, freed, stays there for the run's own allocations.
+  const std::uint64_t bytes = std::min(kHeapOnlyBelow / 2, kStoredPerFileByte * fileBytes + kCalculationBytes);
+  void* block = std::malloc(bytes);
+  if (block == nullptr) return;
+  const auto address = reinterpret_cast<std::uintptr_t>(block);
+  const std::uintptr_t start = (address + kPage - 1) & ~(kPage - 1);
+  const std::uintptr_t end = (address + bytes) & ~(kPage - 1);
+  // Kernels before 5.14 refuse the advice; their pages fault one by one.
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+  std::free(block);
+}
+
+}  // namespace cli
