@@ -60,11 +60,15 @@ std::string* DataTable::StoredCell(size_t col, size_t row) {
 }
 
 std::string* DataTable::MakeRoom(size_t col, size_t row) {
+  // A column grows to the shape's rows at once when the cell lies within
+  // them: a file or a paste fills it cell by cell, and growing it by one
+  // each time costs more than the reading.
+  const size_t size = row < static_cast<size_t>(rowCount_) ? static_cast<size_t>(rowCount_) - 1 : row;
   // The cells that storing (col, row) adds: the titles or the column grow
   // up to it.
-  const auto growth = [this, col, row] {
+  const auto growth = [this, col, row, size] {
     if (row == 0) return static_cast<std::int64_t>(col + 1 - titles_.size());
-    return static_cast<std::int64_t>(row - (col < columns_.size() ? columns_[col].size() : 0));
+    return static_cast<std::int64_t>(size - (col < columns_.size() ? columns_[col].size() : 0));
   };
   if (storedCells_ + growth() > kMaxTableCells) {
     DropHiddenCells();
@@ -83,8 +87,7 @@ std::string* DataTable::MakeRoom(size_t col, size_t row) {
     columns_.resize(col + 1);
   }
   std::vector<std::string>& column = columns_[col];
-  if (row < static_cast<size_t>(rowCount_)) column.reserve(static_cast<size_t>(rowCount_) - 1);
-  column.resize(row);
+  column.resize(size);
   return &column[row - 1];
 }
 
