@@ -7,6 +7,8 @@
 #include <iterator>
 #include <mutex>
 #include <optional>
+#include <pthread.h>
+#include <sched.h>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -99,6 +101,43 @@ void CalculateSeries(const DataTable& table, const Times& times, int column, int
   out.result = SeriesResult{title, std::move(fit), turningPoints, std::move(forecast), student};
 }
 
+// A new thread starts on its creator's CPU, and the scheduler moves one of
+// the two only at a later balancing tick (4 ms on common kernels): longer
+// than a whole calculation of a large table, during which both threads
+// share one CPU. Each calculating thread is therefore put on a CPU of its
+// own for its first series, then left free, by now running where it is.
+class CpuPlacement {
+ public:
+  // The `index`-th CPU the process may use; nothing when there is none or
+  // the system refuses.
+  explicit CpuPlacement(int index) {
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+    int seen = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+      if (!CPU_ISSET(cpu, &allowed) || seen++ != index) continue;
+      cpu_set_t one;
+      CPU_ZERO(&one);
+      CPU_SET(cpu, &one);
+      placed_ = pthread_getaffinity_np(pthread_self(), sizeof saved_, &saved_) == 0 &&
+                pthread_setaffinity_np(pthread_self(), sizeof one, &one) == 0;
+      return;
+    }
+  }
+  ~CpuPlacement() { Release(); }
+  CpuPlacement(const CpuPlacement&) = delete;
+  CpuPlacement& operator=(const CpuPlacement&) = delete;
+
+  void Release() {
+    if (placed_) pthread_setaffinity_np(pthread_self(), sizeof saved_, &saved_);
+    placed_ = false;
+  }
+
+ private:
+  cpu_set_t saved_{};
+  bool placed_ = false;
+};
+
 // Passes one series on: its entries, then its trend values and its result,
 // or its failure.
 void PassOn(SeriesOutput& output, CalculationSink& sink, std::vector<std::string>* forecastList) {
@@ -150,7 +189,7 @@ class SeriesRun {
     const std::lock_guard<std::mutex> lock(mutex_);
     for (int i = 1; i < threads; ++i) {
       try {
-        workers_.emplace_back([this] { Work(); });
+        workers_.emplace_back([this, i] { Work(i); });
       } catch (const std::system_error&) {
         break;  // the threads already running will do
       }
@@ -159,6 +198,8 @@ class SeriesRun {
   }
 
   void PassAllOn(CalculationSink& sink, std::vector<std::string>* forecastList) {
+    std::optional<CpuPlacement> placement;
+    if (!workers_.empty()) placement.emplace(0);
     for (int series = 0; series < count_; ++series) {
       Slot& slot = SlotOf(series);
       {
@@ -166,6 +207,7 @@ class SeriesRun {
         while (!slot.done) {
           if (CanTake()) {
             CalculateNext(lock);
+            if (placement) placement->Release();
           } else {
             changed_.wait(lock);
           }
@@ -214,12 +256,14 @@ class SeriesRun {
     changed_.notify_all();
   }
 
-  void Work() {
+  void Work(int index) {
+    CpuPlacement placement(index);
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       changed_.wait(lock, [this] { return CanTake() || stopped_ || next_ >= count_; });
       if (!CanTake()) return;
       CalculateNext(lock);
+      placement.Release();
     }
   }
 
