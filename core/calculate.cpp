@@ -114,7 +114,7 @@ class CpuPlacement {
     cpu_set_t allowed;
     if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
     int seen = 0;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    for (size_t cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
       if (!CPU_ISSET(cpu, &allowed) || seen++ != index) continue;
       cpu_set_t one;
       CPU_ZERO(&one);
