@@ -27,7 +27,7 @@
 namespace {
 
 // One run first, untimed, so that fonts and caches are warm.
-constexpr int kRuns = 7;
+constexpr int kRuns = 11;
 
 // The median time of `runs` runs of a step, each ending with the window
 // painted.

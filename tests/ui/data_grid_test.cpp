@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "core/cp1251.h"
 #include "core/data_table.h"
 #include "ui/data_grid.h"
 #include "ui/table_model.h"
@@ -31,6 +32,7 @@ class DataGridTest : public QObject {
   void typedTextBecomesCodePageBytes_data();
   void typedTextBecomesCodePageBytes();
   void untouchedCellKeepsItsBytes();
+  void everyCodePageByteBecomesItsCharacter();
   void commandShortcutsWinOverTheEditor_data();
   void commandShortcutsWinOverTheEditor();
   void currentCellMovesIntoTheShape();
@@ -165,6 +167,21 @@ void DataGridTest::typedTextBecomesCodePageBytes() {
   QCOMPARE(QByteArray::fromStdString(table_.Cell(2, 1)), bytes);
   QCOMPARE(editor->text(), shown);
   QCOMPARE(editor->cursorPosition(), shown.size());
+}
+
+// Cell and report texts are widened eight ASCII bytes at a time: every byte
+// of the code page, in every place of a block and after the last block.
+void DataGridTest::everyCodePageByteBecomesItsCharacter() {
+  for (int byte = 0; byte < 256; ++byte) {
+    const QChar character(static_cast<char16_t>(vega::Cp1251ToUnicode(static_cast<unsigned char>(byte))));
+    for (size_t at = 0; at < 11; ++at) {
+      std::string bytes(11, 'a');
+      bytes[at] = static_cast<char>(byte);
+      QString expected(11, QLatin1Char('a'));
+      expected[static_cast<qsizetype>(at)] = character;
+      QCOMPARE(FromCp1251(bytes), expected);
+    }
+  }
 }
 
 void DataGridTest::untouchedCellKeepsItsBytes() {
