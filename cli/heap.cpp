@@ -18,15 +18,20 @@ constexpr std::uint64_t kStoredPerFileByte = 5;
 constexpr std::uint64_t kCalculationBytes = 1 << 20;
 constexpr std::uintptr_t kPage = 4096;
 
+// Whether TuneHeap ran: only then does a freed block stay in the heap.
+bool tuned = false;
+
 }  // namespace
 
 void TuneHeap() {
+  tuned = true;
   mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHeapOnlyBelow));
   mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kHeapOnlyBelow));
   mallopt(M_ARENA_MAX, 1);
 }
 
 void PrefaultHeap(std::uint64_t fileBytes) {
+  if (!tuned) return;
   // Kept below the heap-only size, so that the block comes from the heap
   // and, freed, stays there for the run's own allocations.
   const std::uint64_t bytes = std::min(kHeapOnlyBelow / 2, kStoredPerFileByte * fileBytes + kCalculationBytes);

@@ -15,7 +15,8 @@ void TuneHeap();
 // would trap into the kernel on its own; on a 50 x 600 table those traps
 // cost more than reading the table, and one call for all of them costs a
 // tenth. An estimate too large costs little, one too small only leaves some
-// pages to fault as before.
+// pages to fault as before. Does nothing unless TuneHeap ran, as in a test
+// that runs the tool in its own process.
 void PrefaultHeap(std::uint64_t fileBytes);
 
 }  // namespace cli
