@@ -64,7 +64,8 @@ Times ReadTimesOnce(const DataTable& table, char decimal) {
 void CalculateSeries(const DataTable& table, const Times& times, int column, int dataRows, int leadPeriod,
                      char decimal, bool listed, SeriesOutput& out) {
   const std::string& title = table.Cell(column, 0);
-  out.Add(report::HeadingEntry(title));
+  report::AppendHeadingEntry(out.text, title);
+  out.EndEntry();
 
   if (times.failure) std::rethrow_exception(times.failure);
   TrendFit fit = FitCoefficients(table, column, times.t, decimal);

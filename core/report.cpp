@@ -78,9 +78,10 @@ std::string TitleEntry() {
   return entry;
 }
 
-std::string HeadingEntry(const std::string& title) {
+void AppendHeadingEntry(std::string& entry, const std::string& title) {
   static const std::string prefix = Utf8ToCp1251("\n   Прогнозные значения по ");
-  return prefix + title;
+  entry += prefix;
+  entry += title;
 }
 
 std::string MeansEntry(const char* label, float value, char decimal) {

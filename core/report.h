@@ -23,7 +23,9 @@ std::string FitColumn(const std::string& text, long double value, size_t width, 
 const std::string& RandomnessWord(bool isRandom);
 
 std::string TitleEntry();
-std::string HeadingEntry(const std::string& title);
+// The heading of a series, appended to a caller's buffer: a title may be as
+// long as a cell, and the entry is then not made twice.
+void AppendHeadingEntry(std::string& entry, const std::string& title);
 std::string MeansEntry(const char* label, float value, char decimal);  // "   Tcp= 3" and the like
 std::string FormulaEntry(const TrendFit& fit, char decimal);
 std::string ResidualHeaderEntry();
