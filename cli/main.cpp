@@ -12,7 +12,9 @@ int main(int argc, char** argv) {
   cli::TuneHeap();
   // A closed pipe must show as a write error, not end the process silently.
   std::signal(SIGPIPE, SIG_IGN);
-  std::setlocale(LC_ALL, "");
+  // The separator is all the tool takes from the locale: loading the other
+  // categories as well took as long as the rest of the start.
+  std::setlocale(LC_NUMERIC, "");
   const char separator = vega::ReadLocaleSeparators().decimal;
   return cli::Run(std::vector<std::string>(argv + 1, argv + argc), separator, STDOUT_FILENO, STDERR_FILENO);
 }
