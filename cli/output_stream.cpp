@@ -21,29 +21,36 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-OutputStream::OutputStream(int fd) : fd_(fd), buffer_(new char[kCapacity]) {}
+OutputStream::OutputStream(int fd) : fd_(fd) {}
+
+char* OutputStream::Buffer() {
+  if (!buffer_) buffer_.reset(new char[kCapacity]);
+  return buffer_.get();
+}
 
 void OutputStream::Put(std::string_view bytes) {
+  char* const buffer = Buffer();
   while (!failed_ && !bytes.empty()) {
     if (size_ == kCapacity) Flush();
     const size_t n = std::min(bytes.size(), kCapacity - size_);
-    std::memcpy(buffer_.get() + size_, bytes.data(), n);
+    std::memcpy(buffer + size_, bytes.data(), n);
     size_ += n;
     bytes.remove_prefix(n);
   }
 }
 
 void OutputStream::PutUtf8Of1251(std::string_view cp1251) {
+  char* const buffer = Buffer();
   while (!failed_ && !cp1251.empty()) {
     if (kCapacity - size_ < vega::kMaxUtf8PerCp1251Byte) Flush();
     const size_t n = std::min(cp1251.size(), (kCapacity - size_) / vega::kMaxUtf8PerCp1251Byte);
-    size_ += vega::Cp1251ToUtf8(cp1251.substr(0, n), buffer_.get() + size_);
+    size_ += vega::Cp1251ToUtf8(cp1251.substr(0, n), buffer + size_);
     cp1251.remove_prefix(n);
   }
 }
 
 void OutputStream::Flush() {
-  if (!failed_ && !WriteAll(fd_, std::string_view(buffer_.get(), size_))) failed_ = true;
+  if (!failed_ && size_ > 0 && !WriteAll(fd_, std::string_view(buffer_.get(), size_))) failed_ = true;
   size_ = 0;
 }
 

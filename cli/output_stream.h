@@ -29,6 +29,10 @@ class OutputStream {
  private:
   static constexpr size_t kCapacity = 64 * 1024;
 
+  // Made at the first output, so that it comes from the memory the run has
+  // faulted in by then rather than from fresh pages.
+  char* Buffer();
+
   int fd_;
   bool failed_ = false;
   size_t size_ = 0;
