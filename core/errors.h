@@ -2,8 +2,10 @@
 #define CORE_ERRORS_H
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace vega {
 
@@ -15,11 +17,26 @@ class Error : public std::runtime_error {
   explicit Error(const std::string& message) : std::runtime_error(message) {}
 };
 
-// The calculation's failure. It carries no detail: whatever went wrong, the
-// user is told to fill in the table.
+// The cell whose text is not a number, as the table holds it.
+struct FailedCell {
+  int column = 0;
+  int row = 0;
+  std::string text;  // Windows-1251
+};
+
+// The calculation's failure. It carries no message of its own: whatever went
+// wrong, the user is told to fill in the table. When a cell caused it, it
+// names the cell, so that the grid and vega-report can point at it; an
+// overflow or a zero denominator names none.
 class CalculationError : public std::exception {
  public:
+  CalculationError() = default;
+  explicit CalculationError(FailedCell cell) : cell_(std::move(cell)) {}
   const char* what() const noexcept override { return "calculation error"; }
+  const std::optional<FailedCell>& Cell() const { return cell_; }
+
+ private:
+  std::optional<FailedCell> cell_;
 };
 
 }  // namespace vega
