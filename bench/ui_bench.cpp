@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QValueAxis>
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -113,7 +114,9 @@ void MeasureChart() {
 int main(int argc, char* argv[]) {
   TuneAllocator();  // as the program's start-up does
   QApplication application(argc, argv);
-  AppWindows windows(vega::ReadLocaleSeparators());
+  const vega::LocaleSeparators separators = vega::LocaleSeparatorsOf(*std::localeconv());
+  std::setlocale(LC_NUMERIC, "C");
+  AppWindows windows(separators);
   FillLargestTable(windows.workspace());
   MeasureReport();
   // The chart command opens its window modally: the figures are taken once

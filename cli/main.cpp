@@ -1,10 +1,12 @@
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "cli/heap.h"
+#include "cli/options.h"
 #include "cli/run.h"
 #include "core/locale_separators.h"
 
@@ -15,6 +17,8 @@ int main(int argc, char** argv) {
   // The separator is all the tool takes from the locale: loading the other
   // categories as well took as long as the rest of the start.
   std::setlocale(LC_NUMERIC, "");
-  const char separator = vega::ReadLocaleSeparators().decimal;
-  return cli::Run(std::vector<std::string>(argv + 1, argv + argc), separator, STDOUT_FILENO, STDERR_FILENO);
+  const char separator = vega::LocaleSeparatorsOf(*std::localeconv()).decimal;
+  std::setlocale(LC_NUMERIC, "C");
+  return cli::Run(std::vector<std::string>(argv + 1, argv + argc), separator,
+                  cli::CalculationThreads(std::getenv("VEGA_THREADS")), STDOUT_FILENO, STDERR_FILENO);
 }

@@ -1,5 +1,7 @@
 #include "cli/options.h"
 
+#include <thread>
+
 #include "core/cp1251.h"
 #include "core/input_excerpt.h"
 #include "core/number_text.h"
@@ -108,6 +110,12 @@ Options ParseOptions(const std::vector<std::string>& args) {
   }
   if (!seenFile) throw UsageError("no table file given");
   return options;
+}
+
+int CalculationThreads(const char* value) {
+  std::int32_t count = 0;
+  if (value != nullptr && vega::TryParseInteger(value, count) && count > 0) return count;
+  return static_cast<int>(std::thread::hardware_concurrency());
 }
 
 }  // namespace cli

@@ -30,6 +30,11 @@ class UsageError : public std::runtime_error {
 // Reads the arguments after the program name. "--help" anywhere wins.
 Options ParseOptions(const std::vector<std::string>& args);
 
+// The threads to calculate on, from the environment variable VEGA_THREADS
+// (`value`, null when it is not set): a positive integer is the count, and
+// anything else leaves the machine's hardware threads.
+int CalculationThreads(const char* value);
+
 extern const char* const kUsage;
 
 }  // namespace cli

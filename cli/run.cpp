@@ -1,6 +1,8 @@
 #include "cli/run.h"
 
+#include <exception>
 #include <memory>
+#include <new>
 #include <sys/stat.h>
 
 #include "cli/heap.h"
@@ -16,6 +18,7 @@ namespace cli {
 namespace {
 
 constexpr char kStreamWriteError[] = "Stream write error\n";
+constexpr char kOutOfMemory[] = "Out of memory\n";
 
 // Writes one output kind as the calculation goes.
 class Writer : public vega::CalculationSink {
@@ -106,7 +109,8 @@ vega::DataTable ReadTable(const std::string& path, char decimal) {
 
 // The steps up to the end of the output; `message` gets standard error's
 // text.
-int RunSteps(const std::vector<std::string>& args, char localeSeparator, OutputStream& output, std::string& message) {
+int RunSteps(const std::vector<std::string>& args, char localeSeparator, int threads, OutputStream& output,
+             std::string& message) {
   Options options;
   try {
     options = ParseOptions(args);
@@ -133,7 +137,7 @@ int RunSteps(const std::vector<std::string>& args, char localeSeparator, OutputS
   parameters.SetLeadPeriod(options.lead.value_or(vega::kDefaultLeadPeriod));
   const std::unique_ptr<Writer> writer = NewWriter(options, parameters, output);
   try {
-    vega::Calculate(table, parameters, decimal, *writer, writer->ForecastList());
+    vega::Calculate(table, parameters, decimal, *writer, writer->ForecastList(), threads);
   } catch (const vega::CalculationError&) {
     writer->Finish(vega::report::kInputErrorMessage);
     message = std::string(vega::report::kInputErrorMessage) + "\n";
@@ -145,10 +149,17 @@ int RunSteps(const std::vector<std::string>& args, char localeSeparator, OutputS
 
 }  // namespace
 
-int Run(const std::vector<std::string>& args, char localeSeparator, int out, int err) {
+int Run(const std::vector<std::string>& args, char localeSeparator, int threads, int out, int err) {
   OutputStream output(out);
   std::string message;
-  const int status = RunSteps(args, localeSeparator, output, message);
+  int status = kUsageOrFileError;
+  try {
+    status = RunSteps(args, localeSeparator, threads, output, message);
+  } catch (const std::bad_alloc&) {
+    message = kOutOfMemory;
+  } catch (const std::exception& error) {
+    message = std::string(error.what()) + "\n";
+  }
   output.Flush();
   if (output.Failed()) {
     WriteAll(err, kStreamWriteError + message);

@@ -2,19 +2,15 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <cstdlib>
 #include <exception>
 #include <iterator>
 #include <mutex>
 #include <optional>
-#include <pthread.h>
-#include <sched.h>
 #include <system_error>
 #include <thread>
 #include <utility>
 
 #include "core/errors.h"
-#include "core/number_text.h"
 #include "core/report.h"
 
 namespace vega {
@@ -102,43 +98,6 @@ void CalculateSeries(const DataTable& table, const Times& times, int column, int
   out.result = SeriesResult{title, std::move(fit), turningPoints, std::move(forecast), student};
 }
 
-// A new thread starts on its creator's CPU, and the scheduler moves one of
-// the two only at a later balancing tick (4 ms on common kernels): longer
-// than a whole calculation of a large table, during which both threads
-// share one CPU. Each calculating thread is therefore put on a CPU of its
-// own for its first series, then left free, by now running where it is.
-class CpuPlacement {
- public:
-  // The `index`-th CPU the process may use; nothing when there is none or
-  // the system refuses.
-  explicit CpuPlacement(int index) {
-    cpu_set_t allowed;
-    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
-    int seen = 0;
-    for (size_t cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-      if (!CPU_ISSET(cpu, &allowed) || seen++ != index) continue;
-      cpu_set_t one;
-      CPU_ZERO(&one);
-      CPU_SET(cpu, &one);
-      placed_ = pthread_getaffinity_np(pthread_self(), sizeof saved_, &saved_) == 0 &&
-                pthread_setaffinity_np(pthread_self(), sizeof one, &one) == 0;
-      return;
-    }
-  }
-  ~CpuPlacement() { Release(); }
-  CpuPlacement(const CpuPlacement&) = delete;
-  CpuPlacement& operator=(const CpuPlacement&) = delete;
-
-  void Release() {
-    if (placed_) pthread_setaffinity_np(pthread_self(), sizeof saved_, &saved_);
-    placed_ = false;
-  }
-
- private:
-  cpu_set_t saved_{};
-  bool placed_ = false;
-};
-
 // Passes one series on: its entries, then its trend values and its result,
 // or its failure.
 void PassOn(SeriesOutput& output, CalculationSink& sink, std::vector<std::string>* forecastList) {
@@ -190,7 +149,7 @@ class SeriesRun {
     const std::lock_guard<std::mutex> lock(mutex_);
     for (int i = 1; i < threads; ++i) {
       try {
-        workers_.emplace_back([this, i] { Work(i); });
+        workers_.emplace_back([this] { Work(); });
       } catch (const std::system_error&) {
         break;  // the threads already running will do
       }
@@ -199,8 +158,6 @@ class SeriesRun {
   }
 
   void PassAllOn(CalculationSink& sink, std::vector<std::string>* forecastList) {
-    std::optional<CpuPlacement> placement;
-    if (!workers_.empty()) placement.emplace(0);
     for (int series = 0; series < count_; ++series) {
       Slot& slot = SlotOf(series);
       {
@@ -208,7 +165,6 @@ class SeriesRun {
         while (!slot.done) {
           if (CanTake()) {
             CalculateNext(lock);
-            if (placement) placement->Release();
           } else {
             changed_.wait(lock);
           }
@@ -257,14 +213,12 @@ class SeriesRun {
     changed_.notify_all();
   }
 
-  void Work(int index) {
-    CpuPlacement placement(index);
+  void Work() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       changed_.wait(lock, [this] { return CanTake() || stopped_ || next_ >= count_; });
       if (!CanTake()) return;
       CalculateNext(lock);
-      placement.Release();
     }
   }
 
@@ -287,20 +241,12 @@ class SeriesRun {
 
 }  // namespace
 
-int CalculationThreads(int seriesCount) {
-  int threads = static_cast<int>(std::thread::hardware_concurrency());
-  std::int32_t forced = 0;
-  const char* text = std::getenv("VEGA_THREADS");
-  if (text != nullptr && TryParseInteger(text, forced) && forced > 0) threads = forced;
-  return std::clamp(threads, 1, std::max(seriesCount, 1));
-}
-
 void Calculate(const DataTable& table, const TableParameters& parameters, char decimal, CalculationSink& sink,
-               std::vector<std::string>* forecastList) {
+               std::vector<std::string>* forecastList, int threads) {
   sink.Entry(report::TitleEntry());
   try {
     SeriesRun run(table, parameters, decimal, forecastList != nullptr);
-    run.Start(CalculationThreads(table.ColCount() - 1));
+    run.Start(std::clamp(threads, 1, std::max(table.ColCount() - 1, 1)));
     run.PassAllOn(sink, forecastList);
   } catch (const Error&) {
     // Every failure, whatever its cause, is one input error for the user.

@@ -38,18 +38,13 @@ class CalculationSink {
 // series' trend values appended to the list, unless the list is null (no one
 // reads them, and they are a tenth of the work). Only reads the table and the
 // parameters; numbers are read and written with the decimal separator given.
-// Series are calculated on CalculationThreads() threads, each into a buffer
-// of its own, and reach the sink and the list in series order, exactly as one
-// thread would give them. Throws CalculationError at the first failing
+// Series are calculated on `threads` threads (at least one, never more than
+// the series), each into a buffer of its own, and reach the sink and the list
+// in series order, exactly as one thread would give them. Throws CalculationError at the first failing
 // series, after that series' entries up to its failing step; nothing of a
 // later series is passed on, and everything passed on before stays.
 void Calculate(const DataTable& table, const TableParameters& parameters, char decimal, CalculationSink& sink,
-               std::vector<std::string>* forecastList);
-
-// The threads a calculation of `seriesCount` series runs on: the environment
-// variable VEGA_THREADS when it holds a positive integer, otherwise the
-// machine's hardware threads; at least 1 and never more than the series.
-int CalculationThreads(int seriesCount);
+               std::vector<std::string>* forecastList, int threads);
 
 }  // namespace vega
 

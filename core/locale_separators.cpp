@@ -1,7 +1,5 @@
 #include "core/locale_separators.h"
 
-#include <clocale>
-
 #include "core/cp1251.h"
 #include "core/number_text.h"
 
@@ -15,17 +13,12 @@ char DecimalSeparatorFromLocaleText(std::string_view utf8) {
   return Cp1251FromUnicode(code);
 }
 
-LocaleSeparators ReadLocaleSeparators() {
+LocaleSeparators LocaleSeparatorsOf(const std::lconv& conventions) {
   LocaleSeparators result;
-  const lconv* conventions = std::localeconv();
-  if (conventions != nullptr) {
-    result.decimal = DecimalSeparatorFromLocaleText(conventions->decimal_point ? conventions->decimal_point : "");
-    if (conventions->thousands_sep != nullptr && conventions->grouping != nullptr &&
-        conventions->grouping[0] > 0) {
-      result.grouping = conventions->thousands_sep;
-    }
+  result.decimal = DecimalSeparatorFromLocaleText(conventions.decimal_point ? conventions.decimal_point : "");
+  if (conventions.thousands_sep != nullptr && conventions.grouping != nullptr && conventions.grouping[0] > 0) {
+    result.grouping = conventions.thousands_sep;
   }
-  std::setlocale(LC_NUMERIC, "C");
   return result;
 }
 

@@ -1,6 +1,7 @@
 #ifndef CORE_LOCALE_SEPARATORS_H
 #define CORE_LOCALE_SEPARATORS_H
 
+#include <clocale>
 #include <string>
 #include <string_view>
 
@@ -15,10 +16,10 @@ struct LocaleSeparators {
 // character when that is fit to be a separator, "." otherwise.
 char DecimalSeparatorFromLocaleText(std::string_view utf8);
 
-// Reads the separators of the locale the C library was set to from the
-// environment, then puts the numeric locale back to "C", where the program's
-// own conversions expect it.
-LocaleSeparators ReadLocaleSeparators();
+// The separators a locale's conventions give, as localeconv() returns them.
+// The caller sets the locale and, once this has read it, puts the numeric
+// locale back to "C", where the program's own conversions expect it.
+LocaleSeparators LocaleSeparatorsOf(const std::lconv& conventions);
 
 }  // namespace vega
 

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <clocale>
 
 #include "ui/allocator.h"
 #include "ui/main_window.h"
@@ -10,7 +11,8 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   // QApplication has just set the C locale from the environment: the user's
   // separators are read once, here, and the numeric locale goes back to "C".
-  const vega::LocaleSeparators separators = vega::ReadLocaleSeparators();
+  const vega::LocaleSeparators separators = vega::LocaleSeparatorsOf(*std::localeconv());
+  std::setlocale(LC_NUMERIC, "C");
   Guarded([&separators] {
     AppWindows windows(separators);
     // "vega FILE", as the desktop starts it for a table or CSV file.

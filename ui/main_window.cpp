@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <thread>
 #include <utility>
 
 #include "core/calculate.h"
@@ -400,7 +401,7 @@ void TForm1::RaschExecute() {
     ReportText report(workspace_.table.ColCount() - 1, workspace_.lastForecasts);
     try {
       vega::Calculate(workspace_.table, workspace_.parameters, workspace_.separators.decimal, report,
-                      &workspace_.forecastList);
+                      &workspace_.forecastList, static_cast<int>(std::thread::hardware_concurrency()));
     } catch (const vega::CalculationError&) {
       calculated = false;
     } catch (...) {

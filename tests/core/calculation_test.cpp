@@ -1,11 +1,8 @@
 #include "core/calculate.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <random>
-#include <thread>
 
 #include "core/cp1251.h"
 #include "core/csv_file.h"
@@ -46,10 +43,23 @@ struct Fixture {
     for (size_t r = 0; r < times.size(); ++r) table.SetCell(0, static_cast<int>(r) + 1, times[r]);
   }
 
-  // Runs the calculation; false when it failed.
+  // Runs the calculation; false when it failed. It runs on one thread, then
+  // again on more threads than there are series, which must pass on the
+  // very same.
   bool Run() {
+    const bool calculated = RunOn(1, sink, list);
+    Collect threadedSink;
+    Texts threadedList;
+    EXPECT_EQ(RunOn(8, threadedSink, threadedList), calculated);
+    EXPECT_EQ(threadedSink.entries, sink.entries);
+    EXPECT_EQ(threadedSink.completed, sink.completed);
+    EXPECT_EQ(threadedList, list);
+    return calculated;
+  }
+
+  bool RunOn(int threads, Collect& into, Texts& intoList) {
     try {
-      Calculate(table, parameters, decimal, sink, listed ? &list : nullptr);
+      Calculate(table, parameters, decimal, into, listed ? &intoList : nullptr, threads);
       return true;
     } catch (const CalculationError&) {
       return false;
@@ -178,7 +188,7 @@ TEST(Calculation, ATableWithoutSeriesGivesTheTitleAlone) {
   TableParameters parameters;
   Collect sink;
   Texts list;
-  Calculate(table, parameters, '.', sink, &list);
+  Calculate(table, parameters, '.', sink, &list, 4);
   EXPECT_EQ(sink.entries, WithTitle({}));
   EXPECT_TRUE(list.empty());
 }
@@ -227,38 +237,6 @@ TEST(Calculation, ManySeriesGiveWhatEachGivesAlone) {
   EXPECT_EQ(all.sink.entries, entries);
   EXPECT_EQ(all.list, list);
   EXPECT_EQ(all.sink.completed, (Texts{"Y1", "Y2", "Y3", "Y4", "Y5", "Y6", "Y7", "Y8"}));
-}
-
-TEST(Calculation, ThreadsFollowTheEnvironment) {
-  const char* const name = "VEGA_THREADS";
-  const char* const given = std::getenv(name);
-  const std::string saved = given != nullptr ? given : "";
-  const int machine = std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
-  struct Case {
-    const char* value;  // nullptr: not set
-    int series;
-    int threads;
-  };
-  const Case cases[] = {
-      {"4", 10, 4},  {"4", 3, 3},    {"1", 10, 1}, {"16", 50, 16},
-      // Anything but a positive integer leaves the machine's count.
-      {"0", 500, machine}, {"-2", 500, machine}, {"x", 500, machine}, {"", 500, machine}, {nullptr, 500, machine},
-      {nullptr, 1, 1}, {"4", 0, 1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.value != nullptr ? c.value : "unset");
-    if (c.value != nullptr) {
-      setenv(name, c.value, 1);
-    } else {
-      unsetenv(name);
-    }
-    EXPECT_EQ(CalculationThreads(c.series), c.threads);
-  }
-  if (given != nullptr) {
-    setenv(name, saved.c_str(), 1);
-  } else {
-    unsetenv(name);
-  }
 }
 
 TEST(Calculation, UnusableInputFails) {

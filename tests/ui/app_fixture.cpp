@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include <clocale>
 
 #include "ui/desktop_open.h"
 #include "ui/main_window.h"
@@ -28,10 +29,16 @@ void FileAnsweringSeam::OpenDocument(const QString& fileName, QObject* context, 
 
 namespace {
 
-// Read once, as the program does at start-up: reading puts the numeric
-// locale back to "C", so a second reading would find "." whatever the user's.
+// Read once, as the program does at start-up, then the numeric locale goes
+// back to "C", so a second reading would find "." whatever the user's.
+vega::LocaleSeparators ReadSeparators() {
+  const vega::LocaleSeparators separators = vega::LocaleSeparatorsOf(*std::localeconv());
+  std::setlocale(LC_NUMERIC, "C");
+  return separators;
+}
+
 const vega::LocaleSeparators& Separators() {
-  static const vega::LocaleSeparators separators = vega::ReadLocaleSeparators();
+  static const vega::LocaleSeparators separators = ReadSeparators();
   return separators;
 }
 

@@ -512,7 +512,8 @@ void ChartTest::marksStayOnAcrossPagingAndShowings() {
   QFETCH(QByteArray, locale);
   QFETCH(QString, mark);
   if (std::setlocale(LC_ALL, locale.constData()) == nullptr) QSKIP("locale not installed");
-  workspace_->separators = vega::ReadLocaleSeparators();
+  workspace_->separators = vega::LocaleSeparatorsOf(*std::localeconv());
+  std::setlocale(LC_NUMERIC, "C");
   shape(3, 2, 1);
   fillTable();
   fillTrendList();
