@@ -4,12 +4,15 @@ the independent model in tests/model."""
 
 import json
 import os
+import resource
 import subprocess
 import sys
 import tempfile
 import unittest
 
 TOOL = None
+# Sanitizer runtimes reserve far more address space than any limit below.
+SANITIZED = False
 
 CRLF = b"\r\n"
 
@@ -40,7 +43,7 @@ def csv_of_records(records, separator=";", encoding="utf-8-sig", quote_all=False
     return "".join(separator.join(field(text) for text in record) + "\r\n" for record in records).encode(encoding)
 
 
-def run(args, env=None, stdout=subprocess.PIPE):
+def run(args, env=None, stdout=subprocess.PIPE, address_space=None):
     environment = dict(os.environ, LC_ALL="C.UTF-8")
     environment.pop("LANG", None)
     for name, value in (env or {}).items():
@@ -48,7 +51,10 @@ def run(args, env=None, stdout=subprocess.PIPE):
             environment.pop(name, None)
         else:
             environment[name] = value
-    return subprocess.run([TOOL] + args, stdout=stdout, stderr=subprocess.PIPE, env=environment)
+    def limit():
+        resource.setrlimit(resource.RLIMIT_AS, (address_space, address_space))
+    return subprocess.run([TOOL] + args, stdout=stdout, stderr=subprocess.PIPE, env=environment,
+                          preexec_fn=limit if address_space else None)
 
 
 class CommandLine(unittest.TestCase):
@@ -275,7 +281,24 @@ class CommandLine(unittest.TestCase):
                 self.assertEqual(result.returncode, 2)
                 self.assertEqual(result.stderr.decode(), "Stream write error\n" + INPUT_ERROR)
 
+    def test_running_out_of_memory_is_a_message(self):
+        if SANITIZED:
+            self.skipTest("sanitizer runtimes need more address space")
+        # A 20 MB title: its copies (read, stored, reported) run out of
+        # address space at one step or another, as the limit grows.
+        big = self.write("big.tdt", table_file(["2", "4", "t/Y", "1", "2", "3", "x" * (20 << 20), "1", "2", "4"]))
+        statuses = set()
+        for mib in (24, 48, 72, 96, 256):
+            with self.subTest(mib=mib):
+                result = run([big], address_space=mib << 20)
+                self.assertIn((result.returncode, result.stderr), {(0, b""), (2, b"Out of memory\n")})
+                statuses.add(result.returncode)
+        self.assertEqual(statuses, {0, 2})
+
 
 if __name__ == "__main__":
     TOOL = os.path.abspath(sys.argv.pop(1))
+    if len(sys.argv) > 1 and sys.argv[1] == "--sanitized":
+        SANITIZED = True
+        sys.argv.pop(1)
     unittest.main()
