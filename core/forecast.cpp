@@ -54,4 +54,10 @@ void AppendForecastList(std::vector<std::string>& list, const TrendFit& fit, int
   list.insert(list.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
 }
 
+const std::string& ForecastLine(const std::vector<std::string>& list, long long index) {
+  static const std::string kEmpty;
+  return index >= 0 && static_cast<unsigned long long>(index) < list.size() ? list[static_cast<size_t>(index)]
+                                                                             : kEmpty;
+}
+
 }  // namespace vega

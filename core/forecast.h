@@ -36,6 +36,9 @@ std::vector<ForecastRow> ForecastSeries(const TrendFit& fit, int dataRows, int l
 void AppendForecastList(std::vector<std::string>& list, const TrendFit& fit, int dataRows, int leadPeriod,
                         char decimal);
 
+// A line of the trend value list; "" at or beyond its end.
+const std::string& ForecastLine(const std::vector<std::string>& list, long long index);
+
 }  // namespace vega
 
 #endif

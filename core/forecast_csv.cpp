@@ -2,7 +2,6 @@
 
 #include "core/cp1251.h"
 #include "core/number_text.h"
-#include "core/workspace.h"
 
 namespace vega {
 

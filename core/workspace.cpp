@@ -60,10 +60,4 @@ void Workspace::AlignParametersToTable() {
   parameters.SetDataRows(table.RowCount() - 1);
 }
 
-const std::string& ForecastLine(const std::vector<std::string>& list, long long index) {
-  static const std::string kEmpty;
-  return index >= 0 && static_cast<unsigned long long>(index) < list.size() ? list[static_cast<size_t>(index)]
-                                                                             : kEmpty;
-}
-
 }  // namespace vega

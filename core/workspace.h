@@ -59,9 +59,6 @@ class Workspace {
   void AlignParametersToTable();
 };
 
-// A line of the trend value list; "" at or beyond its end.
-const std::string& ForecastLine(const std::vector<std::string>& list, long long index);
-
 }  // namespace vega
 
 #endif

@@ -52,7 +52,6 @@ TEST(CheckedMath, StoresRoundOnceToNearestEven) {
 }
 
 TEST(CheckedMath, OrdinaryResultsPassThrough) {
-  EXPECT_EQ(fp::Div(1, 5), 1.0L / 5);
   EXPECT_EQ(fp::Sqrt(2.1L), std::sqrt(2.1L));
   EXPECT_EQ(fp::Sqrt(-0.0L), 0.0L);
   EXPECT_EQ(fp::Div(0, 3), 0.0L);

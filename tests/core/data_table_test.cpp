@@ -179,7 +179,7 @@ TEST(Workspace, ParameterChangesReshapeTheTable) {
   EXPECT_EQ(w.chartPageIndex, 1);
 }
 
-TEST(Workspace, ForecastLinesBeyondTheEndReadEmpty) {
+TEST(ForecastList, LinesBeyondTheEndReadEmpty) {
   const std::vector<std::string> list = {"1", "2"};
   EXPECT_EQ(ForecastLine(list, 1), "2");
   EXPECT_EQ(ForecastLine(list, 2), "");

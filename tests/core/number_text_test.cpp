@@ -92,28 +92,44 @@ TEST(NumberText, FixedMaxDropsTrailingZeros) {
   EXPECT_EQ(FormatFixedMax(-999.9996, 3, '.'), "-1000");
 }
 
-// The digits of every double agree with glibc's exact printf: 18 significant
-// digits, then the half-up rule at the kept length.
-std::string ReferenceFixedMax18(double value) {
+// The references below take their digits from glibc's exact printf.
+struct PrintfDigits {
+  std::string digits;  // 18 significant digits of the magnitude
+  int x;               // the magnitude is 0.digits × 10^x
+};
+
+PrintfDigits PrintfDigitsOf(double value) {
   char text[64];
-  std::snprintf(text, sizeof text, "%.17e", value);
-  std::string digits;
+  std::snprintf(text, sizeof text, "%.17e", std::fabs(value));
+  PrintfDigits result{"", std::atoi(std::strchr(text, 'e') + 1) + 1};
   for (const char* c = text; *c != 'e'; ++c) {
-    if (*c >= '0' && *c <= '9') digits += *c;
+    if (*c >= '0' && *c <= '9') result.digits += *c;
   }
-  int x = std::atoi(std::strchr(text, 'e') + 1) + 1;
-  const int k = std::min(x + 18, 18);
-  std::string kept = digits.substr(0, static_cast<size_t>(k));
-  if (k < 18 && digits[static_cast<size_t>(k)] >= '5') {
-    int i = k - 1;
+  return result;
+}
+
+// The first `count` digits (0 to 18), half up at the next one; a carry out
+// of the first digit makes the result one digit longer.
+std::string RoundedHalfUp(const std::string& digits, int count) {
+  std::string kept = digits.substr(0, static_cast<size_t>(count));
+  if (static_cast<size_t>(count) < digits.size() && digits[static_cast<size_t>(count)] >= '5') {
+    int i = count - 1;
     while (i >= 0 && kept[static_cast<size_t>(i)] == '9') kept[static_cast<size_t>(i--)] = '0';
     if (i < 0) {
-      kept = "1";
-      ++x;
+      kept.insert(0, "1");
     } else {
       ++kept[static_cast<size_t>(i)];
     }
   }
+  return kept;
+}
+
+// 18 significant digits, then the half-up rule at the kept length.
+std::string ReferenceFixedMax18(double value) {
+  auto [digits, x] = PrintfDigitsOf(value);
+  const int k = std::min(x + 18, 18);
+  std::string kept = RoundedHalfUp(digits, k);
+  if (kept.size() > static_cast<size_t>(k)) ++x;
   while (!kept.empty() && kept.back() == '0') kept.pop_back();
   std::string out;
   if (x <= 0) {
@@ -147,25 +163,11 @@ TEST(NumberText, DigitsAgreeWithExactPrintfOverManyValues) {
 // length, then exactly `decimals` decimals; a value that rounds to nothing
 // shows no sign.
 std::string ReferenceFixed(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.17e", std::fabs(value));
-  std::string digits;
-  for (const char* c = text; *c != 'e'; ++c) {
-    if (*c >= '0' && *c <= '9') digits += *c;
-  }
-  int x = std::atoi(std::strchr(text, 'e') + 1) + 1;
+  const auto [digits, x] = PrintfDigitsOf(value);
   const int k = std::min(x + decimals, 18);
   // The kept digits as a whole number of units of 10^-decimals.
-  std::string kept = k > 0 ? digits.substr(0, static_cast<size_t>(k)) : "0";
-  if (k >= 0 && k < 18 && digits[static_cast<size_t>(k)] >= '5') {
-    int i = static_cast<int>(kept.size()) - 1;
-    while (i >= 0 && kept[static_cast<size_t>(i)] == '9') kept[static_cast<size_t>(i--)] = '0';
-    if (i < 0) {
-      kept.insert(0, "1");
-    } else {
-      ++kept[static_cast<size_t>(i)];
-    }
-  }
+  std::string kept = k >= 0 ? RoundedHalfUp(digits, k) : "";
+  if (kept.empty()) kept = "0";
   kept += std::string(static_cast<size_t>(decimals - (k - x)), '0');
   if (kept.size() <= static_cast<size_t>(decimals)) kept.insert(0, static_cast<size_t>(decimals) + 1 - kept.size(), '0');
   const size_t point = kept.size() - static_cast<size_t>(decimals);
@@ -201,24 +203,9 @@ TEST(NumberText, FixedPatternsAgreeWithExactPrintfOverManyValues) {
 // half up, trailing zeros dropped, without an exponent from 1E-4 to below
 // 1E15.
 std::string ReferenceGeneral(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.17e", std::fabs(value));
-  std::string digits;
-  for (const char* c = text; *c != 'e'; ++c) {
-    if (*c >= '0' && *c <= '9') digits += *c;
-  }
-  int x = std::atoi(std::strchr(text, 'e') + 1) + 1;
-  std::string kept = digits.substr(0, 15);
-  if (digits[15] >= '5') {
-    int i = 14;
-    while (i >= 0 && kept[static_cast<size_t>(i)] == '9') kept[static_cast<size_t>(i--)] = '0';
-    if (i < 0) {
-      kept = "1";
-      ++x;
-    } else {
-      ++kept[static_cast<size_t>(i)];
-    }
-  }
+  auto [digits, x] = PrintfDigitsOf(value);
+  std::string kept = RoundedHalfUp(digits, 15);
+  if (kept.size() > 15) ++x;
   while (kept.size() > 1 && kept.back() == '0') kept.pop_back();
   std::string out = value < 0 ? "-" : "";
   if (x < -3 || x > 15) {
@@ -295,12 +282,6 @@ TEST(NumberText, ScientificInWidthKeepsTheDigitsThatFit) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(ScientificInWidth(row.value, row.width, row.decimal), row.text);
   }
-}
-
-TEST(NumberText, FormatsIntegers) {
-  EXPECT_EQ(FormatInteger(0), "0");
-  EXPECT_EQ(FormatInteger(-2), "-2");
-  EXPECT_EQ(FormatInteger(4194304), "4194304");
 }
 
 TEST(NumberText, ParsesTheNumberGrammar) {

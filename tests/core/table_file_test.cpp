@@ -1,7 +1,5 @@
 #include "core/table_file.h"
 
-#include <filesystem>
-#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,6 +9,7 @@
 #include "core/limits.h"
 #include "core/workspace.h"
 #include "tests/core/allocation_counter.h"
+#include "tests/core/file_fixture.h"
 
 namespace vega {
 namespace {
@@ -53,30 +52,7 @@ std::string Repeated(const std::string& text, int times) {
   return out;
 }
 
-class TableFile : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vega-table-file-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const std::string path = dir_ + "/" + name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
-
-  // The state after the start-up dialog's OK with the given parameters.
-  static void Shape(Workspace& w, int rows, int series) {
-    w.parameters.SetDataRows(rows);
-    w.parameters.SetSeriesCount(series);
-    w.table.ApplyShape(rows, series);
-  }
-
-  std::string dir_;
-};
+class TableFile : public FileFixture {};
 
 TEST_F(TableFile, WritesEveryCellColumnByColumn) {
   Workspace w;
