@@ -27,7 +27,6 @@ void TuneHeap() {
   tuned = true;
   mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHeapOnlyBelow));
   mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kHeapOnlyBelow));
-  mallopt(M_ARENA_MAX, 1);
 }
 
 void PrefaultHeap(std::uint64_t fileBytes) {

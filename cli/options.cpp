@@ -1,7 +1,5 @@
 #include "cli/options.h"
 
-#include <thread>
-
 #include "core/cp1251.h"
 #include "core/input_excerpt.h"
 #include "core/number_text.h"
@@ -115,7 +113,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
 int CalculationThreads(const char* value) {
   std::int32_t count = 0;
   if (value != nullptr && vega::TryParseInteger(value, count) && count > 0) return count;
-  return static_cast<int>(std::thread::hardware_concurrency());
+  return 1;
 }
 
 }  // namespace cli

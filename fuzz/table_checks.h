@@ -46,7 +46,7 @@ inline void CheckCalculation(const vega::DataTable& table, int rows, int lead, c
   CountingSink sink;
   std::vector<std::string> forecastList;
   try {
-    vega::Calculate(table, parameters, decimal, sink, &forecastList);
+    vega::Calculate(table, parameters, decimal, sink, &forecastList, 1);
   } catch (const vega::CalculationError&) {
   }
   Check(forecastList.size() == sink.completed * static_cast<size_t>(rows + lead),

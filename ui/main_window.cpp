@@ -18,7 +18,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
-#include <thread>
 #include <utility>
 
 #include "core/calculate.h"
@@ -400,8 +399,9 @@ void TForm1::RaschExecute() {
     const WaitCursor wait;
     ReportText report(workspace_.table.ColCount() - 1, workspace_.lastForecasts);
     try {
+      // One thread: more did not make a calculation faster.
       vega::Calculate(workspace_.table, workspace_.parameters, workspace_.separators.decimal, report,
-                      &workspace_.forecastList, static_cast<int>(std::thread::hardware_concurrency()));
+                      &workspace_.forecastList, 1);
     } catch (const vega::CalculationError&) {
       calculated = false;
     } catch (...) {
