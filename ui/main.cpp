@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <clocale>
 
+#include "core/locale_separators.h"
 #include "ui/allocator.h"
 #include "ui/main_window.h"
 #include "ui/app_windows.h"
