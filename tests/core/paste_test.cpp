@@ -3,6 +3,7 @@
 // separators.
 #include <gtest/gtest.h>
 
+#include "core/limits.h"
 #include "core/text_block.h"
 #include "core/workspace.h"
 
@@ -146,6 +147,40 @@ TEST(Paste, RefusedBlockChangesNothing) {
   EXPECT_FALSE(w.PasteBlock(1, 1, SplitTextBlock(Block(601, 1))));
   EXPECT_EQ(notices.cells + notices.resets, 0);
   w.table.SetObserver(nullptr);
+}
+
+// The count of clipboard text decides as the paste of its block would, with
+// the reason: the parameters' limits, or a cell longer than the cell limit.
+TEST(Paste, CheckAgreesWithThePaste) {
+  const std::string atLimit(static_cast<size_t>(kMaxCellLength), '7');
+  const struct {
+    const char* name;
+    int col;
+    int row;
+    std::string text;
+    PasteFit fit;
+  } cases[] = {
+      {"fits", 1, 1, Block(3, 2), PasteFit::kFits},
+      {"nothing", 1, 1, "", PasteFit::kFits},
+      {"upToTheLimits", 1, 1, Block(600, 50), PasteFit::kFits},
+      {"rowsBeyond", 1, 2, Block(600, 1), PasteFit::kBeyondLimits},
+      {"seriesBeyond", 2, 1, Block(1, 50), PasteFit::kBeyondLimits},
+      {"cellAtTheLimit", 1, 1, "1\t" + atLimit + "\n", PasteFit::kFits},
+      {"cellBeyondTheLimit", 1, 1, "1\t" + atLimit + "7\n", PasteFit::kCellTooLong},
+      {"cellBeyondTheLimitInABlockTooLarge", 1, 1, Block(700, 1) + atLimit + "7", PasteFit::kCellTooLong},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Workspace w;
+    DialogOk(w, 5, 1);
+    EXPECT_EQ(w.CheckPaste(c.col, c.row, MeasureTextBlock(c.text)), c.fit);
+    const bool pasted = w.PasteBlock(c.col, c.row, SplitTextBlock(c.text));
+    EXPECT_EQ(pasted, c.fit == PasteFit::kFits);
+    if (!pasted) {
+      EXPECT_EQ(w.table.ColCount(), 2);
+      EXPECT_EQ(w.table.RowCount(), 6);
+    }
+  }
 }
 
 }  // namespace
