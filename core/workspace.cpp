@@ -49,9 +49,11 @@ bool Workspace::PasteBlock(int col, int row, TextBlock block) {
   AdoptDecimalSeparator(block, separators.decimal);
   for (size_t r = 0; r < block.size(); ++r) {
     auto& cells = block[r];
-    cells.resize(static_cast<size_t>(width));
-    for (size_t c = 0; c < cells.size(); ++c) {
-      table.SetCell(col + static_cast<int>(c), row + static_cast<int>(r), std::move(cells[c]));
+    // Short rows empty the cells up to the block's width without growing:
+    // a block of one wide row and many short ones stays the size of its text.
+    for (size_t c = 0; c < static_cast<size_t>(width); ++c) {
+      table.SetCell(col + static_cast<int>(c), row + static_cast<int>(r),
+                    c < cells.size() ? std::move(cells[c]) : std::string());
     }
   }
   return true;

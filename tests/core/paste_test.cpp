@@ -6,6 +6,7 @@
 #include "core/limits.h"
 #include "core/text_block.h"
 #include "core/workspace.h"
+#include "tests/core/allocation_counter.h"
 
 namespace vega {
 namespace {
@@ -147,6 +148,24 @@ TEST(Paste, RefusedBlockChangesNothing) {
   EXPECT_FALSE(w.PasteBlock(1, 1, SplitTextBlock(Block(601, 1))));
   EXPECT_EQ(notices.cells + notices.resets, 0);
   w.table.SetObserver(nullptr);
+}
+
+// One wide row of empty cells over many one-cell rows: the short rows were
+// padded to the block's width before they were written, a string for every
+// cell of the rectangle whatever the text held.
+TEST(Paste, MemoryFollowsTheTextNotTheBlocksRectangle) {
+  std::string text(49, '\t');
+  text += '\n';
+  for (int r = 1; r < 600; ++r) text += "1\n";
+  Workspace w;
+  DialogOk(w, 5, 1);
+  TextBlock block = SplitTextBlock(text);
+  ResetPeakBytes();
+  const std::size_t before = PeakBytes();
+  ASSERT_TRUE(w.PasteBlock(1, 1, std::move(block)));
+  EXPECT_LE(PeakBytes() - before, 4 * sizeof(std::string) * static_cast<std::size_t>(w.table.StoredCells()) + 65536);
+  EXPECT_EQ(w.table.ColCount(), 51);
+  EXPECT_EQ(w.table.Cell(1, 600), "1");
 }
 
 // The count of clipboard text decides as the paste of its block would, with
