@@ -2,10 +2,12 @@
 // its own, so that its peak memory (the child's maximum resident set, from
 // wait4) is its own; the time is the case's work alone, measured in the
 // child. Each line gives the bound that any input file must keep:
-// 2 x the file's size + 48 bytes per stored cell + 100 MiB.
+// 2 x the file's size + 48 bytes per stored cell + 100 MiB, in the windows
+// with the undo history's 64 MiB besides; a paste keeps the same with its
+// text for the file.
 //
 //   build/bench/limits_bench [FOLDER]   (FOLDER for the files, default /tmp;
-//                                        about 620 MB, removed at the end)
+//                                        about 1.1 GB, removed at the end)
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
@@ -39,6 +41,7 @@ namespace {
 constexpr double kMiB = 1024.0 * 1024.0;
 constexpr std::int64_t kBytesPerStoredCell = 48;
 constexpr std::int64_t kBoundAllowance = 100 * 1024 * 1024;
+constexpr std::int64_t kUndoHistory = 64 * 1024 * 1024;
 
 // What a child reports back through its pipe.
 struct Report {
@@ -191,10 +194,14 @@ void PrintHeader() {
               "outcome");
 }
 
-void Print(const char* name, const std::string& path, const Outcome& outcome, std::int64_t storedCells) {
-  const auto bytes = path.empty() ? 0 : static_cast<std::int64_t>(std::filesystem::file_size(path));
+std::int64_t FileBytes(const std::string& path) { return static_cast<std::int64_t>(std::filesystem::file_size(path)); }
+
+// `bytes`: the input's, a file's or a pasted text's; `extra`: what the
+// windows keep beside it.
+void Print(const char* name, std::int64_t bytes, const Outcome& outcome, std::int64_t storedCells,
+           std::int64_t extra = 0) {
   const double bound =
-      static_cast<double>(2 * bytes + kBytesPerStoredCell * storedCells + kBoundAllowance) / kMiB;
+      static_cast<double>(2 * bytes + kBytesPerStoredCell * storedCells + kBoundAllowance + extra) / kMiB;
   std::printf("%-44s %9.1f %9lld %9.3f %9.1f %9.1f  %s%s\n", name, static_cast<double>(bytes) / kMiB,
               static_cast<long long>(storedCells), outcome.report.seconds, outcome.peakMiB, bound,
               outcome.report.opened ? "read" : "refused", outcome.peakMiB <= bound ? "" : "  OVER THE BOUND");
@@ -252,6 +259,23 @@ int main(int argc, char** argv) {
     std::fputs("t/Y;\"", file);
     WriteRepeated(file, 'x', vega::kMaxTableFileBytes - 64);
     std::fclose(file);
+    // A first record of numbers with a field of 200 MiB; a title of 200 MiB.
+    file = std::fopen(at("number.csv").c_str(), "wb");
+    std::fputs("1;0.", file);
+    WriteRepeated(file, '7', 200 << 20);
+    std::fputs("\r\n2;4\r\n3;5\r\n", file);
+    std::fclose(file);
+    file = std::fopen(at("title.csv").c_str(), "wb");
+    std::fputs("t/Y;", file);
+    WriteRepeated(file, '7', 200 << 20);
+    std::fputs("\r\n1;2\r\n2;4\r\n3;5\r\n", file);
+    std::fclose(file);
+    file = std::fopen(at("tall2.csv").c_str(), "wb");
+    std::fputs("t,y\r\n", file);
+    for (int i = 1; i < static_cast<int>(vega::kMaxTableCells / 2); ++i) {
+      std::fprintf(file, "%d,%d%s\r\n", i, i / 2, i % 2 != 0 ? ".5" : "");
+    }
+    std::fclose(file);
     file = std::fopen(at("empty.tdt").c_str(), "wb");
     std::fprintf(file, "%d\r\n%d\r\n", side, side);
     std::fclose(file);
@@ -286,37 +310,45 @@ int main(int argc, char** argv) {
       {"CSV, cell limit 1 x 4194304", "tall.csv", vega::kMaxTableCells},
       {"CSV, cell limit 4194304 x 1", "wide.csv", vega::kMaxTableCells},
       {"CSV, one cell of 256 MiB", "cell.csv", 4},
+      {"CSV, a number field of 200 MiB", "number.csv", 6},
+      {"CSV, a title of 200 MiB", "title.csv", 8},
       {"CSV, 256 MiB of empty records", "breaks.csv", 0},
       {"CSV, 256 MiB in an unclosed quote", "quote.csv", 0},
   };
   for (const auto& open : opens) {
     const Outcome core = CoreChild([&](vega::Workspace& w) { w.OpenTable(at(open.file)); });
-    Print((std::string("open, core: ") + open.name).c_str(), at(open.file), core,
+    Print((std::string("open, core: ") + open.name).c_str(), FileBytes(at(open.file)), core,
           std::max(open.cells, core.report.storedCells));
     const Outcome windows = Windows([&](AppFixture& app) { OpenCommand(app, at(open.file)); });
-    Print((std::string("open, windows: ") + open.name).c_str(), at(open.file), windows,
-          std::max(open.cells, windows.report.storedCells));
+    Print((std::string("open, windows: ") + open.name).c_str(), FileBytes(at(open.file)), windows,
+          std::max(open.cells, windows.report.storedCells), kUndoHistory);
   }
   const Outcome idle = Windows([](AppFixture&) {});
-  Print("windows started, nothing opened", std::string(), idle, idle.report.storedCells);
+  Print("windows started, nothing opened", 0, idle, idle.report.storedCells);
 
   Outcome tool = VegaReport({"--lead", "50", at("largest.tdt")});
   tool.peakMiB = static_cast<double>(tool.report.toolPeakKiB) * 1024.0 / kMiB;
-  Print("vega-report 50 x 600, lead 50", at("largest.tdt"), tool, 51 * 601);
+  Print("vega-report 50 x 600, lead 50", FileBytes(at("largest.tdt")), tool, 51 * 601);
   const Outcome calculated = Windows([&](AppFixture& app) {
     OpenCommand(app, at("largest.tdt"));
     app.workspace().parameters.SetLeadPeriod(vega::kMaxLeadPeriod);
     Form1->Rasch->trigger();
   });
-  Print("windows: open and calculate 50 x 600", at("largest.tdt"), calculated, calculated.report.storedCells);
+  Print("windows: open and calculate 50 x 600", FileBytes(at("largest.tdt")), calculated,
+        calculated.report.storedCells, kUndoHistory);
   Outcome titled = VegaReport({at("title.tdt")});
   titled.peakMiB = static_cast<double>(titled.report.toolPeakKiB) * 1024.0 / kMiB;
-  Print("vega-report, a title of 256 MiB", at("title.tdt"), titled, 12);
+  Print("vega-report, a title of 256 MiB", FileBytes(at("title.tdt")), titled, 12);
   const Outcome titledInWindows = Windows([&](AppFixture& app) {
     OpenCommand(app, at("title.tdt"));
     Form1->Rasch->trigger();
   });
-  Print("windows: calculate under a title of 256 MiB", at("title.tdt"), titledInWindows, 12);
+  Print("windows: calculate under a title of 256 MiB", FileBytes(at("title.tdt")), titledInWindows, 12,
+        kUndoHistory);
+  // The tall CSV at the cell limit, calculated whole.
+  Outcome tall = VegaReport({at("tall2.csv")});
+  tall.peakMiB = static_cast<double>(tall.report.toolPeakKiB) * 1024.0 / kMiB;
+  Print("vega-report, CSV 2 x 2097152 calculated", FileBytes(at("tall2.csv")), tall, vega::kMaxTableCells);
 
   // A block of 600 rows of 50 numbers pasted at the first data cell of the
   // start-up table, which grows to take it.
@@ -329,12 +361,33 @@ int main(int argc, char** argv) {
   const Outcome pasted = CoreChild([&block](vega::Workspace& w) {
     if (!w.PasteBlock(1, 1, vega::SplitTextBlock(block))) throw vega::Error("refused");
   });
-  Print("paste, core: 600 x 50", std::string(), pasted, pasted.report.storedCells);
+  Print("paste, core: 600 x 50", static_cast<std::int64_t>(block.size()), pasted, pasted.report.storedCells);
   const Outcome pastedInWindows = Windows([&block](AppFixture&) {
     QGuiApplication::clipboard()->setText(QString::fromStdString(block));
     QTest::keyClick(Form1->StringGrid1, Qt::Key_V, Qt::ControlModifier);
   });
-  Print("paste, windows: 600 x 50", std::string(), pastedInWindows, pastedInWindows.report.storedCells);
+  Print("paste, windows: 600 x 50", static_cast<std::int64_t>(block.size()), pastedInWindows,
+        pastedInWindows.report.storedCells, kUndoHistory);
+  // Clipboard texts that make blocks far too large: refused from their count.
+  const struct {
+    const char* name;
+    QString unit;
+    qsizetype count;
+  } refusals[] = {
+      {"paste refused: 1000 rows of 16383 tabs", QString(16383, QChar(u'\t')) + QChar(u'\n'), 1000},
+      {"paste refused: 10 MB of line feeds", QStringLiteral("\n"), 10'000'000},
+      {"paste refused: 100 MB of tabs", QStringLiteral("\t"), 100'000'000},
+  };
+  for (const auto& refusal : refusals) {
+    const Outcome refused = Windows([&refusal](AppFixture&) {
+      QGuiApplication::clipboard()->setText(refusal.unit.repeated(refusal.count));
+      const Clock::time_point start = Clock::now();
+      QTest::keyClick(Form1->StringGrid1, Qt::Key_V, Qt::ControlModifier);
+      std::printf("%-44s %9.3f s from Ctrl+V to the refusal\n", refusal.name, SecondsSince(start));
+      std::fflush(stdout);
+    });
+    Print(refusal.name, refusal.unit.size() * refusal.count, refused, 0);
+  }
 
   std::filesystem::remove_all(folder);
   return 0;

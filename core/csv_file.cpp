@@ -212,10 +212,12 @@ int ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal) {
       Scanner::End end = Scanner::End::kField;
       while (end == Scanner::End::kField) {
         text.clear();
+        const int line = scanner.Line();
         end = scanner.Field(&text);
         if (end == Scanner::End::kUnclosedQuote) return scanner.Line();
         ++fields;
         decode(text);
+        RequireCellLength(text.size(), line);
         rule.Observe(text);
         if (records == 0) firstIsData = firstIsData && ReadsAsNumber(text);
       }

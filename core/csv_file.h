@@ -44,8 +44,9 @@ CsvRecords TableRecords(const DataTable& table);
 // (the longest record's length by their number); short records leave empty
 // cells, and cells outside the shape stay stored, as reading a table file
 // does. Gives 0, or the line (from 1) where a quote opens that no quote
-// closes; then, as when the shape would need more than kMaxTableCells cells,
-// nothing changes.
+// closes; then, as when the shape would need more than kMaxTableCells cells
+// or a field decoded is longer than kMaxCellLength (CellTooLong, with the
+// line where the field begins), nothing changes.
 [[nodiscard]] int ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal);
 
 // Reads a CSV file into the table; fails as ReadFileBytes does, with the

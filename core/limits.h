@@ -25,6 +25,10 @@ inline constexpr int kInitialRowCount = 5;
 inline constexpr std::int64_t kMaxTableCells = 4194304;
 // Table files are read whole; larger ones are refused before reading.
 inline constexpr std::uint64_t kMaxTableFileBytes = 256ull * 1024 * 1024;
+// The characters a cell holds at most. A file or a paste with a longer cell
+// is refused and the cell editor takes no more, so that memory follows the
+// table's cells and no single field is copied at the size of a whole file.
+inline constexpr std::int64_t kMaxCellLength = 1048576;
 
 }  // namespace vega
 

@@ -27,6 +27,13 @@ Error TableTooLarge(std::int64_t cols, std::int64_t rows) {
                FormatInteger(kMaxTableCells) + " cells)");
 }
 
+CellTooLong::CellTooLong(int line)
+    : Error("ячейка в строке " + FormatInteger(line) + " длиннее " + FormatInteger(kMaxCellLength) + " знаков.") {}
+
+void RequireCellLength(size_t length, int line) {
+  if (length > static_cast<std::uint64_t>(kMaxCellLength)) throw CellTooLong(line);
+}
+
 std::vector<std::string> WriteTableLines(const DataTable& table) {
   std::vector<std::string> lines;
   lines.reserve(2 + static_cast<size_t>(table.ColCount()) * static_cast<size_t>(table.RowCount()));
@@ -79,6 +86,11 @@ void ReadTableBytes(DataTable& table, std::string_view bytes) {
   if (cols * rows > kMaxTableCells) {
     throw TableTooLarge(colValue, rowsValid ? rowValue : table.RowCount());
   }
+  if (rowsValid) {
+    // The cells' lengths before anything changes; a scan, nothing copied.
+    LineReader cells = lines;
+    for (std::int64_t i = 0; i < cols * rows; ++i) RequireCellLength(cells.Next().size(), static_cast<int>(3 + i));
+  }
   table.SetColCount(colValue);
   if (!rowsValid) ParseInteger(rowLine);  // throws with line 2's text
   DataTable::Batch batch(table);
@@ -116,10 +128,14 @@ std::string ReadFileBytes(const std::string& path) {
 }
 
 void ReadTableFile(DataTable& table, const std::string& path, char decimal) {
-  if (IsCsvFileName(path)) {
-    ReadCsvFile(table, path, decimal);
-  } else {
-    ReadTableBytes(table, ReadFileBytes(path));
+  try {
+    if (IsCsvFileName(path)) {
+      ReadCsvFile(table, path, decimal);
+    } else {
+      ReadTableBytes(table, ReadFileBytes(path));
+    }
+  } catch (const CellTooLong& error) {
+    throw Error("Ошибка в файле " + path + ": " + error.what());
   }
 }
 

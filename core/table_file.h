@@ -15,6 +15,16 @@ namespace vega {
 // the file's format.
 Error TableTooLarge(std::int64_t cols, std::int64_t rows);
 
+// A cell of a file longer than kMaxCellLength characters. The readers of
+// bytes know only the line; ReadTableFile puts the file's name before it.
+class CellTooLong : public Error {
+ public:
+  explicit CellTooLong(int line);
+};
+
+// Throws CellTooLong for a cell of `length` characters met on `line` (from 1).
+void RequireCellLength(size_t length, int line);
+
 // Table files: Windows-1251 lines, each ending with CR LF; line 1 the column
 // count, line 2 the row count, then every cell column by column.
 
@@ -42,7 +52,8 @@ class LineReader {
 // Sets the shape from the two count lines and fills the cells from the rest,
 // "" where lines run out. Both counts are read before either is applied, so
 // that a file needing more than kMaxTableCells cells is refused with nothing
-// changed. Line 2 that is not an integer fails after the column count is set.
+// changed; so is a file with a cell longer than kMaxCellLength (CellTooLong).
+// Line 2 that is not an integer fails after the column count is set.
 void ReadTableBytes(DataTable& table, std::string_view bytes);
 
 // A whole file's bytes. Fails with "Cannot open file %s" (also for anything
@@ -52,7 +63,8 @@ std::string ReadFileBytes(const std::string& path);
 
 // Reads a table file of either format into the table: CSV when the name ends
 // with ".csv" in any case, a table file otherwise. `decimal` is the table's
-// separator, which CSV numbers are brought to.
+// separator, which CSV numbers are brought to. A cell too long fails with
+// "Ошибка в файле %s: ячейка в строке %d длиннее 1048576 знаков.".
 void ReadTableFile(DataTable& table, const std::string& path, char decimal);
 
 }  // namespace vega

@@ -6,35 +6,68 @@ namespace vega {
 
 namespace {
 
-constexpr size_t kNone = std::string_view::npos;
+// Walks clipboard text as SplitTextBlock splits it: `cell(start, end)` for
+// every cell, after `row()` at the start of each row.
+template <typename Char, typename OnRow, typename OnCell>
+void WalkTextBlock(std::basic_string_view<Char> text, OnRow row, OnCell cell) {
+  const Char separator = text.find(Char('\t')) != std::basic_string_view<Char>::npos ? Char('\t') : Char(';');
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n) {
+    row();
+    size_t start = i;
+    for (; i < n && text[i] != Char('\r') && text[i] != Char('\n'); ++i) {
+      if (text[i] == separator) {
+        cell(start, i);
+        start = i + 1;
+      }
+    }
+    cell(start, i);
+    if (i == n) break;
+    i += (text[i] == Char('\r') && i + 1 < n && text[i + 1] == Char('\n')) ? size_t{2} : size_t{1};
+  }
+}
 
-// The text from `start` up to `end` (kNone: to the end of the text).
-std::string_view Piece(std::string_view text, size_t start, size_t end) {
-  return text.substr(start, end == kNone ? kNone : end - start);
+// The characters a cell of clipboard text becomes: a surrogate pair is one.
+std::int64_t CellLength(std::string_view, size_t start, size_t end) { return static_cast<std::int64_t>(end - start); }
+std::int64_t CellLength(std::u16string_view text, size_t start, size_t end) {
+  std::int64_t length = static_cast<std::int64_t>(end - start);
+  for (size_t i = start + 1; i < end; ++i) {
+    if (text[i] >= 0xDC00 && text[i] <= 0xDFFF && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF) --length;
+  }
+  return length;
+}
+
+template <typename Char>
+BlockShape Measure(std::basic_string_view<Char> text) {
+  BlockShape shape;
+  std::int64_t cells = 0;
+  WalkTextBlock(
+      text,
+      [&] {
+        ++shape.rows;
+        cells = 0;
+      },
+      [&](size_t start, size_t end) {
+        shape.width = std::max(shape.width, ++cells);
+        shape.longestCell = std::max(shape.longestCell, CellLength(text, start, end));
+      });
+  return shape;
 }
 
 }  // namespace
 
 TextBlock SplitTextBlock(std::string_view text) {
-  const char separator = text.find('\t') != kNone ? '\t' : ';';
   TextBlock block;
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t end = text.find_first_of("\r\n", start);
-    const std::string_view line = Piece(text, start, end);
-    auto& row = block.emplace_back();
-    size_t cell = 0;
-    for (;;) {
-      const size_t next = line.find(separator, cell);
-      row.emplace_back(Piece(line, cell, next));
-      if (next == kNone) break;
-      cell = next + 1;
-    }
-    if (end == kNone) break;
-    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-  }
+  WalkTextBlock(
+      text, [&block] { block.emplace_back(); },
+      [&](size_t start, size_t end) { block.back().emplace_back(text.substr(start, end - start)); });
   return block;
 }
+
+BlockShape MeasureTextBlock(std::string_view text) { return Measure(text); }
+
+BlockShape MeasureTextBlock(std::u16string_view text) { return Measure(text); }
 
 int BlockWidth(const TextBlock& block) {
   size_t width = 0;

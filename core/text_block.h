@@ -1,6 +1,7 @@
 #ifndef CORE_TEXT_BLOCK_H
 #define CORE_TEXT_BLOCK_H
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,20 @@ using TextBlock = std::vector<std::vector<std::string>>;
 // one row of one empty cell. Cells are split at tabs, or at ";" when the text
 // holds no tab at all (lists written for a decimal comma).
 TextBlock SplitTextBlock(std::string_view text);
+
+// The block that clipboard text splits into, counted without making it, so
+// that a paste too large is refused at once: rows, the longest row's cells,
+// and the longest cell's characters.
+struct BlockShape {
+  std::int64_t rows = 0;
+  std::int64_t width = 0;
+  std::int64_t longestCell = 0;
+};
+// Of Windows-1251 text, one character a byte.
+BlockShape MeasureTextBlock(std::string_view text);
+// Of the clipboard's own UTF-16 text: a surrogate pair is one character, as
+// it is one cell character ("?") once converted.
+BlockShape MeasureTextBlock(std::u16string_view text);
 
 // The length of the block's longest row: its width in cells.
 int BlockWidth(const TextBlock& block);

@@ -12,6 +12,13 @@
 
 namespace vega {
 
+// What a paste's count says of it.
+enum class PasteFit {
+  kFits,
+  kBeyondLimits,  // the grown table would pass the parameters' limits
+  kCellTooLong,   // a cell is longer than kMaxCellLength
+};
+
 // The state the program's parts share: the table, its parameters, the trend
 // values and forecasts of the last calculation and the chart page, and the
 // separators that every number text of the windows uses, decided once at
@@ -40,8 +47,11 @@ class Workspace {
   // shape (their change actions run), then ApplyShape; nothing ever shrinks.
   // The whole paste is one change of the table. False, with nothing changed,
   // when the grown table would need more than kMaxDataRows observations or
-  // kMaxSeriesCount series.
+  // kMaxSeriesCount series, or when a cell is longer than kMaxCellLength.
   bool PasteBlock(int col, int row, TextBlock block);
+  // Whether a block of `shape` pasted at (col, row) would be taken, told
+  // from the clipboard text's count before the text is split.
+  PasteFit CheckPaste(int col, int row, const BlockShape& shape) const;
 
   DataTable table;
   TableParameters parameters;

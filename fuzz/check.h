@@ -1,6 +1,7 @@
 #ifndef FUZZ_CHECK_H
 #define FUZZ_CHECK_H
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +33,24 @@ inline void CheckMessage(const char* message, std::initializer_list<std::string_
   }
   Check(ended, "the message ends as its sentence does");
   Check(text.size() <= kMaxMessageBytes, "the message is short");
+}
+
+// What handling an input may allocate at its peak, beside the input itself:
+// the bound on any input's memory without its fixed allowance (2 x the
+// input + 48 bytes per stored cell), `perInputByte` more for each input byte
+// where a step holds the input in a bigger form, `perStoredCell` instead of
+// 48 where a step grows the table cell by cell, and 64 KiB for a step's own
+// tables. The peak is counted by the allocation counter linked into the
+// target.
+inline void CheckAllocatedPeak(size_t peakBytes, size_t inputBytes, std::int64_t storedCells,
+                               std::uint64_t perInputByte = 0, std::uint64_t perStoredCell = 48) {
+  const std::uint64_t bound =
+      (2 + perInputByte) * inputBytes + perStoredCell * static_cast<std::uint64_t>(storedCells) + 65536;
+  if (peakBytes > bound) {
+    std::fprintf(stderr, "peak %zu bytes for %zu input bytes and %lld stored cells\n", peakBytes, inputBytes,
+                 static_cast<long long>(storedCells));
+  }
+  Check(peakBytes <= bound, "the bytes allocated stay within the bound of the input");
 }
 
 }  // namespace fuzz

@@ -12,6 +12,7 @@
 #include "core/workspace.h"
 #include "fuzz/check.h"
 #include "fuzz/table_checks.h"
+#include "tests/core/allocation_counter.h"
 
 namespace {
 
@@ -40,15 +41,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
 
   vega::Workspace w;
   w.separators.decimal = decimal;
+  ResetPeakBytes();
+  const size_t before = PeakBytes();
   try {
     const int unclosedQuoteLine = vega::ReadCsvBytes(w.table, bytes, decimal);
+    fuzz::CheckAllocatedPeak(PeakBytes() - before, bytes.size(), w.table.StoredCells());
     if (unclosedQuoteLine != 0) {
       Check(unclosedQuoteLine >= 1, "an unclosed quote is on a line from 1");
       Check(Untouched(w.table), "a file with an unclosed quote changes nothing");
       return 0;
     }
   } catch (const vega::Error& error) {
-    fuzz::CheckMessage(error.what(), {" cells)"});
+    fuzz::CheckMessage(error.what(), {" cells)", " знаков."});
+    fuzz::CheckAllocatedPeak(PeakBytes() - before, bytes.size(), w.table.StoredCells());
     Check(Untouched(w.table), "a file too large changes nothing");
     return 0;
   }

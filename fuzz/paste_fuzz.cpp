@@ -1,8 +1,9 @@
-// Paste: clipboard text split into a block of cells and written into the
-// table at a cell taken from the input, growing the table as the parameters
-// dialog's OK would or refusing the whole block.
+// Paste: clipboard text counted, then split into a block of cells and written
+// into the table at a cell taken from the input, growing the table as the
+// parameters dialog's OK would or refusing the whole block, as Ctrl+V does.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,10 +13,19 @@
 #include "core/text_block.h"
 #include "core/workspace.h"
 #include "fuzz/check.h"
+#include "tests/core/allocation_counter.h"
 
 namespace {
 
 using fuzz::Check;
+
+// A block split from text holds a string for each cell and a vector for each
+// row, at most one of each per byte of text, in vectors of up to twice the
+// room they need.
+constexpr std::uint64_t kBlockBytesPerTextByte = 2 * (sizeof(std::string) + sizeof(std::vector<std::string>));
+// A table grown by a paste: a string a cell, in column vectors that grow by
+// doubling and are held twice while they move.
+constexpr std::uint64_t kGrownBytesPerCell = 4 * sizeof(std::string);
 
 // The cells of the table's shape, with the shape itself.
 struct Snapshot {
@@ -50,11 +60,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
 
   const vega::TextBlock block = vega::SplitTextBlock(text);
   Check(vega::SplitTextBlock(vega::JoinTextBlock(block)) == block, "a block joined splits back to itself");
+  const vega::BlockShape shape = vega::MeasureTextBlock(text);
+  size_t longestCell = 0;
+  for (const auto& cells : block) {
+    for (const auto& cell : cells) longestCell = std::max(longestCell, cell.size());
+  }
+  Check(shape.rows == static_cast<std::int64_t>(block.size()) && shape.width == vega::BlockWidth(block) &&
+            shape.longestCell == static_cast<std::int64_t>(longestCell),
+        "the count of a text is the shape of its block");
 
+  // As Ctrl+V: the text counted, and split only when the count lets it in.
   const Snapshot before(w.table);
-  const bool pasted = w.PasteBlock(col, row, block);
+  ResetPeakBytes();
+  const size_t peakBefore = PeakBytes();
+  const size_t allocatedBefore = AllocatedBytes();
+  const vega::PasteFit fit = w.CheckPaste(col, row, vega::MeasureTextBlock(text));
+  Check(AllocatedBytes() == allocatedBefore, "a paste is counted without allocating");
+  const bool pasted = fit == vega::PasteFit::kFits && w.PasteBlock(col, row, vega::SplitTextBlock(text));
+  Check(pasted == (fit == vega::PasteFit::kFits), "a paste its count lets in is taken");
+  fuzz::CheckAllocatedPeak(PeakBytes() - peakBefore, text.size(), w.table.StoredCells(), kBlockBytesPerTextByte,
+                           kGrownBytesPerCell);
   const vega::DataTable& table = w.table;
   if (!pasted) {
+    Check(!w.PasteBlock(col, row, block), "a paste its count refuses is refused");
     Check(Snapshot(table) == before, "a refused paste changes nothing");
     return 0;
   }
@@ -70,6 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     for (size_t c = 0; c < block[r].size(); ++c) {
       const std::string& cell = table.Cell(col + static_cast<int>(c), row + static_cast<int>(r));
       Check(cell.size() == block[r][c].size(), "a pasted cell keeps its text, a separator at most adopted");
+      Check(static_cast<std::int64_t>(cell.size()) <= vega::kMaxCellLength, "no cell is longer than the cell limit");
     }
   }
   return 0;

@@ -14,6 +14,18 @@ namespace fuzz {
 
 inline int Clamp(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
 
+// No cell of the shape is longer than the cell limit; looked at for shapes
+// of up to 65536 cells, so that a run stays short at the cell limit.
+inline void CheckCellLengths(const vega::DataTable& table) {
+  if (static_cast<std::int64_t>(table.ColCount()) * table.RowCount() > 65536) return;
+  for (int c = 0; c < table.ColCount(); ++c) {
+    for (int r = 0; r < table.RowCount(); ++r) {
+      Check(static_cast<std::int64_t>(table.Cell(c, r).size()) <= vega::kMaxCellLength,
+            "no cell is longer than the cell limit");
+    }
+  }
+}
+
 // The table's shape rules, its cell limit, and the parameters following it
 // as the open command leaves them.
 inline void CheckOpenedTable(const vega::Workspace& w) {
@@ -24,6 +36,7 @@ inline void CheckOpenedTable(const vega::Workspace& w) {
   Check(table.FixedCols() >= 0 && table.FixedCols() < table.ColCount(), "a fixed column leaves an ordinary one");
   Check(table.FixedRows() >= 0 && table.FixedRows() < table.RowCount(), "a fixed row leaves an ordinary one");
   Check(table.StoredCells() <= vega::kMaxTableCells, "stored cells stay within the cell limit");
+  CheckCellLengths(table);
   const vega::TableParameters& p = w.parameters;
   Check(p.DataRows() == Clamp(table.RowCount() - 1, vega::kMinDataRows, vega::kMaxDataRows),
         "the rows follow the table");

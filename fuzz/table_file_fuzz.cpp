@@ -13,6 +13,7 @@
 #include "core/workspace.h"
 #include "fuzz/check.h"
 #include "fuzz/table_checks.h"
+#include "tests/core/allocation_counter.h"
 
 namespace {
 
@@ -42,12 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   const std::string bytes = input.ConsumeRemainingBytesAsString();
 
   vega::Workspace w;
+  ResetPeakBytes();
+  const size_t before = PeakBytes();
   try {
     vega::ReadTableBytes(w.table, bytes);
   } catch (const vega::Error& error) {
-    fuzz::CheckMessage(error.what(), {" is not a valid integer value", " cells)"});
+    fuzz::CheckMessage(error.what(), {" is not a valid integer value", " cells)", " знаков."});
+    fuzz::CheckAllocatedPeak(PeakBytes() - before, bytes.size(), w.table.StoredCells());
     return 0;
   }
+  fuzz::CheckAllocatedPeak(PeakBytes() - before, bytes.size(), w.table.StoredCells());
   // The chart page and the parameters follow the table as the open command
   // has them follow after reading a file (a cancelled open does the same).
   w.CancelOpen();

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets everything up, builds, and runs every test; then the core and
 # command-line tests once more under AddressSanitizer and UBSan, once more
-# under ThreadSanitizer (series are calculated on several threads), and a
-# short run of every fuzz target, so that a reader's regression shows at once.
+# under ThreadSanitizer (series are calculated on several threads), and two
+# short runs of every fuzz target, the second on inputs up to 1 MiB, so that
+# a reader's regression shows at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,3 +26,5 @@ cmake --build build-tsan
 (cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j2)
 
 bash scripts/fuzz.sh 20 2
+# Once more on inputs up to 1 MiB, where fields and pastes reach the cell limit.
+bash scripts/fuzz.sh 10 2 1048576

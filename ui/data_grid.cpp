@@ -9,8 +9,8 @@
 #include <QPainter>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
-#include <limits>
 
+#include "core/limits.h"
 #include "ui/table_model.h"
 #include "ui/text.h"
 
@@ -50,9 +50,10 @@ class CellDelegate : public QStyledItemDelegate {
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override {
     auto* editor = qobject_cast<QLineEdit*>(QStyledItemDelegate::createEditor(parent, option, index));
-    // A line edit keeps 32,767 characters by default; a cell from a file may
-    // be longer, and the first keystroke would store the cut text.
-    editor->setMaxLength(std::numeric_limits<int>::max());
+    // A line edit keeps 32,767 characters by default; a cell may hold up to
+    // the cell limit, and the first keystroke would store the cut text.
+    // Typing and the editor's own paste stop at the limit.
+    editor->setMaxLength(static_cast<int>(vega::kMaxCellLength));
     // The table always holds what the user sees: each edit is committed at once.
     connect(editor, &QLineEdit::textEdited, this, [this, editor] {
       emit const_cast<CellDelegate*>(this)->commitData(editor);

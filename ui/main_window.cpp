@@ -61,6 +61,8 @@ const QString kPasteTooLarge =
     QStringLiteral("Вставляемый блок не помещается в таблицу:\nне более %1 наблюдений и %2 рядов.")
         .arg(vega::kMaxDataRows)
         .arg(vega::kMaxSeriesCount);
+const QString kPasteCellTooLong =
+    QStringLiteral("Вставляемый блок не помещается в таблицу:\nячейка длиннее %1 знаков.").arg(vega::kMaxCellLength);
 const QString kHelpFile = QStringLiteral("Help.doc");
 const QString kHelpMissing = QStringLiteral("Ошибка \nОтсутствует файл 'Help.doc'");
 const QString kSaveTitle = QStringLiteral("Сохранение таблицы данных");
@@ -431,6 +433,13 @@ void TForm1::RhelpExecute() {
 }
 
 void TForm1::StringGrid1Paste(QPoint cell, const QString& text) {
+  // Counted before it is converted and split: a refused paste costs no memory.
+  const vega::PasteFit fit = workspace_.CheckPaste(cell.x(), cell.y(), vega::MeasureTextBlock(Utf16(text)));
+  if (fit != vega::PasteFit::kFits) {
+    const QString& message = fit == vega::PasteFit::kCellTooLong ? kPasteCellTooLong : kPasteTooLarge;
+    Seam().ShowMessage(this, message, kErrorCaption, QMessageBox::Critical);
+    return;
+  }
   vega::TextBlock block = vega::SplitTextBlock(ToCp1251(text));
   const QRect pasted(cell, QSize(vega::BlockWidth(block), static_cast<int>(block.size())));
   if (!workspace_.PasteBlock(cell.x(), cell.y(), std::move(block))) {

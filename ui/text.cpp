@@ -50,3 +50,7 @@ void AppendCp1251(QString& text, std::string_view bytes) {
 }
 
 std::string ToCp1251(const QString& text) { return vega::Utf8ToCp1251(text.toStdString()); }
+
+std::u16string_view Utf16(const QString& text) {
+  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())};
+}

@@ -12,5 +12,7 @@ QString FromCp1251(std::string_view bytes);
 // has enough.
 void AppendCp1251(QString& text, std::string_view bytes);
 std::string ToCp1251(const QString& text);
+// The text's own UTF-16 code units, for the core to read without a copy.
+std::u16string_view Utf16(const QString& text);
 
 #endif

@@ -247,7 +247,9 @@ class CommandLine(unittest.TestCase):
     def test_csv_errors(self):
         unclosed = self.write("quote.csv", b"t;Y\r\n1;\"2\r\n")
         big = self.write("big.csv", b"," * 4194304)
+        title = self.write("title.csv", b"t/Y;" + b"7" * 1048577 + b"\r\n1;2\r\n2;4\r\n3;5\r\n")
         cases = [
+            (title, "Ошибка в файле %s: ячейка в строке 1 длиннее 1048576 знаков.\n" % title),
             (unclosed, "Ошибка в файле %s: незакрытая кавычка в строке 2.\n" % unclosed),
             (big, "Table too large: 4194305 columns x 1 rows (at most 4194304 cells)\n"),
             (self.dir.name + "/none.csv", "Cannot open file %s/none.csv\n" % self.dir.name),

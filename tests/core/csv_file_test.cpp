@@ -122,6 +122,37 @@ TEST(CsvRead, AQuoteOnlyTheDetectionSawOpenIsNoError) {
   EXPECT_EQ(Rows(table), (CsvRecords{{"a", "b,\"c"}}));
 }
 
+// The cell limit counts characters once decoded: 1048576 Cyrillic letters
+// are 2 MiB of UTF-8 and open. The line named is where the field begins.
+TEST(CsvRead, CellsLongerThanTheLimitAreRefusedBeforeAnythingIsStored) {
+  std::string cyrillic;
+  for (std::int64_t i = 0; i < kMaxCellLength; ++i) cyrillic += "\xD0\xB4";  // "д"
+  const std::string digits(static_cast<size_t>(kMaxCellLength), '7');
+  DataTable table;
+  ASSERT_EQ(ReadCsvBytes(table, "t;Y\n1;" + cyrillic + "\n", '.'), 0);
+  EXPECT_EQ(table.Cell(1, 1), std::string(static_cast<size_t>(kMaxCellLength), '\xE4'));
+  const struct {
+    const char* name;
+    std::string bytes;
+    int line;
+  } cases[] = {
+      {"numberField", "1;0." + digits + "\r\n2;4\r\n", 1},
+      {"title", "t/Y;" + digits + "7\r\n1;2\r\n", 1},
+      {"cyrillic", "t;Y\n1;\xD0\xB4" + cyrillic + "\n", 2},
+      {"afterAQuotedBreak", "t;\"a\nb\"\n1;2\n2;" + digits + "7", 4},
+      {"quotedOverLines", "t;Y\n1;\"\n" + digits + "\"\n", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataTable kept;
+    kept.SetCell(1, 1, "kept");
+    EXPECT_THAT([&] { (void)ReadCsvBytes(kept, c.bytes, '.'); },
+                ThrowsMessage<CellTooLong>(StrEq("ячейка в строке " + std::to_string(c.line) + " длиннее 1048576 знаков.")));
+    EXPECT_EQ(kept.ColCount(), kInitialColCount);
+    EXPECT_EQ(kept.Cell(1, 1), "kept");
+  }
+}
+
 TEST(CsvRead, TooManyCellsAreRefusedBeforeAnythingIsStored) {
   struct Case {
     const char* name;
@@ -167,7 +198,7 @@ TEST(CsvRead, RecordsKeptBesideTheTable) {
 }
 
 TEST(CsvRead, OneHugeFieldHeldThreeTimes) {
-  const std::size_t size = 16 << 20;
+  const auto size = static_cast<std::size_t>(kMaxCellLength);
   const std::string bytes = "t;Y1\r\n1;" + std::string(size, '7');
   DataTable table;
   ResetPeakBytes();
@@ -298,7 +329,9 @@ TEST_F(CsvFile, RefusedFilesLeaveEverythingAsItWas) {
   const std::string huge = Write("huge.csv", "");
   ASSERT_EQ(truncate(huge.c_str(), static_cast<off_t>(kMaxTableFileBytes) + 1), 0);
   const std::string unclosed = Write("quote.csv", "t;Y\r\n1;\"2\r\n");
+  const std::string longCell = Write("long.csv", "t;Y\r\n1;2\r\n2;" + std::string(1048577, '7') + "\r\n");
   const std::pair<std::string, std::string> cases[] = {
+      {longCell, "Ошибка в файле " + longCell + ": ячейка в строке 3 длиннее 1048576 знаков."},
       {dir_ + "/none.csv", "Cannot open file " + dir_ + "/none.csv"},
       {fifo, "Cannot open file " + fifo},
       {huge, "Table file too large: " + huge},

@@ -3,8 +3,10 @@
 // separators.
 #include <gtest/gtest.h>
 
+#include "core/limits.h"
 #include "core/text_block.h"
 #include "core/workspace.h"
+#include "tests/core/allocation_counter.h"
 
 namespace vega {
 namespace {
@@ -146,6 +148,58 @@ TEST(Paste, RefusedBlockChangesNothing) {
   EXPECT_FALSE(w.PasteBlock(1, 1, SplitTextBlock(Block(601, 1))));
   EXPECT_EQ(notices.cells + notices.resets, 0);
   w.table.SetObserver(nullptr);
+}
+
+// One wide row of empty cells over many one-cell rows: the short rows were
+// padded to the block's width before they were written, a string for every
+// cell of the rectangle whatever the text held.
+TEST(Paste, MemoryFollowsTheTextNotTheBlocksRectangle) {
+  std::string text(49, '\t');
+  text += '\n';
+  for (int r = 1; r < 600; ++r) text += "1\n";
+  Workspace w;
+  DialogOk(w, 5, 1);
+  TextBlock block = SplitTextBlock(text);
+  ResetPeakBytes();
+  const std::size_t before = PeakBytes();
+  ASSERT_TRUE(w.PasteBlock(1, 1, std::move(block)));
+  EXPECT_LE(PeakBytes() - before, 4 * sizeof(std::string) * static_cast<std::size_t>(w.table.StoredCells()) + 65536);
+  EXPECT_EQ(w.table.ColCount(), 51);
+  EXPECT_EQ(w.table.Cell(1, 600), "1");
+}
+
+// The count of clipboard text decides as the paste of its block would, with
+// the reason: the parameters' limits, or a cell longer than the cell limit.
+TEST(Paste, CheckAgreesWithThePaste) {
+  const std::string atLimit(static_cast<size_t>(kMaxCellLength), '7');
+  const struct {
+    const char* name;
+    int col;
+    int row;
+    std::string text;
+    PasteFit fit;
+  } cases[] = {
+      {"fits", 1, 1, Block(3, 2), PasteFit::kFits},
+      {"nothing", 1, 1, "", PasteFit::kFits},
+      {"upToTheLimits", 1, 1, Block(600, 50), PasteFit::kFits},
+      {"rowsBeyond", 1, 2, Block(600, 1), PasteFit::kBeyondLimits},
+      {"seriesBeyond", 2, 1, Block(1, 50), PasteFit::kBeyondLimits},
+      {"cellAtTheLimit", 1, 1, "1\t" + atLimit + "\n", PasteFit::kFits},
+      {"cellBeyondTheLimit", 1, 1, "1\t" + atLimit + "7\n", PasteFit::kCellTooLong},
+      {"cellBeyondTheLimitInABlockTooLarge", 1, 1, Block(700, 1) + atLimit + "7", PasteFit::kCellTooLong},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Workspace w;
+    DialogOk(w, 5, 1);
+    EXPECT_EQ(w.CheckPaste(c.col, c.row, MeasureTextBlock(c.text)), c.fit);
+    const bool pasted = w.PasteBlock(c.col, c.row, SplitTextBlock(c.text));
+    EXPECT_EQ(pasted, c.fit == PasteFit::kFits);
+    if (!pasted) {
+      EXPECT_EQ(w.table.ColCount(), 2);
+      EXPECT_EQ(w.table.RowCount(), 6);
+    }
+  }
 }
 
 }  // namespace

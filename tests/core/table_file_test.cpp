@@ -223,7 +223,10 @@ TEST_F(TableFile, RefusedFilesLeaveEverythingAsItWas) {
     std::string message;
     int colCount;  // the line 2 failure has set the column count already
   };
+  const std::string longCell =
+      Write("long.tdt", "2\r\n6\r\nt/Y\r\n1\r\n2\r\n3\r\n4\r\n5\r\nY1\r\n" + std::string(1048577, '7') + "\r\n");
   const Case cases[] = {
+      {"cellTooLong", longCell, "Ошибка в файле " + longCell + ": ячейка в строке 10 длиннее 1048576 знаков.", 2},
       {"missing", dir_ + "/none.tdt", "Cannot open file " + dir_ + "/none.tdt", 2},
       {"folder", dir_, "Cannot open file " + dir_, 2},
       {"pipe", fifo, "Cannot open file " + fifo, 2},
@@ -258,6 +261,16 @@ TEST_F(TableFile, RefusedFilesLeaveEverythingAsItWas) {
     EXPECT_EQ(w.parameters.SeriesCount(), 1);
     EXPECT_EQ(w.parameters.DataRows(), 5);
   }
+}
+
+// A cell of the cell limit opens; a longer line past the cells the counts
+// name is no cell and refuses nothing.
+TEST_F(TableFile, CellsUpToTheCellLimit) {
+  const std::string atLimit(static_cast<size_t>(kMaxCellLength), '\xE4');
+  Workspace w;
+  w.OpenTable(Write("limit.tdt", "2\r\n2\r\nt/Y\r\n1\r\n" + atLimit + "\r\n2\r\n" + atLimit + "x\r\n"));
+  EXPECT_EQ(w.table.Cell(1, 0), atLimit);
+  EXPECT_EQ(w.table.Cell(1, 1), "2");
 }
 
 // A file within both limits made of line breaks: only the 2 + C·R lines the

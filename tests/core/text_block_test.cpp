@@ -1,6 +1,9 @@
 #include "core/text_block.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+
+#include "tests/core/allocation_counter.h"
 
 namespace vega {
 namespace {
@@ -70,6 +73,39 @@ TEST(TextBlock, JoinedBlockSplitsBackToItself) {
   for (const TextBlock& block : blocks) {
     EXPECT_EQ(SplitTextBlock(JoinTextBlock(block)), block);
   }
+}
+
+// The count agrees with the split, for the code page's bytes and for the
+// clipboard's UTF-16 alike, and makes nothing: a paste too large is refused
+// before any of its cells exists.
+TEST(TextBlock, MeasureCountsWhatTheSplitMakesWithoutMakingIt) {
+  for (const SplitRow& row : kSplitRows) {
+    SCOPED_TRACE(row.name);
+    size_t longest = 0;
+    for (const auto& cells : row.block) {
+      for (const auto& cell : cells) longest = std::max(longest, cell.size());
+    }
+    const std::u16string utf16(row.text.begin(), row.text.end());  // ASCII and code page bytes alike, one unit each
+    const std::size_t before = AllocatedBytes();
+    const BlockShape shape = MeasureTextBlock(row.text);
+    const BlockShape shape16 = MeasureTextBlock(std::u16string_view(utf16));
+    EXPECT_EQ(AllocatedBytes(), before);
+    for (const BlockShape& s : {shape, shape16}) {
+      EXPECT_EQ(s.rows, static_cast<std::int64_t>(row.block.size()));
+      EXPECT_EQ(s.width, BlockWidth(row.block));
+      EXPECT_EQ(s.longestCell, static_cast<std::int64_t>(longest));
+    }
+  }
+}
+
+TEST(TextBlock, MeasureCountsASurrogatePairAsOneCharacter) {
+  // U+1F600 twice, a lone low and a lone high surrogate: each a "?" once
+  // converted.
+  const std::u16string text = u"1\t\xD83D\xDE00\xD83D\xDE00\xDE00\xD83D\n";
+  const BlockShape shape = MeasureTextBlock(std::u16string_view(text));
+  EXPECT_EQ(shape.rows, 1);
+  EXPECT_EQ(shape.width, 2);
+  EXPECT_EQ(shape.longestCell, 4);
 }
 
 TEST(TextBlock, WidthIsTheLongestRow) {

@@ -15,6 +15,7 @@
 
 #include "core/cp1251.h"
 #include "core/data_table.h"
+#include "core/limits.h"
 #include "ui/data_grid.h"
 #include "ui/table_model.h"
 #include "ui/text.h"
@@ -49,6 +50,7 @@ class DataGridTest : public QObject {
   void hugeCellFreezesTheGrid_data();
   void hugeCellFreezesTheGrid();
   void editingALongCellCutsIt();
+  void typingStopsAtTheCellLimit();
 
  private:
   // Opens the editor on model cell (row, col) and types `text` into it.
@@ -507,6 +509,18 @@ void DataGridTest::editingALongCellCutsIt() {
   QVERIFY(editor != nullptr);
   QTest::keyClick(editor, Qt::Key_End);
   QTest::keyClick(editor, Qt::Key_Y);
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCOMPARE(table_.Cell(1, 1), text + "y");
+}
+
+// No cell grows past the cell limit by typing: the editor takes no more.
+void DataGridTest::typingStopsAtTheCellLimit() {
+  const std::string text(static_cast<size_t>(vega::kMaxCellLength) - 1, 'x');
+  table_.SetCell(1, 1, text);
+  QLineEdit* editor = type(0, 0, QString());
+  QVERIFY(editor != nullptr);
+  QTest::keyClick(editor, Qt::Key_End);
+  QTest::keyClicks(editor, QStringLiteral("yz"));
   QTest::keyClick(editor, Qt::Key_Return);
   QCOMPARE(table_.Cell(1, 1), text + "y");
 }

@@ -1057,10 +1057,21 @@ void MainWindowTest::pasteRefused_data() {
   QTest::addColumn<int>("col");
   QTest::addColumn<int>("rows");
   QTest::addColumn<int>("cols");
+  QTest::addColumn<QString>("cellText");
+  QTest::addColumn<QString>("message");
 
-  QTest::newRow("601 observations") << 0 << 0 << 601 << 1;
-  QTest::newRow("51 series") << 0 << 0 << 1 << 51;
-  QTest::newRow("600 rows from row 2") << 1 << 0 << 600 << 1;
+  const QString tooLarge =
+      QStringLiteral("Вставляемый блок не помещается в таблицу:\nне более 600 наблюдений и 50 рядов.");
+  const QString cellTooLong =
+      QStringLiteral("Вставляемый блок не помещается в таблицу:\nячейка длиннее 1048576 знаков.");
+  const QString one = QStringLiteral("1");
+  QTest::newRow("601 observations") << 0 << 0 << 601 << 1 << one << tooLarge;
+  QTest::newRow("51 series") << 0 << 0 << 1 << 51 << one << tooLarge;
+  QTest::newRow("600 rows from row 2") << 1 << 0 << 600 << 1 << one << tooLarge;
+  QTest::newRow("cell too long") << 0 << 0 << 1 << 1 << QString(1048577, QChar(u'д')) << cellTooLong;
+  // The cell is named before the shape, whatever else is wrong.
+  QTest::newRow("cell too long in a block too large") << 0 << 0 << 1 << 51 << QString(1048577, QChar(u'7'))
+                                                      << cellTooLong;
 }
 
 void MainWindowTest::pasteRefused() {
@@ -1068,15 +1079,16 @@ void MainWindowTest::pasteRefused() {
   QFETCH(int, col);
   QFETCH(int, rows);
   QFETCH(int, cols);
+  QFETCH(QString, cellText);
+  QFETCH(QString, message);
 
   startWithTable(5, 1, 2, {"2", "4", "5", "4", "5"});
   QString text;
-  for (int r = 0; r < rows; ++r) text += QStringList(cols, QStringLiteral("1")).join('\t') + '\n';
+  for (int r = 0; r < rows; ++r) text += QStringList(cols, cellText).join('\t') + '\n';
   PasteAt(row, col, text);
 
   QCOMPARE(app_->seam.messages.size(), 1);
-  QCOMPARE(app_->seam.messages[0].text,
-           QStringLiteral("Вставляемый блок не помещается в таблицу:\nне более 600 наблюдений и 50 рядов."));
+  QCOMPARE(app_->seam.messages[0].text, message);
   QCOMPARE(app_->seam.messages[0].caption, kErrorCaption);
   QCOMPARE(app_->seam.messages[0].icon, QMessageBox::Critical);
   // Nothing pasted.

@@ -1,0 +1,216 @@
+// Peak memory at the limits, as a property of both programs. Every case runs
+// in a child process of its own; its peak resident set (the child's
+// ru_maxrss, from wait4) must stay within the bound any input keeps:
+//   2 x the file's size + 48 bytes per stored cell + 100 MiB,
+// in the windows with the undo history's 64 MiB besides, and a refused paste
+// within 2 x its text + 100 MiB; each on top of the same program's own
+// start-up size, measured here the same way with an empty table.
+// Sanitizers change memory: this test is built in the optimised tree only.
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/limits.h"
+#include "tests/ui/app_fixture.h"
+#include "ui/allocator.h"
+#include "ui/data_grid.h"
+#include "ui/main_window.h"
+
+namespace {
+
+constexpr std::int64_t kMiB = 1024 * 1024;
+constexpr std::int64_t kBytesPerStoredCell = 48;
+constexpr std::int64_t kAllowance = 100 * kMiB;
+constexpr std::int64_t kUndoHistory = 64 * kMiB;
+constexpr std::int64_t kBigField = 200 * kMiB;
+
+// A child's exit code and peak resident set.
+struct Child {
+  int exitCode = -1;
+  std::int64_t peakBytes = 0;
+};
+
+// Runs `work` in a forked child, whose return value is its exit code.
+Child InChild(const std::function<int()>& work) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) _exit(work());
+  int status = 0;
+  struct rusage usage {};
+  wait4(pid, &status, 0, &usage);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, static_cast<std::int64_t>(usage.ru_maxrss) * 1024};
+}
+
+// vega-report on a file, its output thrown away.
+Child VegaReport(const std::string& path) {
+  return InChild([&path] {
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    execl(VEGA_REPORT_PATH, VEGA_REPORT_PATH, path.c_str(), static_cast<char*>(nullptr));
+    return 127;
+  });
+}
+
+// The window program as a run starts it (the start-up dialog's OK), then
+// `command`; exits 0 when the command showed no message, 1 when it did.
+Child Windows(const std::function<void(AppFixture&)>& command) {
+  return InChild([&command] {
+    TuneAllocator();  // as the program's start-up does
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int argc = 1;
+    char name[] = "memory_test";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    AppFixture app;
+    app.Start(PressOk);
+    QApplication::processEvents();
+    command(app);
+    return app.seam.messages.isEmpty() ? 0 : 1;
+  });
+}
+
+Child OpenInWindows(const std::string& path) {
+  return Windows([&path](AppFixture& app) {
+    app.seam.answers << QString::fromStdString(path);
+    Form1->Ropen->trigger();
+  });
+}
+
+// A case's figures, so that a run shows how far each one is from its bound.
+void Show(const char* name, const char* program, std::int64_t peak, std::int64_t startUp, std::int64_t bound) {
+  std::printf("%-24s %-10s peak %5lld MiB, start-up %4lld MiB, bound %5lld MiB above it\n", name, program,
+              static_cast<long long>(peak / kMiB), static_cast<long long>(startUp / kMiB),
+              static_cast<long long>(bound / kMiB));
+}
+
+void WriteRepeated(std::FILE* file, char byte, std::int64_t count) {
+  const std::string chunk(1 << 20, byte);
+  for (; count > 0; count -= static_cast<std::int64_t>(chunk.size())) {
+    std::fwrite(chunk.data(), 1, static_cast<size_t>(std::min<std::int64_t>(count, 1 << 20)), file);
+  }
+}
+
+class Memory : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vega-memory-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    std::FILE* file = std::fopen(At("empty.csv").c_str(), "wb");
+    std::fclose(file);
+    // The tall table at the cell limit: 2 x 2,097,152 cells.
+    file = std::fopen(At("tall.csv").c_str(), "wb");
+    std::fputs("t,y\r\n", file);
+    for (int i = 1; i < static_cast<int>(vega::kMaxTableCells / 2); ++i) {
+      std::fprintf(file, "%d,%d%s\r\n", i, i / 2, i % 2 != 0 ? ".5" : "");
+    }
+    std::fclose(file);
+    // A first record of numbers (data, not a header) with a field of 200 MiB.
+    file = std::fopen(At("number.csv").c_str(), "wb");
+    std::fputs("1;0.", file);
+    WriteRepeated(file, '7', kBigField);
+    std::fputs("\r\n2;4\r\n3;5\r\n", file);
+    std::fclose(file);
+    file = std::fopen(At("title.csv").c_str(), "wb");
+    std::fputs("t/Y;", file);
+    WriteRepeated(file, '7', kBigField);
+    std::fputs("\r\n1;2\r\n2;4\r\n3;5\r\n", file);
+    std::fclose(file);
+    // The largest file read, refused at its end for a quote never closed.
+    file = std::fopen(At("quote.csv").c_str(), "wb");
+    std::fputs("t/Y;\"", file);
+    WriteRepeated(file, 'x', static_cast<std::int64_t>(vega::kMaxTableFileBytes) - 5);
+    std::fclose(file);
+    reportStartUp_ = VegaReport(At("empty.csv")).peakBytes;
+    windowsStartUp_ = Windows([](AppFixture&) {}).peakBytes;
+  }
+
+  static void TearDownTestSuite() { std::filesystem::remove_all(dir_); }
+
+  static std::string At(const char* name) { return dir_ + "/" + name; }
+
+  static std::int64_t FileBound(const std::string& path, std::int64_t storedCells) {
+    return 2 * static_cast<std::int64_t>(std::filesystem::file_size(path)) + kBytesPerStoredCell * storedCells +
+           kAllowance;
+  }
+
+  static std::string dir_;
+  static std::int64_t reportStartUp_;
+  static std::int64_t windowsStartUp_;
+};
+
+std::string Memory::dir_;
+std::int64_t Memory::reportStartUp_ = 0;
+std::int64_t Memory::windowsStartUp_ = 0;
+
+struct OpenCase {
+  const char* name;
+  const char* file;
+  std::int64_t storedCells;
+  bool opens;
+};
+
+const OpenCase kOpenCases[] = {
+    {"tallAtTheCellLimit", "tall.csv", vega::kMaxTableCells, true},
+    {"numberFieldOf200MiB", "number.csv", 0, false},
+    {"titleOf200MiB", "title.csv", 0, false},
+    {"refusedFileOf256MiB", "quote.csv", 0, false},
+};
+
+TEST_F(Memory, OpeningAndCalculatingStayWithinTheBound) {
+  ASSERT_GT(reportStartUp_, 0);
+  ASSERT_GT(windowsStartUp_, 0);
+  for (const OpenCase& c : kOpenCases) {
+    SCOPED_TRACE(c.name);
+    const std::int64_t bound = FileBound(At(c.file), c.storedCells);
+    const Child report = VegaReport(At(c.file));
+    Show(c.name, "vega-report", report.peakBytes, reportStartUp_, bound);
+    EXPECT_EQ(report.exitCode == 2, !c.opens);
+    EXPECT_LE(report.peakBytes, reportStartUp_ + bound) << "vega-report, MiB: " << report.peakBytes / kMiB;
+    const Child windows = OpenInWindows(At(c.file));
+    Show(c.name, "windows", windows.peakBytes, windowsStartUp_, bound + kUndoHistory);
+    EXPECT_EQ(windows.exitCode, c.opens ? 0 : 1);
+    EXPECT_LE(windows.peakBytes, windowsStartUp_ + bound + kUndoHistory)
+        << "windows, MiB: " << windows.peakBytes / kMiB;
+  }
+}
+
+// Ctrl+V of clipboard text that makes a block too large: counted, refused,
+// never split.
+TEST_F(Memory, RefusedPasteStaysWithinTwiceItsText) {
+  const struct {
+    const char* name;
+    QString unit;
+    qsizetype count;  // the text is the unit so many times
+  } cases[] = {
+      {"1000RowsOf16383Tabs", QString(16383, QChar(u'\t')) + QChar(u'\n'), 1000},
+      {"10MBOfLineFeeds", QStringLiteral("\n"), 10'000'000},
+      {"100MBOfTabs", QStringLiteral("\t"), 100'000'000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Child windows = Windows([&c](AppFixture&) {
+      QGuiApplication::clipboard()->setText(c.unit.repeated(c.count));
+      QTest::keyClick(Form1->StringGrid1, Qt::Key_V, Qt::ControlModifier);
+    });
+    EXPECT_EQ(windows.exitCode, 1);
+    const std::int64_t length = c.unit.size() * c.count;
+    Show(c.name, "windows", windows.peakBytes, windowsStartUp_, 2 * length + kAllowance);
+    EXPECT_LE(windows.peakBytes, windowsStartUp_ + 2 * length + kAllowance)
+        << "windows, MiB: " << windows.peakBytes / kMiB;
+  }
+}
+
+}  // namespace
