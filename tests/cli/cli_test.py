@@ -23,6 +23,7 @@ COMMA = table_file(["2", "6", "t/Y", "1", "2", "3", "4", "5", "Y1", "2,5", "4", 
 BROKEN = table_file(["3", "6", "t/Y", "1", "2", "3", "4", "5", "Y1", "2", "4", "5", "4", "5",
                      "Y2", "1", "2", "", "4", "5"])
 INPUT_ERROR = "Ошибка ввода.\nЗаполните таблицу полностью!\n"
+BROKEN_ERROR = INPUT_ERROR + "Ряд Y2, наблюдение 3: '' не является числом.\n"
 
 
 def table_of_records(records):
@@ -131,6 +132,8 @@ class CommandLine(unittest.TestCase):
     def test_json_document(self):
         document = self.json_of([])
         self.assertIsNone(document["error"])
+        self.assertEqual(list(document), ["rows", "lead", "series", "error", "cell"])
+        self.assertIsNone(document["cell"])
         series = document["series"][0]
         self.assertEqual(list(series), ["title", "Tcp", "Ycp", "a1", "a0", "S", "P", "random", "verdict", "student",
                                         "forecast"])
@@ -167,7 +170,7 @@ class CommandLine(unittest.TestCase):
         path = self.write("broken.tdt", BROKEN)
         report = run([path])
         self.assertEqual(report.returncode, 1)
-        self.assertEqual(report.stderr.decode(), INPUT_ERROR)
+        self.assertEqual(report.stderr.decode(), BROKEN_ERROR)
         lines = report.stdout.decode().split("\n")
         self.assertEqual(lines[-3:], ["", "   Прогнозные значения по Y2", ""])
         self.assertEqual(report.stdout.decode().count("Коэффициент t-Стьюдента"), 1)
@@ -183,7 +186,32 @@ class CommandLine(unittest.TestCase):
         parsed = json.loads(document.stdout)
         self.assertEqual(len(parsed["series"]), 1)
         self.assertEqual(parsed["error"], "Ошибка ввода. Заполните таблицу полностью!")
-        self.assertEqual(document.stderr.decode(), INPUT_ERROR)
+        self.assertEqual(parsed["cell"], {"column": 2, "row": 3, "text": ""})
+        self.assertEqual(document.stderr.decode(), BROKEN_ERROR)
+
+    def test_calculation_error_names_the_cell(self):
+        long_title = "Выручка" * 10
+        long_text = "\0" + "ж" * 70
+        cases = [
+            # title, cells of Y1, the line after the message, the JSON cell
+            ("Y1", ["2", "4", "x", "", "5"], "Ряд Y1, наблюдение 3: 'x' не является числом.\n",
+             {"column": 1, "row": 3, "text": "x"}),
+            (long_title, ["2", long_text, "5", "4", "5"],
+             "Ряд %s…, наблюдение 2: '\\0%s…' не является числом.\n" % (long_title[:64], "ж" * 63),
+             {"column": 1, "row": 2, "text": long_text}),
+            ("Y1", ["2", "4", "1e5000", "4", "5"], "Ряд Y1, наблюдение 3: '1e5000' не является числом.\n",
+             {"column": 1, "row": 3, "text": "1e5000"}),
+            # The arithmetic failed: no cell to name.
+            ("Y1", ["1e20", "5e20", "1e20", "5e20", "1e20"], "", None),
+        ]
+        for title, values, line, cell in cases:
+            with self.subTest(title=title[:8], values=values[:3]):
+                path = self.write("cell.tdt", table_of_records(
+                    [["t/Y", title]] + [[str(2000 + i), v] for i, v in enumerate(values)]))
+                report = run([path])
+                self.assertEqual((report.returncode, report.stderr.decode()), (1, INPUT_ERROR + line))
+                document = run(["--json", path])
+                self.assertEqual(json.loads(document.stdout)["cell"], cell)
 
     def test_encodings(self):
         utf8 = run([self.worked])
@@ -273,7 +301,7 @@ class CommandLine(unittest.TestCase):
                 with open("/dev/full", "wb") as full:
                     result = run(args, stdout=full)
                 self.assertEqual(result.returncode, 2)
-                self.assertEqual(result.stderr.decode(), "Stream write error\n" + INPUT_ERROR)
+                self.assertEqual(result.stderr.decode(), "Stream write error\n" + BROKEN_ERROR)
 
 
 if __name__ == "__main__":
