@@ -44,7 +44,7 @@ bool Workspace::PasteBlock(int col, int row, TextBlock block) {
     parameters.SetSeriesCount(static_cast<int>(seriesCount));
     table.ApplyShape(parameters.DataRows(), parameters.SeriesCount());
   }
-  AdoptDecimalSeparator(block, separators.decimal);
+  AdoptForeignTexts(block, separators.decimal);
   for (size_t r = 0; r < block.size(); ++r) {
     auto& cells = block[r];
     cells.resize(static_cast<size_t>(width));

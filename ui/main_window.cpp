@@ -430,7 +430,9 @@ void TForm1::RhelpExecute() {
 }
 
 void TForm1::StringGrid1Paste(QPoint cell, const QString& text) {
-  vega::TextBlock block = vega::SplitTextBlock(ToCp1251(text));
+  // Split as UTF-8: numbers as spreadsheets write them are recognised
+  // before the conversion to the code page.
+  vega::TextBlock block = vega::SplitTextBlock(text.toStdString());
   const QRect pasted(cell, QSize(vega::BlockWidth(block), static_cast<int>(block.size())));
   if (!workspace_.PasteBlock(cell.x(), cell.y(), std::move(block))) {
     Seam().ShowMessage(this, kPasteTooLarge, kErrorCaption, QMessageBox::Critical);

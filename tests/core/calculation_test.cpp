@@ -466,14 +466,16 @@ TEST(ForecastCsv, EveryPositionOfEverySeriesWithBoundsAfterN) {
   f.table.SetCell(2, 0, Utf8ToCp1251("Спрос; шт."));
   ASSERT_TRUE(f.Run());
   const std::string bytes = CsvFileBytes(ForecastRecords(f.sink.forecasts, f.list, f.decimal), f.decimal);
+  // Numbers with a decimal comma are quoted, for an import that splits at
+  // commas too.
   const std::string series =
-      "1;2,79999971389771;;\r\n"
-      "2;3,39999985694885;;\r\n"
+      "1;\"2,79999971389771\";;\r\n"
+      "2;\"3,39999985694885\";;\r\n"
       "3;4;;\r\n"
-      "4;4,59999990463257;;\r\n"
-      "5;5,19999980926514;;\r\n"
-      "6;5,80000019073486;4,67750310897827;6,92249727249146\r\n"
-      "7;6,40000009536743;5,10385227203369;7,69614791870117\r\n";
+      "4;\"4,59999990463257\";;\r\n"
+      "5;\"5,19999980926514\";;\r\n"
+      "6;\"5,80000019073486\";\"4,67750310897827\";\"6,92249727249146\"\r\n"
+      "7;\"6,40000009536743\";\"5,10385227203369\";\"7,69614791870117\"\r\n";
   const auto withTitle = [&series](const std::string& title) {
     std::string records;
     for (size_t start = 0; start < series.size();) {
