@@ -266,9 +266,42 @@ class CommandLine(unittest.TestCase):
                 self.assertEqual(expected.returncode, 0)
                 self.assertEqual(run(["--decimal", decimal, numbers]).stdout, expected.stdout)
 
+    def test_csv_as_spreadsheets_write_it(self):
+        # Years or quarters in column t, a title line above the table and
+        # notes below it, numbers grouped with no-break spaces: the report of
+        # the table alone, numbered 1 ... n.
+        numbered = self.write("numbered.tdt", table_of_records(
+            [["t/Y", "Выручка"]] + [[str(i), v] for i, v in enumerate(["1512,3", "1600", "1580,5", "1701,25"], 1)]))
+        expected = run(["--decimal", ",", numbered])
+        self.assertEqual(expected.returncode, 0, expected.stderr)
+        rows = [["2012", "1\u00A0512,30"], ["2013", "1\u00A0600"], ["2014", "1\u00A0580,50"], ["2015", "1\u202F701,25"]]
+        files = {
+            "years.csv": csv_of_records([["Год", "Выручка"]] + rows),
+            "quarters.csv": csv_of_records([["Квартал", "Выручка"]] + [["2012 Q%d" % q, v] for q, (_, v) in
+                                                                        enumerate(rows, 1)]),
+            "titled.csv": csv_of_records([["Таблица 1. Основные показатели, 2012–2023 гг.", ""], ["", ""],
+                                          ["Год", "Выручка"]] + rows + [["", ""], ["Источник: отчёт", ""]]),
+            "unicode.txt": csv_of_records([["Год", "Выручка"]] + rows, separator="\t", encoding="utf-16"),
+        }
+        for name, data in files.items():
+            with self.subTest(name=name):
+                got = run(["--decimal", ",", self.write(name, data)])
+                self.assertEqual((got.returncode, got.stderr), (0, b""))
+                self.assertEqual(got.stdout, expected.stdout)
+
+    def test_workbooks_are_refused(self):
+        for name, data in (("book.xlsx", b"PK\x03\x04\x14\x00"), ("book.ods", b"PK\x03\x04"),
+                           ("book.xls", b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1"), ("book.csv", b"PK\x03\x04")):
+            with self.subTest(name=name):
+                path = self.write(name, data)
+                result = run([path])
+                self.assertEqual((result.returncode, result.stdout, result.stderr.decode()), (
+                    2, b"", "Файл %s — книга электронной таблицы. Сохраните лист в формате CSV и откройте CSV.\n"
+                    % path))
+
     def test_csv_errors(self):
         unclosed = self.write("quote.csv", b"t;Y\r\n1;\"2\r\n")
-        big = self.write("big.csv", b"," * 4194304)
+        big = self.write("big.csv", b"," * 4194304 + b"1")
         cases = [
             (unclosed, "Ошибка в файле %s: незакрытая кавычка в строке 2.\n" % unclosed),
             (big, "Table too large: 4194305 columns x 1 rows (at most 4194304 cells)\n"),
