@@ -34,12 +34,7 @@ void AppendQuoted(std::string& out, const std::string& field) {
 // three), a quote or a line break, and when it is a number as spreadsheets
 // write it, which the reader would make plain.
 void AppendField(std::string& out, const std::string& field) {
-  const auto spreadsheetNumber = [&field] {
-    std::string plain = field;
-    return PlainSpreadsheetNumberCp1251(plain) != ForeignNumber::kAsItStands;
-  };
-  if (field.find_first_of("\t;,\"\r\n") != std::string::npos ||
-      (field.find_first_of(" \xA0") != std::string::npos && spreadsheetNumber())) {
+  if (field.find_first_of("\t;,\"\r\n") != std::string::npos || IsSpreadsheetNumber(field, false)) {
     AppendQuoted(out, field);
   } else {
     out += Cp1251ToUtf8(field);
@@ -72,8 +67,6 @@ class Scanner {
   bool AtEnd() const { return pos_ == bytes_.size(); }
   // An empty record is a line with nothing on it; "" is a record of one field.
   bool AtEmptyRecord() const { return !AtEnd() && (bytes_[pos_] == '\r' || bytes_[pos_] == '\n'); }
-  // The separator that ended the last field read.
-  char Separator() const { return separator_; }
   // The line (from 1) the scan stands on, or where the unclosed quote opened.
   int Line() const { return line_; }
   // Whether the next field starts with a quote.
@@ -116,7 +109,6 @@ class Scanner {
       ++line_;
       return End::kRecord;
     }
-    separator_ = c;
     return End::kField;
   }
 
@@ -134,7 +126,6 @@ class Scanner {
   size_t unquotedStart_ = 0;
   size_t unquotedEnd_ = 0;
   int line_ = 1;
-  char separator_ = 0;
   std::array<bool, 256> ends_{};
 };
 
@@ -168,13 +159,7 @@ struct Encoding {
   // Whether a field reads as a number, plain or as spreadsheets write it,
   // with either decimal separator.
   bool ReadsAsNumber(std::string_view raw, bool quoted) const {
-    if (ReadsAsNumberWithEitherSeparator(raw)) return true;
-    // Only a text with a blank or a character beyond ASCII can still be one.
-    if (quoted || std::none_of(raw.begin(), raw.end(), [](char c) { return c == ' ' || (c & 0x80) != 0; })) {
-      return false;
-    }
-    std::string text(raw);
-    return Decode(text, false) != ForeignNumber::kAsItStands && ReadsAsNumberWithEitherSeparator(text);
+    return ReadsAsNumberWithEitherSeparator(raw) || (!quoted && IsSpreadsheetNumber(raw, utf8));
   }
 };
 
@@ -361,9 +346,10 @@ std::string CsvFileBytes(const CsvRecords& records, char decimal) {
   const size_t contentFrom = static_cast<size_t>(firstContent - records.begin());
   const size_t contentTo = records.size() - static_cast<size_t>(lastContent - records.rbegin());
   // A first record of numbers only would read as data.
-  const bool numberTitles = !records.empty() && std::all_of(records[0].begin(), records[0].end(), [](std::string field) {
-    return ReadsAsNumberWithEitherSeparator(field) || (PlainSpreadsheetNumberCp1251(field) != ForeignNumber::kAsItStands);
-  });
+  const bool numberTitles =
+      !records.empty() && std::all_of(records[0].begin(), records[0].end(), [](const std::string& field) {
+        return ReadsAsNumberWithEitherSeparator(field) || IsSpreadsheetNumber(field, false);
+      });
   std::string out(kByteOrderMark);
   for (size_t r = 0; r < records.size(); ++r) {
     const auto& record = records[r];

@@ -6,55 +6,85 @@
 namespace vega {
 namespace {
 
-constexpr char32_t kMinusSign = 0x2212;
 constexpr std::string_view kMinusSignUtf8 = "\xE2\x88\x92";
 
-bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
-bool IsGroupingCharacter(char32_t c) { return c == ' ' || c == 0x00A0 || c == 0x202F; }
-
-// The code points of a short text, for looking a few ahead.
-std::u32string CodePoints(std::string_view utf8) {
-  std::u32string out;
-  while (!utf8.empty()) out += NextUtf8(utf8);
-  return out;
+size_t DigitsAt(std::string_view text, size_t at) {
+  size_t end = at;
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+  return end - at;
 }
 
-// The plain text of a grouped number, or "" when the text is none.
-std::string PlainGroupedNumber(const std::u32string& text) {
+bool StartsAt(std::string_view text, size_t at, std::string_view part) { return text.substr(at, part.size()) == part; }
+
+// The length of the grouping character at `at`, 0 when there is none: a
+// blank, U+00A0 or U+202F in UTF-8; a blank or the no-break space 0xA0 in
+// Windows-1251.
+size_t GroupingAt(std::string_view text, size_t at, bool utf8) {
+  if (StartsAt(text, at, " ")) return 1;
+  if (!utf8) return StartsAt(text, at, "\xA0") ? 1 : 0;
+  if (StartsAt(text, at, "\xC2\xA0")) return 2;
+  return StartsAt(text, at, "\xE2\x80\xAF") ? 3 : 0;
+}
+
+// Whether the text is a grouped number, and then its plain text added to
+// `plain` when one is given. Looks at each character once and gives up at
+// the first that does not fit, so a long text costs nothing.
+bool ScanGroupedNumber(std::string_view text, bool utf8, std::string* plain) {
+  const auto add = [plain](std::string_view part) {
+    if (plain != nullptr) plain->append(part);
+  };
   size_t i = 0;
   const size_t n = text.size();
-  const auto digitsFrom = [&text, n](size_t from) {
-    size_t end = from;
-    while (end < n && IsDigit(text[end])) ++end;
-    return end - from;
-  };
   while (i < n && text[i] == ' ') ++i;
-  std::string plain;
-  if (i < n && (text[i] == '-' || text[i] == kMinusSign)) {
-    plain += '-';
+  if (StartsAt(text, i, "-") || StartsAt(text, i, "+")) {
+    if (text[i] == '-') add("-");
     ++i;
-  } else if (i < n && text[i] == '+') {
-    ++i;
+  } else if (utf8 && StartsAt(text, i, kMinusSignUtf8)) {
+    add("-");
+    i += kMinusSignUtf8.size();
   }
-  const size_t lead = digitsFrom(i);
-  if (lead < 1 || lead > 3) return {};
+  const size_t lead = DigitsAt(text, i);
+  if (lead < 1 || lead > 3) return false;
+  add(text.substr(i, lead));
+  i += lead;
   int groups = 0;
-  for (;;) {
-    for (const size_t end = i + digitsFrom(i); i < end; ++i) plain += static_cast<char>(text[i]);
-    if (i + 1 < n && IsGroupingCharacter(text[i]) && digitsFrom(i + 1) == 3) {
-      ++i;
-      ++groups;
-      continue;
-    }
-    break;
+  for (size_t grouping = GroupingAt(text, i, utf8); grouping > 0 && DigitsAt(text, i + grouping) == 3;
+       grouping = GroupingAt(text, i, utf8)) {
+    add(text.substr(i + grouping, 3));
+    i += grouping + 3;
+    ++groups;
   }
-  if (groups == 0) return {};
-  if (i + 1 < n && (text[i] == '.' || text[i] == ',') && digitsFrom(i + 1) > 0) {
-    plain += static_cast<char>(text[i++]);
-    for (const size_t end = i + digitsFrom(i); i < end; ++i) plain += static_cast<char>(text[i]);
+  if (groups == 0) return false;
+  if (i < n && (text[i] == '.' || text[i] == ',') && DigitsAt(text, i + 1) > 0) {
+    const size_t fraction = DigitsAt(text, i + 1);
+    add(text.substr(i, fraction + 1));
+    i += fraction + 1;
   }
   while (i < n && text[i] == ' ') ++i;
-  return i == n ? plain : std::string();
+  return i == n;
+}
+
+// The plain text of a grouped number, or "" when the text is none; checked
+// before it is made, so that a long text that is none makes nothing.
+std::string PlainGroupedNumber(std::string_view text, bool utf8) {
+  std::string plain;
+  if (ScanGroupedNumber(text, utf8, nullptr)) ScanGroupedNumber(text, utf8, &plain);
+  return plain;
+}
+
+// The text with every U+2212 as "-", when it then reads as a number.
+bool SignedNumber(std::string_view utf8, std::string& out) {
+  if (utf8.find(kMinusSignUtf8) == std::string_view::npos) return false;
+  out.clear();
+  for (size_t i = 0; i < utf8.size();) {
+    if (StartsAt(utf8, i, kMinusSignUtf8)) {
+      out += '-';
+      i += kMinusSignUtf8.size();
+    } else {
+      out += utf8[i++];
+    }
+  }
+  return ReadsAsNumberWithEitherSeparator(out);
 }
 
 }  // namespace
@@ -65,35 +95,28 @@ bool ReadsAsNumberWithEitherSeparator(std::string_view text) {
 }
 
 ForeignNumber PlainSpreadsheetNumber(std::string& utf8) {
-  // Most texts hold no blank and no character these rules look for; the
-  // others are short.
-  if (utf8.find_first_of(" \xC2\xE2") == std::string::npos) return ForeignNumber::kAsItStands;
-  std::string plain = PlainGroupedNumber(CodePoints(utf8));
-  if (!plain.empty()) {
+  if (std::string plain = PlainGroupedNumber(utf8, true); !plain.empty()) {
     utf8 = std::move(plain);
     return ForeignNumber::kGrouped;
   }
-  if (utf8.find(kMinusSignUtf8) == std::string::npos) return ForeignNumber::kAsItStands;
-  std::string signed_;
-  for (size_t i = 0; i < utf8.size();) {
-    if (utf8.compare(i, kMinusSignUtf8.size(), kMinusSignUtf8) == 0) {
-      signed_ += '-';
-      i += kMinusSignUtf8.size();
-    } else {
-      signed_ += utf8[i++];
-    }
+  if (std::string signed_; SignedNumber(utf8, signed_)) {
+    utf8 = std::move(signed_);
+    return ForeignNumber::kSigned;
   }
-  if (!ReadsAsNumberWithEitherSeparator(signed_)) return ForeignNumber::kAsItStands;
-  utf8 = std::move(signed_);
-  return ForeignNumber::kSigned;
+  return ForeignNumber::kAsItStands;
 }
 
 ForeignNumber PlainSpreadsheetNumberCp1251(std::string& text) {
-  if (text.find_first_of(" \xA0") == std::string::npos) return ForeignNumber::kAsItStands;
-  std::string plain = PlainGroupedNumber(CodePoints(Cp1251ToUtf8(text)));
+  std::string plain = PlainGroupedNumber(text, false);
   if (plain.empty()) return ForeignNumber::kAsItStands;
   text = std::move(plain);
   return ForeignNumber::kGrouped;
+}
+
+bool IsSpreadsheetNumber(std::string_view text, bool utf8) {
+  if (ScanGroupedNumber(text, utf8, nullptr)) return true;
+  std::string signed_;
+  return utf8 && SignedNumber(text, signed_);
 }
 
 void DecimalSeparatorRule::Observe(std::string_view text) {

@@ -40,6 +40,9 @@ ForeignNumber PlainSpreadsheetNumber(std::string& utf8);
 // The same for a Windows-1251 text, whose grouping characters can only be
 // the blank and the no-break space.
 ForeignNumber PlainSpreadsheetNumberCp1251(std::string& text);
+// Whether a text (UTF-8 or Windows-1251) is one of these numbers, without
+// copying it.
+bool IsSpreadsheetNumber(std::string_view text, bool utf8);
 
 // The decimal rule one text at a time, for texts too many to hold at once (a
 // large file is read twice instead): every text (Windows-1251, already made

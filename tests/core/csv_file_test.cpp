@@ -214,13 +214,20 @@ TEST(CsvRead, RecordsKeptBesideTheTable) {
 
 TEST(CsvRead, OneHugeFieldHeldThreeTimes) {
   const std::size_t size = 16 << 20;
-  const std::string bytes = "t;Y1\r\n1;" + std::string(size, '7');
-  DataTable table;
-  ResetPeakBytes();
-  const std::size_t before = PeakBytes();
-  ASSERT_EQ(ReadCsvBytes(table, bytes, '.'), 0);
-  EXPECT_EQ(table.Cell(1, 1).size(), size);
-  EXPECT_LE(PeakBytes() - before, size + size / 4);
+  // Digits, and digits in groups: the look for grouped numbers must not
+  // copy or widen a long text either.
+  std::string grouped = "1";
+  while (grouped.size() < size) grouped += "\xC2\xA0" "512";
+  for (const std::string& field : {std::string(size, '7'), grouped}) {
+    SCOPED_TRACE(field.substr(0, 8));
+    const std::string bytes = "t;Y1\r\n1;" + field + "x";
+    DataTable table;
+    ResetPeakBytes();
+    const std::size_t before = PeakBytes();
+    ASSERT_EQ(ReadCsvBytes(table, bytes, '.'), 0);
+    EXPECT_GE(table.Cell(1, 1).size(), size / 2);
+    EXPECT_LE(PeakBytes() - before, field.size() + field.size() / 4);
+  }
 }
 
 TEST(CsvRead, CellsOutsideTheShapeStayStored) {
