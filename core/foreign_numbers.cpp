@@ -20,7 +20,9 @@ bool StartsAt(std::string_view text, size_t at, std::string_view part) { return 
 // blank, U+00A0 or U+202F in UTF-8; a blank or the no-break space 0xA0 in
 // Windows-1251.
 size_t GroupingAt(std::string_view text, size_t at, bool utf8) {
-  if (StartsAt(text, at, " ")) return 1;
+  if (at >= text.size()) return 0;
+  if (text[at] == ' ') return 1;
+  if (static_cast<unsigned char>(text[at]) < 0x80) return 0;
   if (!utf8) return StartsAt(text, at, "\xA0") ? 1 : 0;
   if (StartsAt(text, at, "\xC2\xA0")) return 2;
   return StartsAt(text, at, "\xE2\x80\xAF") ? 3 : 0;
@@ -36,7 +38,7 @@ bool ScanGroupedNumber(std::string_view text, bool utf8, std::string* plain) {
   size_t i = 0;
   const size_t n = text.size();
   while (i < n && text[i] == ' ') ++i;
-  if (StartsAt(text, i, "-") || StartsAt(text, i, "+")) {
+  if (i < n && (text[i] == '-' || text[i] == '+')) {
     if (text[i] == '-') add("-");
     ++i;
   } else if (utf8 && StartsAt(text, i, kMinusSignUtf8)) {
@@ -74,7 +76,9 @@ std::string PlainGroupedNumber(std::string_view text, bool utf8) {
 
 // The text with every U+2212 as "-", when it then reads as a number.
 bool SignedNumber(std::string_view utf8, std::string& out) {
-  if (utf8.find(kMinusSignUtf8) == std::string_view::npos) return false;
+  if (utf8.find(kMinusSignUtf8.front()) == std::string_view::npos || utf8.find(kMinusSignUtf8) == std::string_view::npos) {
+    return false;
+  }
   out.clear();
   for (size_t i = 0; i < utf8.size();) {
     if (StartsAt(utf8, i, kMinusSignUtf8)) {
