@@ -73,7 +73,7 @@ std::string JsonOpening(int rows, int lead) {
   return "{\"rows\": " + std::to_string(rows) + ", \"lead\": " + std::to_string(lead) + ", \"series\": [";
 }
 
-std::string JsonClosing(const char* error) {
+std::string JsonClosing(const char* error, const std::optional<vega::FailedCell>& cell) {
   std::string out = "], \"error\": ";
   if (error == nullptr) {
     out += "null";
@@ -83,6 +83,13 @@ std::string JsonClosing(const char* error) {
       if (c == '\n') c = ' ';
     }
     out += JsonString(oneLine);
+  }
+  out += ", \"cell\": ";
+  if (cell) {
+    out += "{\"column\": " + std::to_string(cell->column) + ", \"row\": " + std::to_string(cell->row) +
+           ", \"text\": " + JsonString(vega::Cp1251ToUtf8(cell->text)) + "}";
+  } else {
+    out += "null";
   }
   return out + "}\n";
 }

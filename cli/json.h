@@ -1,10 +1,12 @@
 #ifndef CLI_JSON_H
 #define CLI_JSON_H
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/calculate.h"
+#include "core/errors.h"
 
 namespace cli {
 
@@ -18,10 +20,11 @@ std::string JsonSeries(const vega::SeriesResult& series);
 // The document comes in parts, so that it is written as the series complete:
 // the opening with the parameters, the completed series with the separator
 // between them, and the closing with the error message (UTF-8, its line
-// breaks as blanks) or null, and a line feed.
+// breaks as blanks) or null, the cell that caused the error
+// ({"column", "row", "text"}, the whole text) or null, and a line feed.
 std::string JsonOpening(int rows, int lead);
 inline constexpr char kJsonSeriesSeparator[] = ", ";
-std::string JsonClosing(const char* error);
+std::string JsonClosing(const char* error, const std::optional<vega::FailedCell>& cell);
 
 }  // namespace cli
 

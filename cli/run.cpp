@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <optional>
 #include <sys/stat.h>
 
 #include "cli/heap.h"
@@ -11,6 +12,7 @@
 #include "cli/output_stream.h"
 #include "core/calculate.h"
 #include "core/errors.h"
+#include "core/input_excerpt.h"
 #include "core/report.h"
 #include "core/table_file.h"
 
@@ -25,8 +27,9 @@ class Writer : public vega::CalculationSink {
  public:
   explicit Writer(OutputStream& output) : output_(output) {}
   void Entry(std::string_view) override {}
-  // After the calculation, with the message of its failure or null.
-  virtual void Finish(const char* /*error*/) {}
+  // After the calculation, with the message of its failure or null, and
+  // the cell that caused it, if one did.
+  virtual void Finish(const char* /*error*/, const std::optional<vega::FailedCell>& /*cell*/) {}
   // Where the calculation appends the trend values, null when this output
   // has no use for them.
   virtual std::vector<std::string>* ForecastList() { return nullptr; }
@@ -80,7 +83,9 @@ class JsonWriter : public Writer {
     first_ = false;
     output_.Put(JsonSeries(series));
   }
-  void Finish(const char* error) override { output_.Put(JsonClosing(error)); }
+  void Finish(const char* error, const std::optional<vega::FailedCell>& cell) override {
+    output_.Put(JsonClosing(error, cell));
+  }
 
  private:
   bool first_ = true;
@@ -97,6 +102,12 @@ std::unique_ptr<Writer> NewWriter(const Options& options, const vega::TableParam
       break;
   }
   return std::make_unique<ReportWriter>(output, options.encoding);
+}
+
+// The line after the input error that says which cell is no number.
+std::string FailedCellMessage(const vega::DataTable& table, const vega::FailedCell& cell) {
+  return "Ряд " + vega::ExcerptCp1251(table.Cell(cell.column, 0)) + ", наблюдение " + std::to_string(cell.row) +
+         ": '" + vega::ExcerptCp1251(cell.text) + "' не является числом.";
 }
 
 vega::DataTable ReadTable(const std::string& path, char decimal) {
@@ -138,12 +149,13 @@ int RunSteps(const std::vector<std::string>& args, char localeSeparator, int thr
   const std::unique_ptr<Writer> writer = NewWriter(options, parameters, output);
   try {
     vega::Calculate(table, parameters, decimal, *writer, writer->ForecastList(), threads);
-  } catch (const vega::CalculationError&) {
-    writer->Finish(vega::report::kInputErrorMessage);
+  } catch (const vega::CalculationError& error) {
+    writer->Finish(vega::report::kInputErrorMessage, error.Cell());
     message = std::string(vega::report::kInputErrorMessage) + "\n";
+    if (error.Cell()) message += FailedCellMessage(table, *error.Cell()) + "\n";
     return kCalculationFailed;
   }
-  writer->Finish(nullptr);
+  writer->Finish(nullptr, std::nullopt);
   return kSuccess;
 }
 

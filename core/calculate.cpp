@@ -40,31 +40,13 @@ struct SeriesOutput {
   }
 };
 
-// Column 0's numbers, read once for every series; a cell that is not a
-// number fails each series at its fit, as reading it there would.
-struct Times {
-  std::vector<long double> t;
-  std::exception_ptr failure;
-};
-
-Times ReadTimesOnce(const DataTable& table, char decimal) {
-  Times times;
-  try {
-    times.t = ReadTimes(table, decimal);
-  } catch (const Error&) {
-    times.failure = std::current_exception();
-  }
-  return times;
-}
-
-void CalculateSeries(const DataTable& table, const Times& times, int column, int dataRows, int leadPeriod,
+void CalculateSeries(const DataTable& table, int column, int dataRows, int leadPeriod,
                      char decimal, bool listed, SeriesOutput& out) {
   const std::string& title = table.Cell(column, 0);
   report::AppendHeadingEntry(out.text, title);
   out.EndEntry();
 
-  if (times.failure) std::rethrow_exception(times.failure);
-  TrendFit fit = FitCoefficients(table, column, times.t, decimal);
+  TrendFit fit = FitCoefficients(table, column, decimal);
   out.Add(report::MeansEntry("Tcp", fit.tcp, decimal));
   out.Add(report::MeansEntry("Ycp", fit.ycp, decimal));
   out.Add(report::MeansEntry("a1", fit.a1, decimal));
@@ -128,8 +110,7 @@ class SeriesRun {
         leadPeriod_(parameters.LeadPeriod()),
         decimal_(decimal),
         listed_(listed),
-        count_(table.ColCount() - 1),
-        times_(ReadTimesOnce(table, decimal)) {}
+        count_(table.ColCount() - 1) {}
 
   SeriesRun(const SeriesRun&) = delete;
   SeriesRun& operator=(const SeriesRun&) = delete;
@@ -202,7 +183,7 @@ class SeriesRun {
     lock.unlock();
     slot.output.Reset();
     try {
-      CalculateSeries(table_, times_, series + 1, dataRows_, leadPeriod_, decimal_, listed_, slot.output);
+      CalculateSeries(table_, series + 1, dataRows_, leadPeriod_, decimal_, listed_, slot.output);
     } catch (...) {
       slot.output.failure = std::current_exception();
     }
@@ -228,7 +209,6 @@ class SeriesRun {
   const char decimal_;
   const bool listed_;
   const int count_;
-  const Times times_;
 
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -249,7 +229,8 @@ void Calculate(const DataTable& table, const TableParameters& parameters, char d
     run.Start(std::clamp(threads, 1, std::max(table.ColCount() - 1, 1)));
     run.PassAllOn(sink, forecastList);
   } catch (const Error&) {
-    // Every failure, whatever its cause, is one input error for the user.
+    // Every other failure, an overflow or a zero denominator, is one input
+    // error for the user, naming no cell.
     throw CalculationError();
   }
 }

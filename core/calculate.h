@@ -42,7 +42,9 @@ class CalculationSink {
 // the series), each into a buffer of its own, and reach the sink and the list
 // in series order, exactly as one thread would give them. Throws CalculationError at the first failing
 // series, after that series' entries up to its failing step; nothing of a
-// later series is passed on, and everything passed on before stays.
+// later series is passed on, and everything passed on before stays. The
+// error names the series' first cell that is not a number when that is what
+// failed. Column 0 is never read: the time of data row i is i.
 void Calculate(const DataTable& table, const TableParameters& parameters, char decimal, CalculationSink& sink,
                std::vector<std::string>* forecastList, int threads);
 

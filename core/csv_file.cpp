@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <utility>
 
 #include "core/cp1251.h"
@@ -19,18 +20,25 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // The field separators a reader looks for, in the order it prefers them.
 constexpr std::string_view kSeparatorCandidates = "\t;,";
 
-void AppendField(std::string& out, const std::string& field, std::string_view quoted) {
-  const std::string utf8 = Cp1251ToUtf8(field);
-  if (utf8.find_first_of(quoted) == std::string::npos) {
-    out += utf8;
-    return;
-  }
+void AppendQuoted(std::string& out, const std::string& field) {
   out += '"';
-  for (const char c : utf8) {
+  for (const char c : Cp1251ToUtf8(field)) {
     if (c == '"') out += '"';
     out += c;
   }
   out += '"';
+}
+
+// A field is quoted when it holds any of the field separators a reader may
+// split at (so "97,56" stays one number in an import that splits at all
+// three), a quote or a line break, and when it is a number as spreadsheets
+// write it, which the reader would make plain.
+void AppendField(std::string& out, const std::string& field) {
+  if (field.find_first_of("\t;,\"\r\n") != std::string::npos || IsSpreadsheetNumber(field, false)) {
+    AppendQuoted(out, field);
+  } else {
+    out += Cp1251ToUtf8(field);
+  }
 }
 
 bool IsValidUtf8(std::string_view bytes) {
@@ -46,11 +54,6 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
-bool ReadsAsNumber(std::string_view text) {
-  long double value = 0;
-  return TryParseNumber(text, '.', value) || TryParseNumber(text, ',', value);
-}
-
 // Walks CSV bytes field by field, counting lines as a text editor shows them.
 class Scanner {
  public:
@@ -64,15 +67,17 @@ class Scanner {
   bool AtEnd() const { return pos_ == bytes_.size(); }
   // An empty record is a line with nothing on it; "" is a record of one field.
   bool AtEmptyRecord() const { return !AtEnd() && (bytes_[pos_] == '\r' || bytes_[pos_] == '\n'); }
-  // The separator that ended the last field read.
-  char Separator() const { return separator_; }
   // The line (from 1) the scan stands on, or where the unclosed quote opened.
   int Line() const { return line_; }
+  // Whether the next field starts with a quote.
+  bool NextIsQuoted() const { return pos_ < bytes_.size() && bytes_[pos_] == '"'; }
+  // The text of the last field read, when it was not quoted.
+  std::string_view UnquotedText() const { return bytes_.substr(unquotedStart_, unquotedEnd_ - unquotedStart_); }
 
   // Reads one field, adding its text to `text` when one is given.
   End Field(std::string* text) {
     const size_t n = bytes_.size();
-    if (pos_ < n && bytes_[pos_] == '"') {
+    if (NextIsQuoted()) {
       const int openLine = line_;
       ++pos_;
       for (;;) {
@@ -94,6 +99,8 @@ class Scanner {
     // stands, as spreadsheets do; so is a quote inside an unquoted field.
     const size_t start = pos_;
     while (pos_ < n && !ends_[static_cast<unsigned char>(bytes_[pos_])]) ++pos_;
+    unquotedStart_ = start;
+    unquotedEnd_ = pos_;
     if (text != nullptr) text->append(bytes_.substr(start, pos_ - start));
     if (pos_ == n) return End::kRecord;
     const char c = bytes_[pos_++];
@@ -102,7 +109,6 @@ class Scanner {
       ++line_;
       return End::kRecord;
     }
-    separator_ = c;
     return End::kField;
   }
 
@@ -117,8 +123,9 @@ class Scanner {
 
   std::string_view bytes_;
   size_t pos_ = 0;
+  size_t unquotedStart_ = 0;
+  size_t unquotedEnd_ = 0;
   int line_ = 1;
-  char separator_ = 0;
   std::array<bool, 256> ends_{};
 };
 
@@ -130,17 +137,188 @@ void RequireCellLimit(size_t cols, size_t rows) {
   }
 }
 
-// The first candidate that ends a field of the first record; empty when none
-// does, and every record is then one field.
-std::string_view FieldSeparatorOf(std::string_view bytes) {
-  Scanner scanner(bytes, kSeparatorCandidates);
-  std::array<bool, 256> seen{};
-  while (scanner.Field(nullptr) == Scanner::End::kField) seen[static_cast<unsigned char>(scanner.Separator())] = true;
-  for (size_t i = 0; i < kSeparatorCandidates.size(); ++i) {
-    if (seen[static_cast<unsigned char>(kSeparatorCandidates[i])]) return kSeparatorCandidates.substr(i, 1);
+// How a file's bytes are read: as UTF-8 (converted to Windows-1251) or as
+// Windows-1251 already.
+struct Encoding {
+  bool utf8 = true;
+
+  // A field's text as it goes into the table: numbers as spreadsheets write
+  // them made plain (not in a quoted field, which the writer quotes to keep
+  // such a text as it is), converted in its own memory.
+  ForeignNumber Decode(std::string& text, bool quoted) const {
+    ForeignNumber kind = ForeignNumber::kAsItStands;
+    if (utf8) {
+      if (!quoted) kind = PlainSpreadsheetNumber(text);
+      Utf8ToCp1251InPlace(text);
+    } else if (!quoted) {
+      kind = PlainSpreadsheetNumberCp1251(text);
+    }
+    return kind;
   }
+
+  // Whether a field reads as a number, plain or as spreadsheets write it,
+  // with either decimal separator.
+  bool ReadsAsNumber(std::string_view raw, bool quoted) const {
+    return ReadsAsNumberWithEitherSeparator(raw) || (!quoted && IsSpreadsheetNumber(raw, utf8));
+  }
+};
+
+// The records' field separator: for each candidate, the commonest field
+// count of 2 or more, and the records of that count whose fields after the
+// first are numbers or empty; the most such records win, ties going to the
+// candidate preferred. Empty when no candidate ever splits a record: every
+// record is then one field.
+//
+// Before the preference, a tie goes to the candidate with more records of
+// its count free of stray quotes (a quote inside an unquoted field): a
+// candidate that occurs only inside quoted fields splits them there and
+// leaves a quote inside, so a file of texts alone, whose every score is 0,
+// still splits at the separator it was written with.
+std::string_view FieldSeparatorOf(std::string_view bytes, const Encoding& encoding) {
+  struct Tally {
+    size_t records = 0;
+    size_t numbers = 0;  // with numbers or nothing after the first field
+    size_t clean = 0;    // without a stray quote
+  };
+  std::string_view best;
+  std::pair<size_t, size_t> bestScore;  // numbers, then clean records
+  std::string quoted;
+  for (size_t i = 0; i < kSeparatorCandidates.size(); ++i) {
+    const std::string_view candidate = kSeparatorCandidates.substr(i, 1);
+    // Field count -> records with that count, and those of numbers.
+    std::map<size_t, Tally> counts;
+    Scanner scanner(bytes, candidate);
+    bool unclosed = false;
+    while (!scanner.AtEnd() && !unclosed) {
+      size_t fields = 0;
+      bool numbers = true;
+      bool clean = true;
+      Scanner::End end = Scanner::End::kField;
+      while (end == Scanner::End::kField) {
+        const bool isQuoted = scanner.NextIsQuoted();
+        quoted.clear();
+        end = scanner.Field(isQuoted ? &quoted : nullptr);
+        const std::string_view text = isQuoted ? std::string_view(quoted) : scanner.UnquotedText();
+        if (fields++ > 0 && numbers) numbers = text.empty() || encoding.ReadsAsNumber(text, isQuoted);
+        clean = clean && (isQuoted || text.find('"') == std::string_view::npos);
+        // An unclosed quote runs to the end of the file: no number, no clean
+        // record.
+        if (end == Scanner::End::kUnclosedQuote) unclosed = true, numbers = clean = false;
+      }
+      if (fields < 2) continue;
+      Tally& tally = counts[fields];
+      ++tally.records;
+      if (numbers) ++tally.numbers;
+      if (clean) ++tally.clean;
+    }
+    const auto commonest = std::max_element(
+        counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second.records < b.second.records; });
+    if (commonest == counts.end()) continue;
+    const std::pair<size_t, size_t> score(commonest->second.numbers, commonest->second.clean);
+    if (best.empty() || score > bestScore) {
+      best = candidate;
+      bestScore = score;
+    }
+  }
+  // A column of numbers with decimal commas splits at its commas into two
+  // fields of numbers: it stays one column when more of its records are
+  // numbers whole.
+  if (best == ",") {
+    size_t wholeNumbers = 0;
+    Scanner scanner(bytes, {});
+    while (!scanner.AtEnd()) {
+      const bool isQuoted = scanner.NextIsQuoted();
+      quoted.clear();
+      if (scanner.Field(isQuoted ? &quoted : nullptr) == Scanner::End::kUnclosedQuote) break;
+      const std::string_view text = isQuoted ? std::string_view(quoted) : scanner.UnquotedText();
+      if (!text.empty() && encoding.ReadsAsNumber(text, isQuoted)) ++wholeNumbers;
+    }
+    if (wholeNumbers > bestScore.first) return {};
+  }
+  return best;
+}
+
+// A UTF-16 or UTF-32 byte-order mark: the code unit's width in bytes and
+// whether the units are big-endian; a width of 0 when there is none. The
+// UTF-32 little-endian mark starts as the UTF-16 one does, so it goes first.
+struct WideForm {
+  size_t width = 0;
+  bool bigEndian = false;
+};
+
+WideForm WideFormOf(std::string_view bytes) {
+  const auto starts = [bytes](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
+  if (starts(std::string_view("\xFF\xFE\0\0", 4))) return {4, false};
+  if (starts(std::string_view("\0\0\xFE\xFF", 4))) return {4, true};
+  if (starts("\xFF\xFE")) return {2, false};
+  if (starts("\xFE\xFF")) return {2, true};
   return {};
 }
+
+void AppendUtf8(std::string& out, char32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// UTF-16 or UTF-32 text after its mark as UTF-8; a unit that is no
+// character (a lone surrogate, a value beyond U+10FFFF) becomes U+FFFD, and
+// an incomplete last unit is dropped.
+std::string WideToUtf8(std::string_view bytes, WideForm form) {
+  const auto unit = [&bytes, form](size_t at) {
+    char32_t value = 0;
+    for (size_t k = 0; k < form.width; ++k) {
+      const auto byte = static_cast<unsigned char>(bytes[at + (form.bigEndian ? k : form.width - 1 - k)]);
+      value = (value << 8) | byte;
+    }
+    return value;
+  };
+  std::string out;
+  out.reserve(bytes.size());
+  const size_t units = bytes.size() / form.width;
+  for (size_t i = 1; i < units; ++i) {
+    char32_t code = unit(i * form.width);
+    if (form.width == 2 && code >= 0xD800 && code < 0xDC00 && i + 1 < units) {
+      const char32_t low = unit((i + 1) * form.width);
+      if (low >= 0xDC00 && low < 0xE000) {
+        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+        ++i;
+      }
+    }
+    if ((code >= 0xD800 && code < 0xE000) || code > 0x10FFFF) code = 0xFFFD;
+    AppendUtf8(out, code);
+  }
+  return out;
+}
+
+// Whether any field after the first holds something: a record that does not
+// is a title, a note or a source line when it stands before or after the
+// table. A quoted empty field counts, so that the writer can keep a row of
+// empty cells at the table's edge.
+class RecordContent {
+ public:
+  void Field(std::string_view text, bool quoted) {
+    if (fields_++ > 0 && (quoted || !text.empty())) content_ = true;
+  }
+  bool HasContent() const { return content_; }
+  size_t Fields() const { return fields_; }
+
+ private:
+  size_t fields_ = 0;
+  bool content_ = false;
+};
 
 }  // namespace
 
@@ -157,17 +335,35 @@ char CsvFieldSeparator(char decimal) { return decimal == ',' ? ';' : ','; }
 
 std::string CsvFileBytes(const CsvRecords& records, char decimal) {
   const char separator = CsvFieldSeparator(decimal);
-  const std::string quoted = {separator, '"', '\r', '\n'};
-  const std::string quotedFirst = std::string(kSeparatorCandidates) + "\"\r\n";
+  // The records a reader would take for titles or notes at the table's
+  // edges (nothing after their first field) get a quoted empty second field.
+  const auto hasContent = [](const std::vector<std::string>& record) {
+    return std::any_of(record.begin() + (record.empty() ? 0 : 1), record.end(),
+                       [](const std::string& field) { return !field.empty(); });
+  };
+  const auto firstContent = std::find_if(records.begin(), records.end(), hasContent);
+  const auto lastContent = std::find_if(records.rbegin(), records.rend(), hasContent);
+  const size_t contentFrom = static_cast<size_t>(firstContent - records.begin());
+  const size_t contentTo = records.size() - static_cast<size_t>(lastContent - records.rbegin());
+  // A first record of numbers only would read as data.
+  const bool numberTitles =
+      !records.empty() && std::all_of(records[0].begin(), records[0].end(), [](const std::string& field) {
+        return ReadsAsNumberWithEitherSeparator(field) || IsSpreadsheetNumber(field, false);
+      });
   std::string out(kByteOrderMark);
   for (size_t r = 0; r < records.size(); ++r) {
     const auto& record = records[r];
     if (record.size() == 1 && record[0].empty()) {
       out += "\"\"";
     } else {
+      const bool edge = r < contentFrom || r >= contentTo;
       for (size_t i = 0; i < record.size(); ++i) {
         if (i > 0) out += separator;
-        AppendField(out, record[i], r == 0 ? quotedFirst : quoted);
+        if ((i == 1 && edge) || (r == 0 && numberTitles)) {
+          AppendQuoted(out, record[i]);
+        } else {
+          AppendField(out, record[i]);
+        }
       }
     }
     out += "\r\n";
@@ -185,51 +381,85 @@ CsvRecords TableRecords(const DataTable& table) {
   return records;
 }
 
-int ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal) {
-  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
-  const bool utf8 = IsValidUtf8(bytes);
-  // A field's text as a cell keeps it, converted in its own memory.
-  const auto decode = [utf8](std::string& text) {
-    if (utf8) Utf8ToCp1251InPlace(text);
-  };
-  const std::string_view separator = FieldSeparatorOf(bytes);
+bool HasWideByteOrderMark(std::string_view bytes) { return WideFormOf(bytes).width != 0; }
 
-  // First the shape, the header, the quotes and the decimal separators, with
-  // nothing stored, so that a file refused costs no memory beyond its bytes;
-  // then the fields go straight into the table, so that no cell is ever held
-  // twice.
-  size_t records = 0;
-  size_t keptRecords = 0;  // up to the last record that is not empty
+int ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal) {
+  std::string decoded;  // the text of a UTF-16 or UTF-32 file
+  Encoding encoding;
+  if (const WideForm form = WideFormOf(bytes); form.width != 0) {
+    decoded = WideToUtf8(bytes, form);
+    bytes = decoded;
+  } else {
+    if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
+    encoding.utf8 = IsValidUtf8(bytes);
+  }
+  const std::string_view separator = FieldSeparatorOf(bytes, encoding);
+  // A file of one field per record is one series.
+  const bool oneField = separator.empty();
+
+  // First the table's records, its shape, the header, the quotes and the
+  // decimal separators, with nothing stored, so that a file refused costs no
+  // memory beyond its bytes; then the fields go straight into the table, so
+  // that no cell is ever held twice. The table runs from the first record
+  // with content after its first field to the last one; a file of one field
+  // per record from its first non-empty line to its last.
+  constexpr size_t kNone = static_cast<size_t>(-1);
+  size_t first = kNone;
+  size_t end = 0;  // after the table's last record
   size_t cols = 0;
   bool firstIsData = true;
   DecimalSeparatorRule rule(decimal);
   {
+    DecimalSeparatorRule pending(decimal);  // records after the last one kept so far
+    size_t pendingCols = 0;
     Scanner scanner(bytes, separator);
     std::string text;
-    while (!scanner.AtEnd()) {
-      const bool empty = scanner.AtEmptyRecord();
-      size_t fields = 0;
-      Scanner::End end = Scanner::End::kField;
-      while (end == Scanner::End::kField) {
+    for (size_t record = 0; !scanner.AtEnd(); ++record) {
+      const bool emptyLine = scanner.AtEmptyRecord();
+      RecordContent content;
+      DecimalSeparatorRule here(decimal);
+      bool numbers = true;
+      Scanner::End fieldEnd = Scanner::End::kField;
+      while (fieldEnd == Scanner::End::kField) {
+        const bool quoted = scanner.NextIsQuoted();
         text.clear();
         const int line = scanner.Line();
-        end = scanner.Field(&text);
-        if (end == Scanner::End::kUnclosedQuote) return scanner.Line();
-        ++fields;
-        decode(text);
+        fieldEnd = scanner.Field(&text);
+        if (fieldEnd == Scanner::End::kUnclosedQuote) return scanner.Line();
+        content.Field(text, quoted);
+        encoding.Decode(text, quoted);
         RequireCellLength(text.size(), line);
-        rule.Observe(text);
-        if (records == 0) firstIsData = firstIsData && ReadsAsNumber(text);
+        // The header rule, for the table's first record only; a quoted field
+        // counts as text.
+        numbers = numbers && first == kNone && !quoted && ReadsAsNumberWithEitherSeparator(text);
+        here.Observe(text);
       }
-      ++records;
-      cols = std::max(cols, fields);
-      if (!empty) keptRecords = records;
+      if (!(oneField ? !emptyLine : content.HasContent())) {
+        if (first != kNone) {
+          pending.Merge(here);
+          pendingCols = std::max(pendingCols, content.Fields());
+        }
+        continue;
+      }
+      if (first == kNone) {
+        first = record;
+        firstIsData = numbers;
+        pending = DecimalSeparatorRule(decimal);
+        // Titles are no numbers: the header stays out of the decimal rule.
+        if (!firstIsData) here = DecimalSeparatorRule(decimal);
+      }
+      rule.Merge(pending);
+      rule.Merge(here);
+      pending = DecimalSeparatorRule(decimal);
+      cols = std::max({cols, pendingCols, content.Fields()});
+      pendingCols = 0;
+      end = record + 1;
     }
   }
-  // The records dropped at the end have one field, no more than any other.
-  if (keptRecords == 0) cols = 0;
-  const bool header = keptRecords > 0 && firstIsData;
-  const size_t rows = keptRecords + (header ? 1 : 0);
+  if (first == kNone) first = end = cols = 0;
+  if (oneField && end > first) cols = 2;
+  const bool header = end > first && firstIsData;
+  const size_t rows = end - first + (header ? 1 : 0);
   RequireCellLimit(cols, rows);  // then both counts fit an int
 
   DataTable::Batch batch(table);
@@ -241,24 +471,33 @@ int ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal) {
     row = 1;
   }
   Scanner scanner(bytes, separator);
-  for (; row < rows; ++row) {
-    size_t c = 0;
-    Scanner::End end = Scanner::End::kField;
-    while (end == Scanner::End::kField) {
+  for (size_t record = 0; record < end; ++record) {
+    const bool kept = record >= first;
+    const bool titles = kept && row == 0;
+    if (oneField && kept) {
+      table.SetCell(0, static_cast<int>(row), titles ? DefaultTitle(0) : FormatInteger(static_cast<std::int64_t>(row)));
+    }
+    size_t c = oneField ? 1 : 0;
+    Scanner::End fieldEnd = Scanner::End::kField;
+    while (fieldEnd == Scanner::End::kField) {
+      const bool quoted = scanner.NextIsQuoted();
       std::string text;
-      end = scanner.Field(&text);
-      decode(text);
-      rule.Adopt(text);
+      fieldEnd = scanner.Field(kept ? &text : nullptr);
+      if (!kept) continue;
+      const ForeignNumber kind = encoding.Decode(text, quoted);
+      if (!titles) rule.Adopt(text, kind);
       table.SetCell(static_cast<int>(c++), static_cast<int>(row), std::move(text));
     }
+    if (!kept) continue;
     // A short record leaves empty cells.
     for (; c < cols; ++c) table.SetCell(static_cast<int>(c), static_cast<int>(row), std::string());
+    ++row;
   }
   return 0;
 }
 
-void ReadCsvFile(DataTable& table, const std::string& path, char decimal) {
-  const int line = ReadCsvBytes(table, ReadFileBytes(path), decimal);
+void ReadCsvFileBytes(DataTable& table, std::string_view bytes, const std::string& path, char decimal) {
+  const int line = ReadCsvBytes(table, bytes, decimal);
   if (line != 0) {
     throw Error("Ошибка в файле " + path + ": незакрытая кавычка в строке " + FormatInteger(line) + ".");
   }

@@ -7,24 +7,55 @@
 
 namespace vega {
 
-// Texts that come from elsewhere (a pasted block, a CSV file) often write
-// numbers with the other decimal separator: "," where the table's is ".", or
-// the reverse. Decided once for the whole block: when some texts contain the
-// other separator and none contains `decimal`, every text that reads as a
-// number with the other separator is rewritten with `decimal`; otherwise
-// every text stays as it stands. So "1,234" in a "." table becomes 1.234.
-// Texts are Windows-1251; rows may differ in length.
-void AdoptDecimalSeparator(std::vector<std::vector<std::string>>& rows, char decimal);
+// Texts that come from elsewhere (a pasted block, a CSV file) write numbers
+// as spreadsheets show them. They are brought to the table's conventions once
+// per block or file, on the way in; typed cells and table files keep the
+// conversion of their own.
+//
+// First, on the decoded Unicode text of each, a number as a spreadsheet
+// shows it becomes plain:
+// - a grouped number: an optional sign, 1 to 3 digits, one or more groups of
+//   a grouping character (blank, U+00A0, U+202F) and exactly 3 digits, then
+//   optionally a decimal separator ("." or ",") and digits, blanks around it
+//   allowed: "1 512,30" becomes "1512,30", and its separator is always the
+//   decimal one;
+// - U+2212 MINUS SIGN becomes "-" in a text that then reads as a number
+//   ("−5" too).
+// Then the decimal rule, decided once for the whole block: when some texts
+// contain the other separator ("," where the table's is ".", or the reverse)
+// and none contains the table's own, every text that reads as a number with
+// the other separator is rewritten with the table's; otherwise only the
+// grouped numbers are. So "1,234" in a "." table becomes 1.234, never 1234.
 
-// The same rule one text at a time, for texts too many to hold at once (a
-// large file is read twice instead): every text is first observed, then each
-// adopted.
+// Whether a text (plain, Windows-1251 or ASCII) reads as a number with "."
+// or with "," as its decimal separator.
+bool ReadsAsNumberWithEitherSeparator(std::string_view text);
+
+// What a text was found to be.
+enum class ForeignNumber { kAsItStands, kSigned, kGrouped };
+
+// Rewrites a UTF-8 text that is a grouped number or a number written with
+// U+2212 as its plain ASCII text, keeping its own decimal separator.
+ForeignNumber PlainSpreadsheetNumber(std::string& utf8);
+// The same for a Windows-1251 text, whose grouping characters can only be
+// the blank and the no-break space.
+ForeignNumber PlainSpreadsheetNumberCp1251(std::string& text);
+// Whether a text (UTF-8 or Windows-1251) is one of these numbers, without
+// copying it.
+bool IsSpreadsheetNumber(std::string_view text, bool utf8);
+
+// The decimal rule one text at a time, for texts too many to hold at once (a
+// large file is read twice instead): every text (Windows-1251, already made
+// plain) is first observed, then each adopted.
 class DecimalSeparatorRule {
  public:
   explicit DecimalSeparatorRule(char decimal) : decimal_(decimal) {}
   void Observe(std::string_view text);
-  // Rewrites the text with the table's separator where the rule says so.
-  void Adopt(std::string& text) const;
+  // Rewrites the text with the table's separator where the rule says so; a
+  // grouped number always takes it.
+  void Adopt(std::string& text, ForeignNumber kind) const;
+  // Observations made elsewhere, taken as if made here.
+  void Merge(const DecimalSeparatorRule& other);
 
  private:
   // The other separator of the two that number texts use; a table with a
@@ -35,6 +66,10 @@ class DecimalSeparatorRule {
   bool anyOwn_ = false;
   bool anyOther_ = false;
 };
+
+// A pasted block: rows of UTF-8 texts, rows possibly of different lengths,
+// made plain, converted to Windows-1251 and brought to `decimal` as above.
+void AdoptForeignTexts(std::vector<std::vector<std::string>>& rows, char decimal);
 
 }  // namespace vega
 

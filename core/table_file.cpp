@@ -127,12 +127,21 @@ std::string ReadFileBytes(const std::string& path) {
   return bytes;
 }
 
+bool IsWorkbook(std::string_view bytes) {
+  // A ZIP archive (.xlsx, .ods) or a compound document (.xls).
+  return bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4) || bytes.substr(0, 4) == "\xD0\xCF\x11\xE0";
+}
+
 void ReadTableFile(DataTable& table, const std::string& path, char decimal) {
+  const std::string bytes = ReadFileBytes(path);
+  if (IsWorkbook(bytes)) {
+    throw Error("Файл " + path + " — книга электронной таблицы. Сохраните лист в формате CSV и откройте CSV.");
+  }
   try {
-    if (IsCsvFileName(path)) {
-      ReadCsvFile(table, path, decimal);
+    if (IsCsvFileName(path) || HasWideByteOrderMark(bytes)) {
+      ReadCsvFileBytes(table, bytes, path, decimal);
     } else {
-      ReadTableBytes(table, ReadFileBytes(path));
+      ReadTableBytes(table, bytes);
     }
   } catch (const CellTooLong& error) {
     throw Error("Ошибка в файле " + path + ": " + error.what());

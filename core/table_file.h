@@ -61,9 +61,16 @@ void ReadTableBytes(DataTable& table, std::string_view bytes);
 // platform's own bytes and goes into the message unchanged.
 std::string ReadFileBytes(const std::string& path);
 
+// Whether the bytes are a spreadsheet's workbook, which only its program
+// reads: they start with a ZIP or a compound-document signature.
+bool IsWorkbook(std::string_view bytes);
+
 // Reads a table file of either format into the table: CSV when the name ends
-// with ".csv" in any case, a table file otherwise. `decimal` is the table's
-// separator, which CSV numbers are brought to. A cell too long fails with
+// with ".csv" in any case or the file starts with a UTF-16 or UTF-32
+// byte-order mark (a spreadsheet's "Unicode text"), a table file otherwise.
+// `decimal` is the table's separator, which CSV numbers are brought to. A
+// workbook, whatever its name, fails with "Файл %s — книга электронной
+// таблицы. ..." and changes nothing. A cell too long fails with
 // "Ошибка в файле %s: ячейка в строке %d длиннее 1048576 знаков.".
 void ReadTableFile(DataTable& table, const std::string& path, char decimal);
 

@@ -1,6 +1,7 @@
 #include "core/trend_fit.h"
 
 #include "core/checked_math.h"
+#include "core/errors.h"
 #include "core/number_text.h"
 
 namespace vega {
@@ -8,39 +9,41 @@ namespace vega {
 // Every step goes through the checked operations.
 using namespace fp;
 
-std::vector<long double> ReadTimes(const DataTable& table, char decimal) {
-  std::vector<long double> t(static_cast<size_t>(table.RowCount() - 1));
-  for (size_t i = 0; i < t.size(); ++i) t[i] = ParseNumber(table.Cell(0, static_cast<int>(i) + 1), decimal);
-  return t;
-}
+namespace {
+
+// The time of the data row at index i is its position: column 0 holds
+// labels (years, quarters, anything) and is never read.
+long double TimeOf(size_t i) { return static_cast<long double>(i + 1); }
+
+}  // namespace
 
 TrendFit FitCoefficients(const DataTable& table, int seriesColumn, char decimal) {
-  return FitCoefficients(table, seriesColumn, ReadTimes(table, decimal), decimal);
-}
-
-TrendFit FitCoefficients(const DataTable& table, int seriesColumn, const std::vector<long double>& t, char decimal) {
   TrendFit fit;
   fit.n = table.RowCount() - 1;
   const auto rows = static_cast<size_t>(fit.n);
-  fit.t = t;
   fit.y.resize(rows);
-  for (size_t i = 0; i < rows; ++i) fit.y[i] = ParseNumber(table.Cell(seriesColumn, static_cast<int>(i) + 1), decimal);
+  for (int row = 1; row <= fit.n; ++row) {
+    const std::string& text = table.Cell(seriesColumn, row);
+    if (!TryParseNumber(text, decimal, fit.y[static_cast<size_t>(row - 1)])) {
+      throw CalculationError(FailedCell{seriesColumn, row, text});
+    }
+  }
 
   // Step 1: running means of quotients, rounded to single at every row; this
   // is not the same as dividing a sum at the end, and the last bits show it.
   const long double n = fit.n;
   for (size_t i = 0; i < rows; ++i) {
     fit.ycp = ToSingle(Add(fit.ycp, Div(fit.y[i], n)));
-    fit.tcp = ToSingle(Add(fit.tcp, Div(fit.t[i], n)));
+    fit.tcp = ToSingle(Add(fit.tcp, Div(TimeOf(i), n)));
   }
 
   // Step 2: the sums, with the distance rounded to double for SumTT and both
   // factors rounded to single for SumTY.
   for (size_t i = 0; i < rows; ++i) {
-    const double d = ToDouble(Sub(fit.t[i], fit.tcp));
+    const double d = ToDouble(Sub(TimeOf(i), fit.tcp));
     fit.sumTT = ToSingle(Add(fit.sumTT, Mul(d, d)));
     const float dY = ToSingle(Sub(fit.y[i], fit.ycp));
-    const float dT = ToSingle(Sub(fit.t[i], fit.tcp));
+    const float dT = ToSingle(Sub(TimeOf(i), fit.tcp));
     fit.sumTY = ToSingle(Add(fit.sumTY, Mul(dY, dT)));
   }
 
@@ -55,10 +58,9 @@ TrendFit FitCoefficients(const DataTable& table, int seriesColumn, const std::ve
 ResidualRow FitResidualRow(TrendFit& fit, int j) {
   const auto i = static_cast<size_t>(j - 1);
   const long double yj = fit.y[i];
-  const long double tj = fit.t[i];
+  const long double tj = j;
   ResidualRow row;
   row.position = j;
-  // The fitted value takes the row's place, not the text of its t cell.
   row.yp = ToSingle(Add(Mul(j, fit.a1), fit.a0));
   row.e = ToSingle(Sub(yj, row.yp));
   row.e2 = ToSingle(Mul(row.e, row.e));

@@ -19,7 +19,8 @@ struct ResidualRow {
   float dy = 0;  // Y - Ycp
 };
 
-// The least-squares line Yp(t) = a0 + a1 t of one series. Each field is
+// The least-squares line Yp(t) = a0 + a1 t of one series, t being the data
+// row's position 1, 2, ..., n. Each field is
 // stored in the precision the report is defined on; the arithmetic between
 // stores is extended.
 struct TrendFit {
@@ -35,20 +36,16 @@ struct TrendFit {
   // The residuals in row order, followed by one trailing zero that the
   // turning-point test reads after the last residual.
   std::vector<float> residuals;
-  // The numbers of the data rows' cells, converted once.
-  std::vector<long double> t;
+  // The numbers of the series' data cells, converted once.
   std::vector<long double> y;
 };
 
 // The fit runs in steps, so that the report can show each row as soon as it
-// is made. Any unusable cell or floating-point failure throws vega::Error.
+// is made. A series cell that is not a number throws CalculationError naming
+// the first such cell; a floating-point failure throws vega::Error.
 
 // Means, sums and coefficients.
 TrendFit FitCoefficients(const DataTable& table, int seriesColumn, char decimal);
-// The same from the numbers of column 0's data cells, read once for all
-// series by ReadTimes.
-TrendFit FitCoefficients(const DataTable& table, int seriesColumn, const std::vector<long double>& t, char decimal);
-std::vector<long double> ReadTimes(const DataTable& table, char decimal);
 // The residual row of data row j (1 to n), in order; also accumulates SumE2
 // and stores the residual.
 ResidualRow FitResidualRow(TrendFit& fit, int j);

@@ -46,7 +46,7 @@ bool Workspace::PasteBlock(int col, int row, TextBlock block) {
     parameters.SetSeriesCount(static_cast<int>(std::max<long long>(table.ColCount() - 1, lastCol)));
     table.ApplyShape(parameters.DataRows(), parameters.SeriesCount());
   }
-  AdoptDecimalSeparator(block, separators.decimal);
+  AdoptForeignTexts(block, separators.decimal);
   for (size_t r = 0; r < block.size(); ++r) {
     auto& cells = block[r];
     // Short rows empty the cells up to the block's width without growing:

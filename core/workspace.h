@@ -39,9 +39,10 @@ class Workspace {
   // The open dialog was cancelled: the chart page and the parameters are
   // aligned all the same.
   void CancelOpen();
-  // A paste into the grid: `block` written with its first cell at (col, row)
-  // of the table, its decimal separators adopted by the rule for foreign
-  // texts, short rows completed with empty cells. Where the block reaches past
+  // A paste into the grid: `block` (UTF-8, as split from the clipboard's
+  // text) written with its first cell at (col, row) of the table, its numbers
+  // made plain and its texts converted by the rule for foreign texts, short
+  // rows completed with empty cells. Where the block reaches past
   // the table, the table first grows as the parameters dialog's OK would after
   // the user enlarged the fields that need it: the parameters take the grown
   // shape (their change actions run), then ApplyShape; nothing ever shrinks.

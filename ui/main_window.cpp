@@ -440,7 +440,9 @@ void TForm1::StringGrid1Paste(QPoint cell, const QString& text) {
     Seam().ShowMessage(this, message, kErrorCaption, QMessageBox::Critical);
     return;
   }
-  vega::TextBlock block = vega::SplitTextBlock(ToCp1251(text));
+  // Split as UTF-8: numbers as spreadsheets write them are recognised
+  // before the conversion to the code page.
+  vega::TextBlock block = vega::SplitTextBlock(text.toStdString());
   const QRect pasted(cell, QSize(vega::BlockWidth(block), static_cast<int>(block.size())));
   if (!workspace_.PasteBlock(cell.x(), cell.y(), std::move(block))) {
     Seam().ShowMessage(this, kPasteTooLarge, kErrorCaption, QMessageBox::Critical);

@@ -26,6 +26,7 @@ COMMA = table_file(["2", "6", "t/Y", "1", "2", "3", "4", "5", "Y1", "2,5", "4", 
 BROKEN = table_file(["3", "6", "t/Y", "1", "2", "3", "4", "5", "Y1", "2", "4", "5", "4", "5",
                      "Y2", "1", "2", "", "4", "5"])
 INPUT_ERROR = "Ошибка ввода.\nЗаполните таблицу полностью!\n"
+BROKEN_ERROR = INPUT_ERROR + "Ряд Y2, наблюдение 3: '' не является числом.\n"
 
 
 def table_of_records(records):
@@ -137,6 +138,8 @@ class CommandLine(unittest.TestCase):
     def test_json_document(self):
         document = self.json_of([])
         self.assertIsNone(document["error"])
+        self.assertEqual(list(document), ["rows", "lead", "series", "error", "cell"])
+        self.assertIsNone(document["cell"])
         series = document["series"][0]
         self.assertEqual(list(series), ["title", "Tcp", "Ycp", "a1", "a0", "S", "P", "random", "verdict", "student",
                                         "forecast"])
@@ -173,7 +176,7 @@ class CommandLine(unittest.TestCase):
         path = self.write("broken.tdt", BROKEN)
         report = run([path])
         self.assertEqual(report.returncode, 1)
-        self.assertEqual(report.stderr.decode(), INPUT_ERROR)
+        self.assertEqual(report.stderr.decode(), BROKEN_ERROR)
         lines = report.stdout.decode().split("\n")
         self.assertEqual(lines[-3:], ["", "   Прогнозные значения по Y2", ""])
         self.assertEqual(report.stdout.decode().count("Коэффициент t-Стьюдента"), 1)
@@ -189,7 +192,32 @@ class CommandLine(unittest.TestCase):
         parsed = json.loads(document.stdout)
         self.assertEqual(len(parsed["series"]), 1)
         self.assertEqual(parsed["error"], "Ошибка ввода. Заполните таблицу полностью!")
-        self.assertEqual(document.stderr.decode(), INPUT_ERROR)
+        self.assertEqual(parsed["cell"], {"column": 2, "row": 3, "text": ""})
+        self.assertEqual(document.stderr.decode(), BROKEN_ERROR)
+
+    def test_calculation_error_names_the_cell(self):
+        long_title = "Выручка" * 10
+        long_text = "\0" + "ж" * 70
+        cases = [
+            # title, cells of Y1, the line after the message, the JSON cell
+            ("Y1", ["2", "4", "x", "", "5"], "Ряд Y1, наблюдение 3: 'x' не является числом.\n",
+             {"column": 1, "row": 3, "text": "x"}),
+            (long_title, ["2", long_text, "5", "4", "5"],
+             "Ряд %s…, наблюдение 2: '\\0%s…' не является числом.\n" % (long_title[:64], "ж" * 63),
+             {"column": 1, "row": 2, "text": long_text}),
+            ("Y1", ["2", "4", "1e5000", "4", "5"], "Ряд Y1, наблюдение 3: '1e5000' не является числом.\n",
+             {"column": 1, "row": 3, "text": "1e5000"}),
+            # The arithmetic failed: no cell to name.
+            ("Y1", ["1e20", "5e20", "1e20", "5e20", "1e20"], "", None),
+        ]
+        for title, values, line, cell in cases:
+            with self.subTest(title=title[:8], values=values[:3]):
+                path = self.write("cell.tdt", table_of_records(
+                    [["t/Y", title]] + [[str(2000 + i), v] for i, v in enumerate(values)]))
+                report = run([path])
+                self.assertEqual((report.returncode, report.stderr.decode()), (1, INPUT_ERROR + line))
+                document = run(["--json", path])
+                self.assertEqual(json.loads(document.stdout)["cell"], cell)
 
     def test_encodings(self):
         utf8 = run([self.worked])
@@ -244,9 +272,42 @@ class CommandLine(unittest.TestCase):
                 self.assertEqual(expected.returncode, 0)
                 self.assertEqual(run(["--decimal", decimal, numbers]).stdout, expected.stdout)
 
+    def test_csv_as_spreadsheets_write_it(self):
+        # Years or quarters in column t, a title line above the table and
+        # notes below it, numbers grouped with no-break spaces: the report of
+        # the table alone, numbered 1 ... n.
+        numbered = self.write("numbered.tdt", table_of_records(
+            [["t/Y", "Выручка"]] + [[str(i), v] for i, v in enumerate(["1512,3", "1600", "1580,5", "1701,25"], 1)]))
+        expected = run(["--decimal", ",", numbered])
+        self.assertEqual(expected.returncode, 0, expected.stderr)
+        rows = [["2012", "1\u00A0512,30"], ["2013", "1\u00A0600"], ["2014", "1\u00A0580,50"], ["2015", "1\u202F701,25"]]
+        files = {
+            "years.csv": csv_of_records([["Год", "Выручка"]] + rows),
+            "quarters.csv": csv_of_records([["Квартал", "Выручка"]] + [["2012 Q%d" % q, v] for q, (_, v) in
+                                                                        enumerate(rows, 1)]),
+            "titled.csv": csv_of_records([["Таблица 1. Основные показатели, 2012–2023 гг.", ""], ["", ""],
+                                          ["Год", "Выручка"]] + rows + [["", ""], ["Источник: отчёт", ""]]),
+            "unicode.txt": csv_of_records([["Год", "Выручка"]] + rows, separator="\t", encoding="utf-16"),
+        }
+        for name, data in files.items():
+            with self.subTest(name=name):
+                got = run(["--decimal", ",", self.write(name, data)])
+                self.assertEqual((got.returncode, got.stderr), (0, b""))
+                self.assertEqual(got.stdout, expected.stdout)
+
+    def test_workbooks_are_refused(self):
+        for name, data in (("book.xlsx", b"PK\x03\x04\x14\x00"), ("book.ods", b"PK\x03\x04"),
+                           ("book.xls", b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1"), ("book.csv", b"PK\x03\x04")):
+            with self.subTest(name=name):
+                path = self.write(name, data)
+                result = run([path])
+                self.assertEqual((result.returncode, result.stdout, result.stderr.decode()), (
+                    2, b"", "Файл %s — книга электронной таблицы. Сохраните лист в формате CSV и откройте CSV.\n"
+                    % path))
+
     def test_csv_errors(self):
         unclosed = self.write("quote.csv", b"t;Y\r\n1;\"2\r\n")
-        big = self.write("big.csv", b"," * 4194304)
+        big = self.write("big.csv", b"," * 4194304 + b"1")
         title = self.write("title.csv", b"t/Y;" + b"7" * 1048577 + b"\r\n1;2\r\n2;4\r\n3;5\r\n")
         cases = [
             (title, "Ошибка в файле %s: ячейка в строке 1 длиннее 1048576 знаков.\n" % title),
@@ -281,14 +342,18 @@ class CommandLine(unittest.TestCase):
                 with open("/dev/full", "wb") as full:
                     result = run(args, stdout=full)
                 self.assertEqual(result.returncode, 2)
-                self.assertEqual(result.stderr.decode(), "Stream write error\n" + INPUT_ERROR)
+                self.assertEqual(result.stderr.decode(), "Stream write error\n" + BROKEN_ERROR)
 
     def test_running_out_of_memory_is_a_message(self):
         if SANITIZED:
             self.skipTest("sanitizer runtimes need more address space")
-        # A 20 MB title: its copies (read, stored, reported) run out of
-        # address space at one step or another, as the limit grows.
-        big = self.write("big.tdt", table_file(["2", "4", "t/Y", "1", "2", "3", "x" * (20 << 20), "1", "2", "4"]))
+        # Twenty titles of a megabyte each, as long as a cell may be: their
+        # copies (read, stored, reported) run out of address space at one
+        # step or another, as the limit grows.
+        cells = ["21", "4", "t/Y", "1", "2", "3"]
+        for _ in range(20):
+            cells += ["x" * (1 << 20), "1", "2", "4"]
+        big = self.write("big.tdt", table_file(cells))
         statuses = set()
         for mib in (24, 48, 72, 96, 256):
             with self.subTest(mib=mib):

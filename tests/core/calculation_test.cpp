@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
+#include <tuple>
 
 #include "core/cp1251.h"
 #include "core/csv_file.h"
@@ -43,9 +45,9 @@ struct Fixture {
     for (size_t r = 0; r < times.size(); ++r) table.SetCell(0, static_cast<int>(r) + 1, times[r]);
   }
 
-  // Runs the calculation; false when it failed. It runs on one thread, then
-  // again on more threads than there are series, which must pass on the
-  // very same.
+  // Runs the calculation; false when it failed, `failedCell` then naming
+  // the cell the error names. It runs on one thread, then again on more
+  // threads than there are series, which must pass on the very same.
   bool Run() {
     const bool calculated = RunOn(1, sink, list);
     Collect threadedSink;
@@ -61,7 +63,8 @@ struct Fixture {
     try {
       Calculate(table, parameters, decimal, into, listed ? &intoList : nullptr, threads);
       return true;
-    } catch (const CalculationError&) {
+    } catch (const CalculationError& error) {
+      failedCell = error.Cell();
       return false;
     }
   }
@@ -72,7 +75,15 @@ struct Fixture {
   bool listed = true;
   Collect sink;
   Texts list;
+  std::optional<FailedCell> failedCell;
 };
+
+// A cell as the error names it, for comparisons: column, row, text.
+using CellKey = std::optional<std::tuple<int, int, std::string>>;
+CellKey KeyOf(const std::optional<FailedCell>& cell) {
+  if (!cell) return std::nullopt;
+  return std::make_tuple(cell->column, cell->row, cell->text);
+}
 
 const std::string kRule(204, '-');
 
@@ -202,11 +213,26 @@ TEST(Calculation, AnErrorKeepsEverythingBefore) {
   EXPECT_EQ(f.list, kWorkedList);
 }
 
-TEST(Calculation, AnUnusableTimeFailsTheFirstSeriesAtItsFit) {
-  Fixture f({kWorkedValues, kWorkedValues}, 2, {"1", "2", "x", "4", "5"});
-  EXPECT_FALSE(f.Run());
-  EXPECT_EQ(f.sink.entries, WithTitle({"\n   Прогнозные значения по Y1"}));
-  EXPECT_TRUE(f.sink.completed.empty());
+TEST(Calculation, ColumnZeroHoldsLabels) {
+  // The time of data row i is i: whatever column 0 holds, the report and the
+  // list are those of the table numbered 1 ... n, bit for bit.
+  const Texts labels[] = {
+      {"2012", "2013", "2014", "2015", "2016"},      {"2012 Q1", "2012 Q2", "2012 Q3", "2012 Q4", "2013 Q1"},
+      {"", "", "", "", ""},                          {"1", "1", "1", "1", "1"},
+      {"x", "1e5000", "-", "0.1", "январь"},         {"5", "4", "3", "2", "1"},
+  };
+  for (const Texts& times : labels) {
+    SCOPED_TRACE(times.front());
+    Fixture f({kWorkedValues, kWorkedValues}, 2, times);
+    ASSERT_TRUE(f.Run());
+    Texts expected = kWorkedSeries;
+    expected.insert(expected.end(), kWorkedSeries.begin(), kWorkedSeries.end());
+    expected[static_cast<size_t>(kWorkedSeries.size())] = "\n   Прогнозные значения по Y2";
+    EXPECT_EQ(f.sink.entries, WithTitle(expected));
+    Texts list = kWorkedList;
+    list.insert(list.end(), kWorkedList.begin(), kWorkedList.end());
+    EXPECT_EQ(f.list, list);
+  }
 }
 
 TEST(Calculation, ManySeriesGiveWhatEachGivesAlone) {
@@ -221,8 +247,11 @@ TEST(Calculation, ManySeriesGiveWhatEachGivesAlone) {
   }
   series[8][20] = "";
   series[10][3] = "x";
+  series[8][30] = "x";
   Fixture all(series, 5);
   EXPECT_FALSE(all.Run());
+  // The first cell that failed: the first failing series' first such row.
+  EXPECT_EQ(KeyOf(all.failedCell), CellKey(std::make_tuple(9, 21, std::string())));
 
   Texts entries = WithTitle({});
   Texts list;
@@ -240,43 +269,38 @@ TEST(Calculation, ManySeriesGiveWhatEachGivesAlone) {
 }
 
 TEST(Calculation, UnusableInputFails) {
+  // The error names the first cell that is not a number, in series order
+  // and then row order; a failure of the arithmetic names none.
   struct Case {
     const char* name;
     std::vector<Texts> series;
-    Texts times;
     int dataRows;  // 0: as many as the table has
+    CellKey cell;
+  };
+  const auto cell = [](int column, int row, const char* text) {
+    return CellKey(std::make_tuple(column, row, std::string(text)));
   };
   const Case cases[] = {
-      {"emptyCell", {{"1", "", "3"}}, {}, 0},
-      {"letters", {{"1", "x", "3"}}, {}, 0},
-      {"emptyTime", {{"1", "2", "3"}}, {"1", "", "3"}, 0},
-      {"singleRowAtOne", {{"7"}}, {}, 0},
-      {"singleRowWithSinglePreciseTime", {{"7"}}, {"0.5"}, 2},
-      // n = 1 with N = 2 and a t the single type cannot hold: the fit works,
-      // and the threshold's square root of a negative number fails.
-      {"singleRowWithInexactTime", {{"7"}}, {"0.1"}, 2},
-      {"singleOverflow", {{"1e39", "2", "3"}}, {}, 0},
-      {"extendedOverflow", {{"1e4000", "1e4000", "-1e4000"}}, {}, 0},
-      {"oneDataRowParameter", {{"1", "2", "3"}}, {}, 1},
+      {"emptyCell", {{"1", "", "3"}}, 0, cell(1, 2, "")},
+      {"letters", {{"1", "x", "3"}}, 0, cell(1, 2, "x")},
+      {"firstOfTwoInASeries", {{"1", "2", "a", "b"}}, 0, cell(1, 3, "a")},
+      {"laterRowOfAnEarlierSeries", {{"1", "2", "3", ""}, {"", "2", "3", "4"}}, 0, cell(1, 4, "")},
+      {"otherSeparator", {{"1", "2,5", "3"}}, 0, cell(1, 2, "2,5")},
+      // Beyond the extended range: the text cannot be read as a number.
+      {"beyondExtended", {{"1", "1e5000", "3"}}, 0, cell(1, 2, "1e5000")},
+      {"extendedOverflow", {{"1e4000", "1e4000", "-1e4000"}}, 0, std::nullopt},
+      {"singleRow", {{"7"}}, 0, std::nullopt},
+      {"singleRowOfTwoDataRows", {{"7"}}, 2, std::nullopt},
+      {"singleOverflow", {{"1e39", "2", "3"}}, 0, std::nullopt},
+      {"oneDataRowParameter", {{"1", "2", "3"}}, 1, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Fixture f(c.series, 2, c.times);
+    Fixture f(c.series, 2);
     if (c.dataRows != 0) f.parameters.SetDataRows(c.dataRows);
     EXPECT_FALSE(f.Run());
     EXPECT_TRUE(f.list.empty());
-  }
-}
-
-TEST(Calculation, AllEqualTimesFailUntilTheRunningMeanDrifts) {
-  // With every t cell 1, the running mean is exactly 1 for n = 2 to 9 and
-  // SumTT is 0; at n = 10 it lands one unit in the last place above 1.
-  for (int n = 2; n <= 10; ++n) {
-    SCOPED_TRACE(n);
-    Texts values;
-    for (int i = 0; i < n; ++i) values.push_back(std::to_string(i));
-    Fixture f({values}, 2, Texts(static_cast<size_t>(n), "1"));
-    EXPECT_EQ(f.Run(), n == 10);
+    EXPECT_EQ(KeyOf(f.failedCell), c.cell);
   }
 }
 
@@ -405,12 +429,10 @@ TEST(Calculation, LargeValuesKeepTheirMagnitudeInEveryColumn) {
   EXPECT_EQ(report::ForecastRowEntry(forecast, ','), "\t8\t1\t9,99999987E14       -3,6571631E12       12,5000000000");
 }
 
-TEST(Calculation, StudentCoefficientOfDistantTimesKeepsItsMagnitude) {
-  // t = 1000001 ... 1000005 while the forecast positions are 6 and 7: the
-  // coefficient is about 316227.77, once printed as "31622".
-  Fixture f({kWorkedValues}, 2, {"1000001", "1000002", "1000003", "1000004", "1000005"});
-  ASSERT_TRUE(f.Run());
-  EXPECT_EQ(f.sink.entries.back(), "\n   Коэффициент t-Стьюдента: 3.2E5\n" + kRule);
+TEST(Report, StudentCoefficientKeepsItsMagnitude) {
+  // Five characters: 316227.77 was once printed as "31622".
+  EXPECT_EQ(Cp1251ToUtf8(report::ClosingEntry(316227.77f, '.')), "\n   Коэффициент t-Стьюдента: 3.2E5\n" + kRule);
+  EXPECT_EQ(Cp1251ToUtf8(report::ClosingEntry(423.54f, ',')), "\n   Коэффициент t-Стьюдента: 423,5\n" + kRule);
 }
 
 TEST(ForecastCsv, EveryPositionOfEverySeriesWithBoundsAfterN) {
@@ -421,14 +443,16 @@ TEST(ForecastCsv, EveryPositionOfEverySeriesWithBoundsAfterN) {
   f.table.SetCell(2, 0, Utf8ToCp1251("Спрос; шт."));
   ASSERT_TRUE(f.Run());
   const std::string bytes = CsvFileBytes(ForecastRecords(f.sink.forecasts, f.list, f.decimal), f.decimal);
+  // Numbers with a decimal comma are quoted, for an import that splits at
+  // commas too.
   const std::string series =
-      "1;2,79999971389771;;\r\n"
-      "2;3,39999985694885;;\r\n"
+      "1;\"2,79999971389771\";;\r\n"
+      "2;\"3,39999985694885\";;\r\n"
       "3;4;;\r\n"
-      "4;4,59999990463257;;\r\n"
-      "5;5,19999980926514;;\r\n"
-      "6;5,80000019073486;4,67750310897827;6,92249727249146\r\n"
-      "7;6,40000009536743;5,10385227203369;7,69614791870117\r\n";
+      "4;\"4,59999990463257\";;\r\n"
+      "5;\"5,19999980926514\";;\r\n"
+      "6;\"5,80000019073486\";\"4,67750310897827\";\"6,92249727249146\"\r\n"
+      "7;\"6,40000009536743\";\"5,10385227203369\";\"7,69614791870117\"\r\n";
   const auto withTitle = [&series](const std::string& title) {
     std::string records;
     for (size_t start = 0; start < series.size();) {
@@ -447,16 +471,16 @@ TEST(ForecastCsv, OnlyTheHeaderWithoutCompletedSeries) {
             "\xEF\xBB\xBFРяд,t,Yp(t),Нижняя граница,Верхняя граница\r\n");
 }
 
-TEST(Calculation, NegativeSlopeAndOtherTimeValues) {
-  // Column 0 holds 11 ... 15: the means and sums follow the cells, the fitted
-  // values the positions 1 ... 5.
-  Fixture f({{"10", "8", "6", "4", "2"}}, 1, {"11", "12", "13", "14", "15"});
+TEST(Calculation, NegativeSlopeWithYearsInColumnZero) {
+  // Column 0 holds 2011 ... 2015: the means, the sums and the fitted values
+  // all take the positions 1 ... 5.
+  Fixture f({{"10", "8", "6", "4", "2"}}, 1, {"2011", "2012", "2013", "2014", "2015"});
   ASSERT_TRUE(f.Run());
-  EXPECT_EQ(EntryStartingWith(f.sink.entries, "   Tcp= "), "   Tcp= 13");
+  EXPECT_EQ(EntryStartingWith(f.sink.entries, "   Tcp= "), "   Tcp= 3");
   EXPECT_EQ(EntryStartingWith(f.sink.entries, "   a1= "), "   a1= -2");
-  EXPECT_EQ(EntryStartingWith(f.sink.entries, "   a0= "), "   a0= 32");
-  EXPECT_EQ(EntryStartingWith(f.sink.entries, "   Yp(t)= "), "   Yp(t)= 32+-2*t \n");
-  EXPECT_EQ(f.list, (Texts{"30", "28", "26", "24", "22", "20"}));
+  EXPECT_EQ(EntryStartingWith(f.sink.entries, "   a0= "), "   a0= 12");
+  EXPECT_EQ(EntryStartingWith(f.sink.entries, "   Yp(t)= "), "   Yp(t)= 12+-2*t \n");
+  EXPECT_EQ(f.list, (Texts{"10", "8", "6", "4", "2", "0"}));
 }
 
 TEST(Calculation, RowsParameterDiffersFromTheTable) {

@@ -1,7 +1,9 @@
 #include "core/csv_file.h"
 
+#include <cstdlib>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,18 +46,46 @@ const ReadCase kReadCases[] = {
     {"textAfterAClosingQuoteIsKept", "\"ab\"c,\"\"\"\"\n", '.', {{"abc", "\""}}},
     {"quoteInsideAnUnquotedField", "a\"b,c\"\n", '.', {{"a\"b", "c\""}}},
     {"blanksBeforeAQuoteMakeItText", " \"a,b\"\n", '.', {{" \"a", "b\""}}},
-    {"quotedEmptyLineIsARecord", "t\n\"\"\n", '.', {{"t"}, {""}}},
-    // The field separator: the first record decides, tab before ";" before ",".
+    {"quotedEmptyLineIsARecord", "t\n\"\"\n", '.', {{"t/Y", "t"}, {"1", ""}}},
+    // The field separator: the most records of the commonest field count
+    // whose fields after the first are numbers or empty; ties go to tab, then
+    // ";", then ",".
     {"tabFirst", "t\tY1;Y2,a\n1\t2\n", ',', {{"t", "Y1;Y2,a"}, {"1", "2"}}},
     {"semicolonBeforeComma", "t,a;Y1\n1;2,5\n", ',', {{"t,a", "Y1"}, {"1", "2,5"}}},
-    {"comma", "t a,Y1\n1,2;5\n", '.', {{"t a", "Y1"}, {"1", "2;5"}}},
-    {"quotedCandidatesDoNotCount", "\"a;b\",c\n1;2,3\n", '.', {{"a;b", "c"}, {"1;2", "3"}}},
-    {"noSeparatorOneColumn", "Y\n1,2,3\n", '.', {{"Y"}, {"1,2,3"}}},
+    {"comma", "t a,Y1\n1,2;5\n2,3\n3,4\n", '.', {{"t a", "Y1"}, {"1", "2;5"}, {"2", "3"}, {"3", "4"}}},
+    {"quotedCandidatesDoNotCount", "\"a;b\",c\n\"1;2\",3\n", '.', {{"a;b", "c"}, {"1;2", "3"}}},
+    {"numberRecordsDecideTies", "t;Y\n1;2,5\n2,5;3\n", '.', {{"t", "Y"}, {"1", "2.5"}, {"2.5", "3"}}},
+    // A column of decimal commas is no comma-separated table, unless as many
+    // records split into two numbers as read whole.
+    {"columnOfDecimalCommas", "Выпуск\n5\n6,5\n7,25\n", ',',
+     {{"t/Y", "\xC2\xFB\xEF\xF3\xF1\xEA"}, {"1", "5"}, {"2", "6,5"}, {"3", "7,25"}}},
+    {"integersSeparatedByCommas", "1,2\n2,3\n", ',', {{"t/Y", "Y1"}, {"1", "2"}, {"2", "3"}}},
+    {"titleCommaDoesNotDecide",
+     "\"Таблица 1. Показатели, 2012–2023 гг.\"\nГод;Выпуск\n2012;1,5\n2013;2,5\n", ',',
+     {{"\xC3\xEE\xE4", "\xC2\xFB\xEF\xF3\xF1\xEA"}, {"2012", "1,5"}, {"2013", "2,5"}}},
+    {"commaCountsOverTab", "a\tb,c\n1,2\n3,4\n", '.', {{"a\tb", "c"}, {"1", "2"}, {"3", "4"}}},
+    {"decimalCommasBeatCommaSplits", "t;Y1;Y2\n1;2,5;3,5\n2;4,5;5,5\n", ',',
+     {{"t", "Y1", "Y2"}, {"1", "2,5", "3,5"}, {"2", "4,5", "5,5"}}},
+    {"groupedNumbersCount", "t\tY\n1\t1 512,3\n2\t1 600,5\n", ',',
+     {{"t", "Y"}, {"1", "1512,3"}, {"2", "1600,5"}}},
+    // Titles, notes and sources above and below the table are dropped, also
+    // when a spreadsheet pads them with separators; inside, rows stay.
+    {"titleAndNotesDropped",
+     "\"Таблица 1. Основные показатели\";;\n;;\nГод;Y1;Y2\n2012;1;2\n2013;;\n2014;3;4\n;;\n"
+     "Источник: отчёт;;\nПримечание\n",
+     '.', {{"\xC3\xEE\xE4", "Y1", "Y2"}, {"2012", "1", "2"}, {"2013", "", ""}, {"2014", "3", "4"}}},
+    {"notesDoNotTakePartInTheDecimalRule", "Примечание: 1.5 - оценка;\nt;Y\n1;2,5\n", '.',
+     {{"t", "Y"}, {"1", "2.5"}}},
+    {"oneSeriesHeaderWithEmptyCorner", ";Y1\n1;2\n", '.', {{"", "Y1"}, {"1", "2"}}},
+    // One field per record: one series under its title, numbered.
+    {"oneFieldWithTitle", "Выпуск\n5\n6,5\n\n", '.',
+     {{"t/Y", "\xC2\xFB\xEF\xF3\xF1\xEA"}, {"1", "5"}, {"2", "6.5"}}},
+    {"oneFieldNumbersOnly", "\n5\n\"\"\n7\n", '.', {{"t/Y", "Y1"}, {"1", "5"}, {"2", ""}, {"3", "7"}}},
     // Records and line breaks.
     {"everyKindOfBreak", "a,b\rc,d\ne,f\r\ng,h", '.', {{"a", "b"}, {"c", "d"}, {"e", "f"}, {"g", "h"}}},
-    {"shortRecordsReadEmpty", "t,Y1,Y2\n1,5\n2\n", '.', {{"t", "Y1", "Y2"}, {"1", "5", ""}, {"2", "", ""}}},
+    {"shortRecordsReadEmpty", "t,Y1,Y2\n1,5\n2,,6\n", '.', {{"t", "Y1", "Y2"}, {"1", "5", ""}, {"2", "", "6"}}},
     {"longestRecordSetsTheColumns", "t,Y\n1,2,3\n", '.', {{"t", "Y", ""}, {"1", "2", "3"}}},
-    {"finalEmptyField", "t,\n", '.', {{"t", ""}}},
+    {"finalEmptyField", "t,Y,\n", '.', {{"t", "Y", ""}}},
     {"emptyRecordsAtTheEndIgnored", "t,Y\n1,2\n\n\r\n\r\n", '.', {{"t", "Y"}, {"1", "2"}}},
     {"emptyRecordsInsideKept", "t,Y\n\n1,2\n", '.', {{"t", "Y"}, {"", ""}, {"1", "2"}}},
     {"emptyFile", "", '.', {{""}}},
@@ -66,7 +96,8 @@ const ReadCase kReadCases[] = {
     {"eitherSeparatorAndBlanks", "1.5; 2,5 ;-3E2\n", ',', {{"t/Y", "Y1", "Y2"}, {"1.5", " 2,5 ", "-3E2"}}},
     {"emptyCornerIsAHeader", ";1\n1;2\n", '.', {{"", "1"}, {"1", "2"}}},
     {"oneTextIsAHeader", "1;2;x\n", '.', {{"1", "2", "x"}}},
-    {"singleNumberIsData", "5\n6\n", '.', {{"t/Y"}, {"5"}, {"6"}}},
+    {"singleNumberIsData", "5\n6\n", '.', {{"t/Y", "Y1"}, {"1", "5"}, {"2", "6"}}},
+    {"quotedNumberIsText", "\"1\";2\n3;4\n", '.', {{"1", "2"}, {"3", "4"}}},
     // Encodings.
     {"utf8WithMark", "\xEF\xBB\xBF\xD0\x93\xD0\xBE\xD0\xB4;Y\n", '.', {{"\xC3\xEE\xE4", "Y"}}},
     {"utf8WithoutMark", "\xD0\x93\xD0\xBE\xD0\xB4;\xE2\x84\x96\n", '.', {{"\xC3\xEE\xE4", "\xB9"}}},
@@ -75,11 +106,25 @@ const ReadCase kReadCases[] = {
     {"oneBadByteMakesItWindows1251", "\xD0\x93;\xFF\n", '.', {{"\xD0\x93", "\xFF"}}},
     {"markBeforeWindows1251", "\xEF\xBB\xBF\xC3\xEE\xE4;Y\n", '.', {{"\xC3\xEE\xE4", "Y"}}},
     {"onlyTheMark", "\xEF\xBB\xBF", '.', {{""}}},
+    // UTF-16 and UTF-32 after their marks, the UTF-32 little-endian mark
+    // tested before the UTF-16 one it starts with.
+    {"utf16LittleEndian", std::string("\xFF\xFE" "\x13\x04;\0Y\0\n\0" "1\0;\0" "2\0,\0" "5\0", 20), '.',
+     {{"\xC3", "Y"}, {"1", "2.5"}}},
+    {"utf16BigEndian", std::string("\xFE\xFF\x04\x13\0\t\0Y\0\n\0" "1\0\t\x22\x12\0" "2", 18), '.',
+     {{"\xC3", "Y"}, {"1", "-2"}}},
+    {"utf16Surrogates", std::string("\xFF\xFE\x3D\xD8\x00\xDE;\0Y\0\x00\xDC", 12), '.', {{"?", "Y?"}}},
+    {"utf32LittleEndian", std::string("\xFF\xFE\0\0" "A\0\0\0;\0\0\0\x13\x04\0\0", 16), '.', {{"A", "\xC3"}}},
+    {"utf32BigEndian", std::string("\0\0\xFE\xFF\0\0\0A\0\0\0;\0\0\0B", 16), '.', {{"A", "B"}}},
     // Decimal separators, decided once for the whole file.
     {"commasIntoAPointTable", "t;Y\n1;2,5\n2;1,234\n", '.', {{"t", "Y"}, {"1", "2.5"}, {"2", "1.234"}}},
     {"pointsIntoACommaTable", "t,Y\n1,2.5\n", ',', {{"t", "Y"}, {"1", "2,5"}}},
     {"ownSeparatorAnywhereKeepsAll", "t;Y\n1;2,5\n2;3.5\n", '.', {{"t", "Y"}, {"1", "2,5"}, {"2", "3.5"}}},
-    {"ownSeparatorInATitleKeepsAll", "t;Y,1\n1;2.5\n", ',', {{"t", "Y,1"}, {"1", "2.5"}}},
+    // Titles are no numbers: they neither vote nor change.
+    {"titlesStayOutOfTheRule", "t;Y,1;2.5\n1;2.5;3\n", ',', {{"t", "Y,1", "2.5"}, {"1", "2,5", "3"}}},
+    // Numbers as spreadsheets write them, once for the whole file.
+    {"groupedAndMinus", "t;Y\n1;\"1 512\"\n2;1\xC2\xA0" "512,30\n3;\xE2\x88\x92" "5\n", '.',
+     {{"t", "Y"}, {"1", "1 512"}, {"2", "1512.30"}, {"3", "-5"}}},
+    {"groupedInWindows1251", "t;Y\n1;1\xA0" "512,5\n2;\xC3\n", ',', {{"t", "Y"}, {"1", "1512,5"}, {"2", "\xC3"}}},
 };
 
 TEST(CsvRead, ReadsTheCellsAFileGives) {
@@ -165,7 +210,7 @@ TEST(CsvRead, TooManyCellsAreRefusedBeforeAnythingIsStored) {
     square += "\n";
   }
   const Case cases[] = {
-      {"oneLongRecord", std::string(4194304, ','), "Table too large: 4194305 columns x 1 rows (at most 4194304 cells)"},
+      {"oneLongRecord", std::string(4194304, ',') + "1", "Table too large: 4194305 columns x 1 rows (at most 4194304 cells)"},
       {"headerRowCounts", square, "Table too large: 2048 columns x 2049 rows (at most 4194304 cells)"},
   };
   for (const Case& c : cases) {
@@ -198,22 +243,30 @@ TEST(CsvRead, RecordsKeptBesideTheTable) {
 }
 
 TEST(CsvRead, OneHugeFieldHeldThreeTimes) {
-  const auto size = static_cast<std::size_t>(kMaxCellLength);
-  const std::string bytes = "t;Y1\r\n1;" + std::string(size, '7');
-  DataTable table;
-  ResetPeakBytes();
-  const std::size_t before = PeakBytes();
-  ASSERT_EQ(ReadCsvBytes(table, bytes, '.'), 0);
-  EXPECT_EQ(table.Cell(1, 1).size(), size);
-  EXPECT_LE(PeakBytes() - before, size + size / 4);
+  // As long as a cell may be, with the text after it.
+  const auto size = static_cast<std::size_t>(kMaxCellLength) - 1;
+  // Digits, and digits in groups: the look for grouped numbers must not
+  // copy or widen a long text either.
+  std::string grouped = "1";
+  while (grouped.size() < size) grouped += "\xC2\xA0" "512";
+  for (const std::string& field : {std::string(size, '7'), grouped}) {
+    SCOPED_TRACE(field.substr(0, 8));
+    const std::string bytes = "t;Y1\r\n1;" + field + "x";
+    DataTable table;
+    ResetPeakBytes();
+    const std::size_t before = PeakBytes();
+    ASSERT_EQ(ReadCsvBytes(table, bytes, '.'), 0);
+    EXPECT_GE(table.Cell(1, 1).size(), size / 2);
+    EXPECT_LE(PeakBytes() - before, field.size() + field.size() / 4);
+  }
 }
 
 TEST(CsvRead, CellsOutsideTheShapeStayStored) {
   DataTable table;
   table.SetCell(3, 3, "outside");
   table.SetCell(1, 1, "inside");
-  EXPECT_EQ(ReadCsvBytes(table, "t,Y\n1\n", '.'), 0);
-  EXPECT_EQ(Rows(table), (CsvRecords{{"t", "Y"}, {"1", ""}}));
+  EXPECT_EQ(ReadCsvBytes(table, "t,Y,Z\n1,2\n", '.'), 0);
+  EXPECT_EQ(Rows(table), (CsvRecords{{"t", "Y", "Z"}, {"1", "2", ""}}));
   EXPECT_EQ(table.Cell(3, 3), "outside");
 }
 
@@ -226,18 +279,36 @@ TEST(CsvWrite, WritesTheTableRowByRow) {
   table.SetCell(2, 1, "a\"b");
   table.SetCell(1, 2, "x\r\ny");
   table.SetCell(2, 2, "\t;");
+  // Tab, ";" and "," are quoted whatever the separator, so that an import
+  // splitting at all three keeps "1,5" one number.
   EXPECT_EQ(CsvFileBytes(TableRecords(table), ','),
             "\xEF\xBB\xBF\"t;\xD0\xBF,\";\"Y\t1\";Y2\r\n"
-            "1;1,5;\"a\"\"b\"\r\n"
+            "1;\"1,5\";\"a\"\"b\"\r\n"
             "2;\"x\r\ny\";\"\t;\"\r\n");
   EXPECT_EQ(CsvFileBytes(TableRecords(table), '.'),
             "\xEF\xBB\xBF\"t;\xD0\xBF,\",\"Y\t1\",Y2\r\n"
             "1,\"1,5\",\"a\"\"b\"\r\n"
-            "2,\"x\r\ny\",\t;\r\n");
+            "2,\"x\r\ny\",\"\t;\"\r\n");
 }
 
-TEST(CsvWrite, ALoneEmptyFieldIsQuoted) {
-  EXPECT_EQ(CsvFileBytes({{"t"}, {""}, {"", ""}, {}}, '.'), "\xEF\xBB\xBFt\r\n\"\"\r\n,\r\n\r\n");
+TEST(CsvWrite, RecordsThatWouldReadOtherwiseAreQuoted) {
+  const std::pair<CsvRecords, std::string> cases[] = {
+      // A lone empty field is no empty line.
+      {{{"t"}, {""}, {}}, "t\r\n\"\"\r\n\r\n"},
+      // Rows with nothing after column 0 at the top or the bottom are no
+      // titles or notes; inside they need nothing.
+      {{{"t", ""}, {"1", "2"}, {"2", "", ""}, {"3", "4"}, {"", ""}},
+       "t,\"\"\r\n1,2\r\n2,,\r\n3,4\r\n,\"\"\r\n"},
+      // A first record of numbers would read as data.
+      {{{"1", "2,5"}, {"3", "4"}}, "\"1\",\"2,5\"\r\n3,4\r\n"},
+      {{{"1", "x"}, {"3", "4"}}, "1,x\r\n3,4\r\n"},
+      // Numbers as spreadsheets write them would come back plain.
+      {{{"t", "Y"}, {"1", "1 512"}, {"2", "1\xA0" "5"}}, "t,Y\r\n1,\"1 512\"\r\n2,1\xC2\xA0" "5\r\n"},
+  };
+  for (const auto& [records, bytes] : cases) {
+    SCOPED_TRACE(bytes);
+    EXPECT_EQ(CsvFileBytes(records, '.'), "\xEF\xBB\xBF" + bytes);
+  }
 }
 
 TEST(CsvWrite, ASavedTableReadsBackTheSame) {
@@ -257,7 +328,8 @@ TEST(CsvWrite, ASavedTableReadsBackTheSame) {
     EXPECT_EQ(ReadCsvBytes(opened, CsvFileBytes(TableRecords(table), decimal), decimal), 0);
     EXPECT_EQ(Rows(opened), Rows(table));
   }
-  // One column whose last cells are empty: no record may read as an empty line.
+  // A table of column 0 alone is a file of one field per record: it reads
+  // back as one series, its last empty cells kept.
   DataTable column;
   column.SetColCount(1);
   column.SetRowCount(4);
@@ -265,7 +337,46 @@ TEST(CsvWrite, ASavedTableReadsBackTheSame) {
   column.SetCell(0, 1, "1,5");
   DataTable opened;
   EXPECT_EQ(ReadCsvBytes(opened, CsvFileBytes(TableRecords(column), ','), ','), 0);
-  EXPECT_EQ(Rows(opened), Rows(column));
+  EXPECT_EQ(Rows(opened), (CsvRecords{{"t/Y", "t,Y"}, {"1", "1,5"}, {"2", ""}, {"3", ""}}));
+}
+
+// A table saved as CSV reopens as itself, whatever its texts: separators,
+// quotes and line breaks in them, numbers for titles, rows with nothing after
+// column 0 at the edges, numbers as spreadsheets write them. Texts with the
+// other decimal separator are left out: they come back converted.
+// VEGA_CSV_ROUND_TRIPS sets the number of tables for a longer run.
+TEST(CsvWrite, RandomTablesReadBackAsThemselves) {
+  const char* const given = std::getenv("VEGA_CSV_ROUND_TRIPS");
+  const int tables = given != nullptr ? std::atoi(given) : 300;
+  std::mt19937 random(20261216);
+  const auto pick = [&random](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+  for (int n = 0; n < tables; ++n) {
+    const char decimal = n % 2 == 0 ? '.' : ',';
+    const std::string own(1, decimal);
+    const std::vector<std::string> texts = {
+        "", "", "", "0", "12", "-7", "2" + own + "5", " 3" + own + "25 ", "1E5", "-4" + own + "5e-3", own + "5",
+        "t/Y", "Y1", "\xC2\xFB\xEF\xF3\xF1\xEA, \xF2", "a;b", "x\ty", "\"q\"", "say \"a\"", "two\r\nlines", "cr\ronly",
+        " lead", "trail ", "1 512", "1\xA0" "512" + own + "3", "-12 345", "2012 Q1", "\x98\xFF", "#", "1,5 kg", "\"",
+    };
+    DataTable table;
+    const int cols = pick(2, 6);
+    const int rows = pick(1, 8);
+    table.SetColCount(cols);
+    table.SetRowCount(rows);
+    for (int c = 0; c < cols; ++c) {
+      for (int r = 0; r < rows; ++r) table.SetCell(c, r, texts[static_cast<size_t>(pick(0, static_cast<int>(texts.size()) - 1))]);
+    }
+    // Now and then rows with nothing after column 0, at the top or bottom.
+    for (int r = 0; r < rows; ++r) {
+      if (pick(0, 3) == 0) {
+        for (int c = 1; c < cols; ++c) table.SetCell(c, r, "");
+      }
+    }
+    SCOPED_TRACE(testing::Message() << "table " << n << ": " << CsvFileBytes(TableRecords(table), decimal));
+    DataTable opened;
+    ASSERT_EQ(ReadCsvBytes(opened, CsvFileBytes(TableRecords(table), decimal), decimal), 0);
+    ASSERT_EQ(Rows(opened), Rows(table));
+  }
 }
 
 TEST(CsvFileName, CsvByTheExtensionInAnyCase) {
@@ -289,8 +400,7 @@ TEST_F(CsvFile, OpensAsATableFileOfTheSameCells) {
   };
   const Case cases[] = {
       {"countsMatch", 5, 1, 2, 6},      {"seriesDiffer", 5, 1, 3, 6},   {"rowsDiffer", 5, 1, 2, 4},
-      {"tooManySeries", 5, 1, 61, 6},   {"tooManyRows", 600, 1, 2, 701}, {"oneColumn", 5, 1, 1, 6},
-      {"oneRow", 1, 1, 2, 1},
+      {"tooManySeries", 5, 1, 61, 6},   {"tooManyRows", 600, 1, 2, 701}, {"oneRow", 1, 1, 2, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -313,6 +423,47 @@ TEST_F(CsvFile, OpensAsATableFileOfTheSameCells) {
     EXPECT_EQ(fromCsv.table.FixedCols(), fromTable.table.FixedCols());
     EXPECT_EQ(fromCsv.table.FixedRows(), fromTable.table.FixedRows());
     EXPECT_EQ(Rows(fromCsv.table), Rows(fromTable.table));
+  }
+}
+
+TEST_F(CsvFile, TheFirstBytesDecideOverTheName) {
+  const std::string workbook = " — книга электронной таблицы. Сохраните лист в формате CSV и откройте CSV.";
+  const std::string utf16(
+      "\xFF\xFE"
+      "t\0\t\0Y\0\r\0\n\0"
+      "1\0\t\0\x12\x22" "2\0",
+      20);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    CsvRecords table;  // empty: refused as a workbook
+  };
+  const Case cases[] = {
+      {"book.xlsx", std::string("PK\x03\x04\x14\0\x06\0", 8), {}},
+      {"book.ods", std::string("PK\x03\x04", 4), {}},
+      {"book.csv", std::string("PK\x03\x04\x0A\0", 6), {}},
+      {"book.xls", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", {}},
+      {"book.tdt", "\xD0\xCF\x11\xE0", {}},
+      // A spreadsheet's "Unicode text": a tab-separated .txt in UTF-16.
+      {"unicode.txt", utf16, {{"t", "Y"}, {"1", "-2"}}},
+      {"unicode.tdt", std::string("\0\0\xFE\xFF\0\0\0" "a\0\0\0;\0\0\0" "b", 16), {{"a", "b"}}},
+      // Not a signature: "PK" alone, a table file named .txt.
+      {"pk.csv", "PK;x\n1;2\n", {{"PK", "x"}, {"1", "2"}}},
+      {"table.txt", "2\r\n1\r\nt/Y\r\nY1\r\n", {{"t/Y", "Y1"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Write(c.name, c.bytes);
+    DataTable table;
+    table.SetCell(1, 1, "kept");
+    if (c.table.empty()) {
+      EXPECT_THAT([&] { ReadTableFile(table, path, '.'); }, ThrowsMessage<Error>(StrEq("Файл " + path + workbook)));
+      EXPECT_EQ(table.ColCount(), kInitialColCount);
+      EXPECT_EQ(table.Cell(1, 1), "kept");
+    } else {
+      ReadTableFile(table, path, '.');
+      EXPECT_EQ(Rows(table), c.table);
+    }
   }
 }
 

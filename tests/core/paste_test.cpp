@@ -93,6 +93,13 @@ const PasteCase kPasteCases[] = {
      0, {{1, 1, "1,5"}, {2, 1, "x"}}},
     {"ownSeparatorKeepsEveryText", [](Workspace& w) { DialogOk(w, 5, 1); }, 1, 1, "1,5\n2.5\n", '.', true, 2, 6, 5, 1,
      2, {{1, 1, "1,5"}, {1, 2, "2.5"}}},
+    // A spreadsheet's cells as it shows them: groups of digits, the minus
+    // sign, Cyrillic text; the clipboard's text is UTF-8.
+    {"spreadsheetNumbers", [](Workspace& w) { DialogOk(w, 5, 1); }, 1, 1,
+     "1\u00A0512,30\n\u22125\n12\u202F345\n\u0412\u044B\u043F\u0443\u0441\u043A \u2116\n", ',', true, 2, 6, 5, 1,
+     2, {{1, 1, "1512,30"}, {1, 2, "-5"}, {1, 3, "12345"}, {1, 4, "\xC2\xFB\xEF\xF3\xF1\xEA \xB9"}}},
+    {"groupedNumbersIntoAPointTable", [](Workspace& w) { DialogOk(w, 5, 1); }, 1, 1, "1 512,30\n2,5\n", '.', true, 2,
+     6, 5, 1, 2, {{1, 1, "1512.30"}, {1, 2, "2.5"}}},
 };
 
 TEST(Paste, WritesTheBlockGrowingTheTableAsTheParametersDialogWould) {

@@ -383,35 +383,47 @@ class TurningPointTest(unittest.TestCase):
 
 
 class EdgeCases(unittest.TestCase):
-    def test_flat_time_column(self):
-        for n in range(2, 10):
-            with self.subTest(n=n):
-                calc, ok = calculate([["t/Y"] + ["1"] * n, ["Y1"] + [str(i) for i in range(n)]])
-                self.assertFalse(ok)
-                self.assertEqual(len(calc.entries), 2)
-        calc, ok = calculate([["t/Y"] + ["1"] * 10, ["Y1"] + [str(i) for i in range(10)]])
+    def test_time_is_the_position(self):
+        # Column 0 holds labels: whatever it holds, the report is that of the
+        # table numbered 1..n, bit for bit.
+        base, ok = calculate(WORKED)
         self.assertTrue(ok)
-        self.assertEqual(calc.series[0]["Tcp"], 1 + Fraction(1, 2 ** 23))
-        self.assertGreater(calc.series[0]["SumTT"], 0)
+        for labels in (["11", "12", "13", "14", "15"], ["2012", "2013", "2014", "2015", "2016"],
+                       ["1", "1", "1", "1", "1"], ["", "x", "2012 Q1", "-", "1e9999"]):
+            with self.subTest(labels=labels):
+                calc, ok = calculate([["t/Y"] + labels, WORKED[1]])
+                self.assertTrue(ok)
+                self.assertEqual(calc.entries, base.entries)
+        rec = base.series[0]
+        self.assertEqual(rec["Tcp"], 3)
+        self.assertEqual(G(rec["a1"]), "0.600000023841858")
+        self.assertEqual(rec["forecast"][0][0], 6)
 
     def test_single_observation(self):
-        # t = 1 leaves SumTT 0; N = 1 divides S by zero; t = 0.1 with N = 3
-        # reaches the negative radicand of the threshold.
-        for t, N, entries in [("1", 1, 2), ("1", 3, 2), ("0.1", 1, 9), ("0.1", 3, 9)]:
+        # n = 1: t = Tcp = 1 leaves SumTT 0, so the slope fails whatever N
+        # and column 0 are.
+        for t, N in [("1", 1), ("1", 3), ("0.1", 1), ("", 3)]:
             with self.subTest(t=t, N=N):
                 calc, ok = calculate([["t/Y", t], ["Y1", "7.5"]], N=N)
                 self.assertFalse(ok)
-                self.assertEqual(len(calc.entries), entries)
+                self.assertEqual(len(calc.entries), 2)
                 self.assertEqual(calc.forecast_list, [])
+                self.assertIsNone(calc.failed_cell)
 
-    def test_time_column_values(self):
-        calc, ok = calculate([["t/Y", "11", "12", "13", "14", "15"], WORKED[1]])
-        rec = calc.series[0]
-        self.assertEqual(rec["Tcp"], 13)
-        self.assertEqual(G(rec["a1"]), "0.600000023841858")
-        # Fitted values use the positions 1..n, not the cell t values.
-        self.assertEqual(rec["rows"][0]["Yp"], vm.trend_value(1, rec["a1"], rec["a0"]))
-        self.assertEqual(rec["forecast"][0][0], 6)
+    def test_failing_cell(self):
+        # The first cell of the first failing series that is not a number;
+        # an overflow names none.
+        calc, ok = calculate([WORKED[0], WORKED[1], ["Y2", "5", "1e9999", "", "1", "2"]])
+        self.assertFalse(ok)
+        self.assertEqual(calc.failed_cell, (2, 2, "1e9999"))
+        calc, ok = calculate([["t/Y", "1", "2", "3", "4"], ["Y1", "1e20", "5e20", "1e20", "5e20"]])
+        self.assertFalse(ok)
+        self.assertIsNone(calc.failed_cell)
+
+    def test_excerpt(self):
+        self.assertEqual(vm.excerpt("ab\0c"), "ab\\0c")
+        self.assertEqual(vm.excerpt("я" * 64), "я" * 64)
+        self.assertEqual(vm.excerpt("я" * 65), "я" * 64 + "\u2026")
 
     def test_rows_differ(self):
         base, _ = calculate(WORKED, N=5)
@@ -480,7 +492,8 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(out.decode().split("\n")[:2], ["2,79999971389771", "3,39999985694885"])
         code, out, _ = self.run_model(data, "--json", "--decimal", ".")
         doc = json.loads(out)
-        self.assertEqual(list(doc), ["rows", "lead", "series", "error"])
+        self.assertEqual(list(doc), ["rows", "lead", "series", "error", "cell"])
+        self.assertIsNone(doc["cell"])
         self.assertEqual(list(doc["series"][0]), ["title", "Tcp", "Ycp", "a1", "a0", "S", "P",
                                                   "random", "verdict", "student", "forecast"])
         self.assertIn('"a1": 0.6, "a0": 2.1999998, ', out.decode())
@@ -490,10 +503,12 @@ class CommandLine(unittest.TestCase):
         data = table_bytes([WORKED[0], WORKED[1], ["Y2", "1", "", "3", "4", "5"]])
         code, out, err = self.run_model(data, "--json", "--decimal", ".")
         self.assertEqual(code, 1)
-        self.assertEqual(err, "Ошибка ввода.\nЗаполните таблицу полностью!\n")
+        self.assertEqual(err, "Ошибка ввода.\nЗаполните таблицу полностью!\n"
+                              "Ряд Y2, наблюдение 2: '' не является числом.\n")
         doc = json.loads(out)
         self.assertEqual(len(doc["series"]), 1)
         self.assertEqual(doc["error"], "Ошибка ввода. Заполните таблицу полностью!")
+        self.assertEqual(doc["cell"], {"column": 2, "row": 2, "text": ""})
         code, out, err = self.run_model(b"3 \r\n6\r\n")
         self.assertEqual((code, out, err), (2, b"", "'3 ' is not a valid integer value\n"))
 

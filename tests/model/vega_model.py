@@ -661,6 +661,7 @@ class Calculation:
         self.forecast_list = []
         self.series = []           # one record per completed series
         self.current = None        # record of the series being computed
+        self.failed_cell = None    # (column, row, text) of a cell that is no number
 
     def run(self):
         """Returns True on success; on error everything appended stays."""
@@ -681,10 +682,15 @@ class Calculation:
         add(HEADING + title)
 
         n = tab.row_count - 1
-        ys, ts = [], []
+        ys = []
         for i in range(1, n + 1):
-            ys.append(text_to_number(tab.cell(s, i), sep))
-            ts.append(text_to_number(tab.cell(0, i), sep))
+            try:
+                ys.append(text_to_number(tab.cell(s, i), sep))
+            except CalcError:
+                self.failed_cell = (s, i, tab.cell(s, i))
+                raise
+        # The time of data row i is i; column 0 holds labels, never read.
+        ts = [Fraction(i) for i in range(1, n + 1)]
         Tcp, Ycp, SumTT, SumTY, a1, a0 = fit_line(ys, ts)
         rec.update(Tcp=Tcp, Ycp=Ycp, SumTT=SumTT, SumTY=SumTY, a1=a1, a0=a0)
 
@@ -750,10 +756,33 @@ def series_json(item):
     return "{" + ", ".join(parts) + "}"
 
 
+def cell_json(cell):
+    if cell is None:
+        return "null"
+    column, row, text = cell
+    return '{"column": %d, "row": %d, "text": %s}' % (column, row, json_string(text))
+
+
 def document_json(calc, ok):
-    return ('{"rows": %d, "lead": %d, "series": [%s], "error": %s}'
+    return ('{"rows": %d, "lead": %d, "series": [%s], "error": %s, "cell": %s}'
             % (calc.N, calc.L, ", ".join(series_json(s) for s in calc.series),
-               "null" if ok else json_string(ERROR_TEXT)))
+               "null" if ok else json_string(ERROR_TEXT), cell_json(calc.failed_cell)))
+
+
+EXCERPT_CHARACTERS = 64
+
+
+def excerpt(text):
+    """A message's quotation: 64 characters, then "…" when there were more;
+    a NUL shown as the two characters \\0."""
+    kept = text[:EXCERPT_CHARACTERS].replace("\0", "\\0")
+    return kept + ("\u2026" if len(text) > EXCERPT_CHARACTERS else "")
+
+
+def cell_message(table, cell):
+    column, row, text = cell
+    return "Ряд %s, наблюдение %d: '%s' не является числом." % (
+        excerpt(table.cell(column, 0)), row, excerpt(text))
 
 
 # ---------------------------------------------------------------------------
@@ -811,6 +840,8 @@ def main(argv=None):
     if not ok:
         err("Ошибка ввода.")
         err("Заполните таблицу полностью!")
+        if calc.failed_cell is not None:
+            err(cell_message(table, calc.failed_cell))
         return 1
     return 0
 

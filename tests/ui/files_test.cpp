@@ -107,7 +107,9 @@ void FilesTest::startWithOk() {
 void FilesTest::saveFormatFollowsTheName_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QByteArray>("bytes");
-  const QByteArray csv = "\xEF\xBB\xBFt/Y,Y1\r\n1,10\r\n2,\"1,5\"\r\n3,\r\n";
+  // The last row's empty value is quoted, so that the row reads back as part
+  // of the table and not as a note below it.
+  const QByteArray csv = "\xEF\xBB\xBFt/Y,Y1\r\n1,10\r\n2,\"1,5\"\r\n3,\"\"\r\n";
   const QByteArray table = "2\r\n4\r\nt/Y\r\n1\r\n2\r\n3\r\nY1\r\n10\r\n1,5\r\n\r\n";
   QTest::newRow("csv") << "t.csv" << csv;
   QTest::newRow("CSV in capitals") << "t.CSV" << csv;
