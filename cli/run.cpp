@@ -11,6 +11,7 @@
 #include "core/errors.h"
 #include "core/report.h"
 #include "core/table_file.h"
+#include "core/table_limits.h"
 
 namespace cli {
 namespace {
@@ -127,6 +128,7 @@ int RunSteps(const std::vector<std::string>& args, char localeSeparator, OutputS
     message = std::string(error.what()) + "\n";
     return kUsageOrFileError;
   }
+  if (vega::CutToLimits(table)) message = std::string(vega::kTableCutMessage) + "\n";
 
   vega::TableParameters parameters;
   parameters.SetDataRows(options.rows.value_or(table.RowCount() - 1));
@@ -136,7 +138,7 @@ int RunSteps(const std::vector<std::string>& args, char localeSeparator, OutputS
     vega::Calculate(table, parameters, decimal, *writer, writer->ForecastList());
   } catch (const vega::CalculationError&) {
     writer->Finish(vega::report::kInputErrorMessage);
-    message = std::string(vega::report::kInputErrorMessage) + "\n";
+    message += std::string(vega::report::kInputErrorMessage) + "\n";
     return kCalculationFailed;
   }
   writer->Finish(nullptr);
