@@ -145,7 +145,9 @@ Outcome Windows(const std::function<void(AppFixture&)>& command) {
     command(app);
     Form1->grab();
     report.seconds = SecondsSince(start);
-    report.opened = app.seam.messages.isEmpty();
+    // The information that a large table was cut is no refusal.
+    report.opened = std::none_of(app.seam.messages.begin(), app.seam.messages.end(),
+                                 [](const auto& message) { return message.icon == QMessageBox::Critical; });
     report.storedCells = app.workspace().table.StoredCells();
   });
 }

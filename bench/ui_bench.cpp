@@ -1,4 +1,4 @@
-// The windows' speed on the largest table: five figures in milliseconds,
+// The windows' speed on the largest table: six figures in milliseconds,
 // each the median of several runs, every run timed until the window is
 // painted (grab() after the change). Beside the program's own commands, the
 // floors: what a bare Qt control of the same size takes for the same text
@@ -7,6 +7,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineSeries>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -16,6 +18,7 @@
 #include <clocale>
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_table.h"
@@ -24,6 +27,7 @@
 #include "ui/chart_window.h"
 #include "ui/main_window.h"
 #include "ui/report_window.h"
+#include "ui/seam.h"
 
 namespace {
 
@@ -49,6 +53,46 @@ double MedianMs(const std::function<void(int)>& step, QWidget& window) {
 }
 
 void Print(const char* name, double ms) { std::printf("%s %.1f\n", name, ms); }
+
+// Answers every file dialog with one file and every message with nothing.
+class FileSeam : public UiSeam {
+ public:
+  explicit FileSeam(QString fileName) : fileName_(std::move(fileName)) { SetSeam(this); }
+  ~FileSeam() override { SetSeam(nullptr); }
+  FileSeam(const FileSeam&) = delete;
+  FileSeam& operator=(const FileSeam&) = delete;
+  void ShowMessage(QWidget*, const QString&, const QString&, QMessageBox::Icon) override {}
+  QString RunFileDialog(QFileDialog&) override { return fileName_; }
+  bool OpenUrl(const QUrl&) override { return false; }
+  void OpenDocument(const QString&, QObject*, std::function<void()>) override {}
+
+ private:
+  QString fileName_;
+};
+
+// A CSV file as a spreadsheet saves the largest table: names in the header,
+// years in column t.
+QByteArray LargestCsv() {
+  QByteArray bytes = "\xEF\xBB\xBF\xD0\x93\xD0\xBE\xD0\xB4";  // "Год"
+  for (int c = 1; c <= vega::kMaxSeriesCount; ++c) bytes += ";\xD0\xA0\xD1\x8F\xD0\xB4 " + QByteArray::number(c);
+  bytes += "\r\n";
+  for (int r = 1; r <= vega::kMaxDataRows; ++r) {
+    bytes += QByteArray::number(1400 + r);
+    for (int c = 1; c <= vega::kMaxSeriesCount; ++c) bytes += ";" + QByteArray::number(100 + c * 3 + r / 7) + ".25";
+    bytes += "\r\n";
+  }
+  return bytes;
+}
+
+// The open command (Ctrl+O) of the largest CSV, its dialog answered at once,
+// until the main window shows the table.
+bool MeasureOpen(const QString& fileName, const vega::DataTable& table) {
+  FileSeam seam(fileName);
+  Print("open_csv", MedianMs([](int) { Form1->Ropen->trigger(); }, *Form1));
+  // A refused file would be quick too.
+  return table.ColCount() == vega::kMaxSeriesCount + 1 && table.RowCount() == vega::kMaxDataRows + 1 &&
+         table.Cell(0, 1) == "1401";
+}
 
 // The calculate command through the main window, until the report window,
 // maximized, shows the new text; then one setPlainText of the same text into
@@ -117,6 +161,18 @@ int main(int argc, char* argv[]) {
   const vega::LocaleSeparators separators = vega::LocaleSeparatorsOf(*std::localeconv());
   std::setlocale(LC_NUMERIC, "C");
   AppWindows windows(separators);
+  QTemporaryDir folder;
+  const QString csv = folder.filePath(QStringLiteral("largest.csv"));
+  QFile file(csv);
+  if (!file.open(QIODevice::WriteOnly) || file.write(LargestCsv()) < 0) return 1;
+  file.close();
+  // Started with the file, the main window comes up without the dialog.
+  Form1->SetStartFile(csv);
+  Form1->show();
+  if (!MeasureOpen(csv, windows.workspace().table)) {
+    std::fprintf(stderr, "the CSV file did not open as the table\n");
+    return 1;
+  }
   FillLargestTable(windows.workspace());
   MeasureReport();
   // The chart command opens its window modally: the figures are taken once

@@ -15,6 +15,7 @@
 #include "core/input_excerpt.h"
 #include "core/report.h"
 #include "core/table_file.h"
+#include "core/table_limits.h"
 
 namespace cli {
 namespace {
@@ -142,6 +143,7 @@ int RunSteps(const std::vector<std::string>& args, char localeSeparator, int thr
     message = std::string(error.what()) + "\n";
     return kUsageOrFileError;
   }
+  if (vega::CutToLimits(table)) message = std::string(vega::kTableCutMessage) + "\n";
 
   vega::TableParameters parameters;
   parameters.SetDataRows(options.rows.value_or(table.RowCount() - 1));
@@ -151,7 +153,7 @@ int RunSteps(const std::vector<std::string>& args, char localeSeparator, int thr
     vega::Calculate(table, parameters, decimal, *writer, writer->ForecastList(), threads);
   } catch (const vega::CalculationError& error) {
     writer->Finish(vega::report::kInputErrorMessage, error.Cell());
-    message = std::string(vega::report::kInputErrorMessage) + "\n";
+    message += std::string(vega::report::kInputErrorMessage) + "\n";
     if (error.Cell()) message += FailedCellMessage(table, *error.Cell()) + "\n";
     return kCalculationFailed;
   }

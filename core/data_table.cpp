@@ -118,13 +118,18 @@ void DataTable::DropHiddenCells() {
 void DataTable::ApplyRowCount(int dataRows) {
   Batch batch(*this);
   SetRowCount(dataRows + 1);
-  for (int r = 0; r <= dataRows; ++r) SetCell(0, r, FormatInteger(r));
+  for (int r = 1; r <= dataRows; ++r) FillEmptyCell(0, r, FormatInteger(r));
+  FillEmptyCell(0, 0, DefaultTitle(0));
 }
 
 void DataTable::ApplySeriesCount(int seriesCount) {
   Batch batch(*this);
   SetColCount(seriesCount + 1);
-  for (int c = 0; c <= seriesCount; ++c) SetCell(c, 0, DefaultTitle(c));
+  for (int c = 0; c <= seriesCount; ++c) FillEmptyCell(c, 0, DefaultTitle(c));
+}
+
+void DataTable::FillEmptyCell(int col, int row, std::string text) {
+  if (Cell(col, row).empty()) SetCell(col, row, std::move(text));
 }
 
 void DataTable::ApplyShape(int dataRows, int seriesCount) {
@@ -137,6 +142,35 @@ void DataTable::ClearTable() {
   Batch batch(*this);
   for (int c = 1; c < colCount_; ++c) {
     for (int r = 1; r < rowCount_; ++r) SetCell(c, r, std::string());
+  }
+}
+
+void DataTable::ReplaceWith(DataTable&& read) {
+  Batch batch(*this);
+  const auto cols = static_cast<size_t>(read.colCount_);
+  const auto rows = static_cast<size_t>(read.rowCount_);
+  titles_.swap(read.titles_);
+  columns_.swap(read.columns_);
+  std::swap(storedCells_, read.storedCells_);
+  SetColCount(read.colCount_);
+  SetRowCount(read.rowCount_);
+  NotifyReset();
+  // `read` now holds the cells this table had; those the file did not cover
+  // come back. Once one finds no room, the limit has dropped the hidden cells
+  // and the rest would find none either.
+  const auto keep = [this](size_t col, size_t row, std::string& text) {
+    if (text.empty()) return true;
+    SetCell(static_cast<int>(col), static_cast<int>(row), std::move(text));
+    return !Cell(static_cast<int>(col), static_cast<int>(row)).empty();
+  };
+  for (size_t c = cols; c < read.titles_.size(); ++c) {
+    if (!keep(c, 0, read.titles_[c])) return;
+  }
+  for (size_t c = 0; c < read.columns_.size(); ++c) {
+    auto& column = read.columns_[c];
+    for (size_t r = c < cols ? rows - 1 : 0; r < column.size(); ++r) {
+      if (!keep(c, r + 1, column[r])) return;
+    }
   }
 }
 

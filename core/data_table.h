@@ -46,14 +46,21 @@ class DataTable {
   void SetCell(int col, int row, std::string text);
 
   // The Apply* calls are what a new parameter does to the table: beside the
-  // shape (Set*), they renumber column 0 or write the default titles.
-  // N + 1 rows, column 0 numbered "0" to N.
+  // shape (Set*), they write the numbering, the default titles and the
+  // corner "t/Y", each only into a cell that is empty, so that the labels
+  // and names a user or a file wrote stay.
+  // N + 1 rows, empty cells of column 0 numbered by their row.
   void ApplyRowCount(int dataRows);
-  // S + 1 columns, the corner and the titles "Y1" to "YS".
+  // S + 1 columns, empty titles "Y" and their column.
   void ApplySeriesCount(int seriesCount);
   // Both, as one change.
   void ApplyShape(int dataRows, int seriesCount);
   void ClearTable();
+  // Takes the shape (by the shape rules) and the cells of `read`, a table a
+  // file was read into, as if the file had been read into this one: this
+  // table's own cells outside that shape stay stored, hidden, as long as the
+  // cell limit allows. The observer stays, and hears one reset.
+  void ReplaceWith(DataTable&& read);
 
   void SetObserver(TableObserver* observer) { observer_ = observer; }
 
@@ -70,6 +77,7 @@ class DataTable {
   };
 
  private:
+  void FillEmptyCell(int col, int row, std::string text);
   std::string* StoredCell(size_t col, size_t row);
   // Makes the storage hold (col, row); nullptr when the cell lies outside
   // the shape and there is no room for it even without the other hidden cells.

@@ -6,6 +6,7 @@
 #include "core/foreign_numbers.h"
 #include "core/limits.h"
 #include "core/table_file.h"
+#include "core/table_limits.h"
 
 namespace vega {
 
@@ -17,10 +18,19 @@ Workspace::Workspace() {
   };
 }
 
-void Workspace::OpenTable(const std::string& path) {
+bool Workspace::OpenTable(const std::string& path) {
+  // Read apart, so that a refused file changes nothing; the current shape
+  // stands for a row count line that cannot be read.
+  DataTable read;
+  read.SetColCount(table.ColCount());
+  read.SetRowCount(table.RowCount());
+  ReadTableFile(read, path, separators.decimal);
+  DataTable::Batch batch(table);
   chartPageIndex = 0;
-  ReadTableFile(table, path, separators.decimal);
+  table.ReplaceWith(std::move(read));
+  const bool cut = CutToLimits(table);
   AlignParametersToTable();
+  return cut;
 }
 
 void Workspace::CancelOpen() {

@@ -31,11 +31,13 @@ class Workspace {
   Workspace(const Workspace&) = delete;
   Workspace& operator=(const Workspace&) = delete;
 
-  // The open command after its dialog: the chart returns to its first page,
-  // the file (a table file, or CSV by its name) is read into the table, and
-  // the parameters follow the table's shape. A file that fails leaves the
-  // parameters as they were.
-  void OpenTable(const std::string& path);
+  // The open command after its dialog: the file (a table file, or CSV by
+  // its name) is read into the table with its own corner, titles and column
+  // 0, the chart returns to its first page, a shape beyond the limits is cut
+  // to them, and the parameters follow the table's shape. True when the table
+  // was cut (the user is told kTableCutMessage). A file that fails changes
+  // nothing.
+  bool OpenTable(const std::string& path);
   // The open dialog was cancelled: the chart page and the parameters are
   // aligned all the same.
   void CancelOpen();

@@ -34,11 +34,11 @@ AppWindows::AppWindows(const vega::LocaleSeparators& separators) {
   QApplication::setFont(font);
   workspace_.separators = separators;
 
-  form1_ = std::make_unique<TForm1>(workspace_);
+  form1_ = std::make_unique<TForm1>(workspace_, recentFolder_);
   Form1 = form1_.get();
-  Form2 = new TForm2(workspace_, Form1);
+  Form2 = new TForm2(workspace_, recentFolder_, Form1);
   Form3 = new TForm3(workspace_, Form1);
-  Form4 = new TForm4(workspace_, Form1);
+  Form4 = new TForm4(workspace_, recentFolder_, Form1);
   Form5 = new TForm5(Form1);
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/workspace.h"
+#include "ui/file_dialog.h"
 
 class TForm1;
 
@@ -26,6 +27,7 @@ class AppWindows {
  private:
   QTranslator qtTranslator_;
   vega::Workspace workspace_;
+  RecentFolder recentFolder_;
   std::unique_ptr<TForm1> form1_;
 };
 

@@ -148,7 +148,8 @@ qreal RoundStep(qreal span, int mostSteps) {
 
 }  // namespace
 
-TForm4::TForm4(vega::Workspace& workspace, QWidget* parent) : QDialog(parent), workspace_(workspace) {
+TForm4::TForm4(vega::Workspace& workspace, RecentFolder& recent, QWidget* parent)
+    : QDialog(parent), workspace_(workspace), recent_(recent) {
   createToolBar();
   createTitlePanel();
   createChart();
@@ -408,8 +409,7 @@ void TForm4::ToolButton5Click() {
 
 // The chosen filter decides the picture, whatever suffix the name has.
 void TForm4::ToolButton6Click() {
-  SaveDialog1->selectFile(saveFileName_);
-  const QString fileName = ChooseFile(*SaveDialog1);
+  const QString fileName = ChooseFile(*SaveDialog1, recent_, saveFileName_);
   if (fileName.isEmpty()) return;
   saveFileName_ = fileName;
   const PictureFilter& filter = ChosenFilter(SaveDialog1->selectedNameFilter());

@@ -14,6 +14,7 @@ class QImage;
 class QLabel;
 class QLineSeries;
 class QPainter;
+class RecentFolder;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
@@ -32,7 +33,7 @@ class TForm4 : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TForm4(vega::Workspace& workspace, QWidget* parent = nullptr);
+  TForm4(vega::Workspace& workspace, RecentFolder& recent, QWidget* parent = nullptr);
 
   // The chart command: fills the first page and shows the window modally;
   // when the page cannot be filled, tells the user to calculate first.
@@ -95,6 +96,7 @@ class TForm4 : public QDialog {
   void paintPicture(QPainter& painter);
 
   vega::Workspace& workspace_;
+  RecentFolder& recent_;
   QValueAxis* axisX_ = nullptr;
   QValueAxis* axisY_ = nullptr;
   // Activation settles the next button once per showing; a message box

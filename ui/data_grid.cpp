@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
@@ -42,6 +43,22 @@ class GridCorner : public QWidget {
 };
 
 namespace {
+
+// A block as an HTML table, which a spreadsheet pastes as cells without its
+// text-import dialog: one <td> a cell, the whole text escaped. The charset is
+// named, as some spreadsheets otherwise read the bytes as Latin-1.
+QString HtmlTable(const vega::TextBlock& block) {
+  QString html = QStringLiteral("<html><head><meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\">"
+                                "</head><body><table>");
+  for (const auto& row : block) {
+    html += QLatin1String("<tr>");
+    for (const std::string& cell : row) {
+      html += QLatin1String("<td>") + FromCp1251(cell).toHtmlEscaped() + QLatin1String("</td>");
+    }
+    html += QLatin1String("</tr>");
+  }
+  return html + QLatin1String("</table></body></html>");
+}
 
 class CellDelegate : public QStyledItemDelegate {
  public:
@@ -196,7 +213,11 @@ void DataGrid::keyPressEvent(QKeyEvent* event) {
 void DataGrid::copySelectedCells() {
   const QRect block = selectedCells();
   if (block.isEmpty()) return;
-  QGuiApplication::clipboard()->setText(FromCp1251(vega::JoinTextBlock(model_->cellTexts(block))));
+  const vega::TextBlock texts = model_->cellTexts(block);
+  auto* mime = new QMimeData;
+  mime->setText(FromCp1251(vega::JoinTextBlock(texts)));
+  mime->setHtml(HtmlTable(texts));
+  QGuiApplication::clipboard()->setMimeData(mime);
 }
 
 void DataGrid::clearSelectedCells() {

@@ -14,11 +14,11 @@ class GridCorner;
 // left to the commands while a cell is being edited.
 //
 // As in a spreadsheet: blocks are selected with the mouse, Shift+arrows and
-// the headers; Ctrl+C copies the block as text, Delete empties its cells in
-// one change, Ctrl+V asks for the clipboard's text to be pasted. Columns are
-// widened by dragging a header border or fitted by a double click on it;
-// the widths last for the run, whatever the table does. In the cell editor
-// these keys are the editor's own.
+// the headers; Ctrl+C copies the block as tab text and as an HTML table,
+// Delete empties its cells in one change, Ctrl+V asks for the clipboard's
+// text to be pasted. Columns are widened by dragging a header border or
+// fitted by a double click on it; the widths last for the run, whatever the
+// table does. In the cell editor these keys are the editor's own.
 class DataGrid : public QTableView {
   Q_OBJECT
 

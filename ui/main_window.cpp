@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -18,6 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <optional>
 #include <utility>
 
 #include "core/calculate.h"
@@ -26,6 +26,7 @@
 #include "core/limits.h"
 #include "core/report.h"
 #include "core/table_file.h"
+#include "core/table_limits.h"
 #include "core/text_block.h"
 #include "core/workspace.h"
 #include "ui/report_window.h"
@@ -67,11 +68,17 @@ const QString kHelpFile = QStringLiteral("Help.doc");
 const QString kHelpMissing = QStringLiteral("Ошибка \nОтсутствует файл 'Help.doc'");
 const QString kSaveTitle = QStringLiteral("Сохранение таблицы данных");
 const QString kOpenTitle = QStringLiteral("Открытие файла данных");
+// The open dialog's first filter shows both formats.
+const QString kDataFilter = QStringLiteral("Файлы данных (*.tdt *.csv)");
 const QString kTableFilter = QStringLiteral("Файл таблиц (*.tdt)");
 const QString kTableSuffix = QStringLiteral("tdt");
 const QString kCsvFilter = QStringLiteral("Файлы CSV (*.csv)");
 const QString kCsvSuffix = QStringLiteral("csv");
 const QString kFirstSaveName = QStringLiteral("Таблица1");
+const QString kTableCut = QString::fromUtf8(vega::kTableCutMessage);
+// Dropped spreadsheet workbooks go to the open command, which tells the user
+// to save the sheet as CSV.
+const QStringList kWorkbookSuffixes = {QStringLiteral("xlsx"), QStringLiteral("xls"), QStringLiteral("ods")};
 const QString kWindowIcon = QStringLiteral(":/icons/vega.png");
 const QString kPicture = QStringLiteral(":/icons/%1.png");
 
@@ -127,26 +134,26 @@ void UseFilter(QFileDialog& dialog, const QString& filter) {
   }
 }
 
-// Runs a table dialog started in `folder` with `name` proposed (when there
-// is one) under the filter that shows it.
-QString ChooseTableFile(QFileDialog& dialog, const QString& folder, const QString& name) {
-  dialog.setDirectory(folder);
-  const QString filter = IsCsvName(name) ? kCsvFilter : kTableFilter;
+// The filter that shows a file of the format of `name`.
+const QString& FilterOf(const QString& name) { return IsCsvName(name) ? kCsvFilter : kTableFilter; }
+
+// Runs a table dialog under `filter` with `name` proposed (when there is one).
+QString ChooseTableFile(QFileDialog& dialog, RecentFolder& recent, const QString& name, const QString& filter) {
   dialog.selectNameFilter(filter);
   UseFilter(dialog, filter);
-  if (!name.isEmpty()) dialog.selectFile(name);
-  return ChooseFile(dialog);
+  return ChooseFile(dialog, recent, name);
 }
 
-// The one table or CSV file a drag from a file manager carries; empty for
-// anything else.
+// The one table, CSV or workbook file a drag from a file manager carries;
+// empty for anything else.
 QString DraggedTableFile(const QMimeData* data) {
   if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return QString();
   const QUrl& url = data->urls().constFirst();
   if (!url.isLocalFile()) return QString();
   const QString fileName = url.toLocalFile();
   const QString suffix = QFileInfo(fileName).suffix();
-  const bool table = suffix.compare(kTableSuffix, Qt::CaseInsensitive) == 0 || IsCsvName(fileName);
+  const bool table = suffix.compare(kTableSuffix, Qt::CaseInsensitive) == 0 || IsCsvName(fileName) ||
+                     kWorkbookSuffixes.contains(suffix, Qt::CaseInsensitive);
   return table ? fileName : QString();
 }
 
@@ -199,7 +206,7 @@ class WaitCursor {
 
 }  // namespace
 
-TForm1::TForm1(vega::Workspace& workspace) : workspace_(workspace), saveFileName_(kFirstSaveName) {
+TForm1::TForm1(vega::Workspace& workspace, RecentFolder& recent) : workspace_(workspace), recent_(recent) {
   setWindowTitle(kCaption);
   setWindowIcon(QIcon(kWindowIcon));
   resize(kWindowSize);
@@ -291,19 +298,19 @@ void TForm1::createStatusBar() {
 void TForm1::createDialogs() {
   // Qt's own dialogs, not the desktop's, so that they look and behave the
   // same everywhere. Neither asks before replacing a file.
-  const auto createDialog = [this](const QString& title, QFileDialog::AcceptMode mode) {
+  const auto createDialog = [this](const QString& title, QFileDialog::AcceptMode mode, const QStringList& filters) {
     auto* dialog = new QFileDialog(this, title);
     dialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
     dialog->setAcceptMode(mode);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilters({kTableFilter, kCsvFilter});
+    dialog->setNameFilters(filters);
     connect(dialog, &QFileDialog::filterSelected, dialog,
             [dialog](const QString& filter) { UseFilter(*dialog, filter); });
     return dialog;
   };
-  SaveDialog1 = createDialog(kSaveTitle, QFileDialog::AcceptSave);
+  SaveDialog1 = createDialog(kSaveTitle, QFileDialog::AcceptSave, {kTableFilter, kCsvFilter});
   SaveDialog1->setDefaultSuffix(kTableSuffix);
-  OpenDialog1 = createDialog(kOpenTitle, QFileDialog::AcceptOpen);
+  OpenDialog1 = createDialog(kOpenTitle, QFileDialog::AcceptOpen, {kDataFilter, kTableFilter, kCsvFilter});
 }
 
 bool TForm1::event(QEvent* event) {
@@ -336,10 +343,17 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::FormShow() {
-  // A file that cannot be opened is reported, and start-up goes on as
-  // without it.
-  if (!startFileName_.isEmpty()) Guarded([this] { OpenFile(startFileName_); });
-  Form3->exec();
+  // A file named on the command line is the table: the window comes up with
+  // it at once. One that cannot be opened is reported, and start-up goes on
+  // as without it, with the parameters dialog.
+  bool opened = false;
+  if (!startFileName_.isEmpty()) {
+    Guarded([this, &opened] {
+      OpenFile(startFileName_);
+      opened = true;
+    });
+  }
+  if (!opened) Form3->exec();
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
@@ -362,10 +376,10 @@ void TForm1::ApplicationEvents1Hint() {
 void TForm1::RnewExecute() { workspace_.table.ClearTable(); }
 
 void TForm1::rsaveExecute() {
-  const QString fileName = ChooseTableFile(*SaveDialog1, DialogFolder(), QFileInfo(saveFileName_).fileName());
+  const QString name = tableFileName_.isEmpty() ? kFirstSaveName : tableFileName_;
+  const QString fileName = ChooseTableFile(*SaveDialog1, recent_, name, FilterOf(name));
   if (fileName.isEmpty()) return;
-  saveFileName_ = fileName;
-  lastFolder_ = QFileInfo(fileName).absolutePath();
+  tableFileName_ = fileName;
   const vega::DataTable& table = workspace_.table;
   SaveFileBytes(fileName, IsCsvName(fileName)
                               ? vega::CsvFileBytes(vega::TableRecords(table), workspace_.separators.decimal)
@@ -373,7 +387,8 @@ void TForm1::rsaveExecute() {
 }
 
 void TForm1::RopenExecute() {
-  const QString fileName = ChooseTableFile(*OpenDialog1, DialogFolder(), QFileInfo(openFileName_).fileName());
+  const QString& filter = tableFileName_.isEmpty() ? kDataFilter : FilterOf(tableFileName_);
+  const QString fileName = ChooseTableFile(*OpenDialog1, recent_, openFileName_, filter);
   if (fileName.isEmpty()) {
     workspace_.CancelOpen();
     return;
@@ -383,11 +398,11 @@ void TForm1::RopenExecute() {
 
 void TForm1::OpenFile(const QString& fileName) {
   openFileName_ = fileName;
-  lastFolder_ = QFileInfo(fileName).absolutePath();
-  workspace_.OpenTable(QFile::encodeName(fileName).toStdString());
+  recent_.Note(fileName);
+  const bool cut = workspace_.OpenTable(QFile::encodeName(fileName).toStdString());
+  tableFileName_ = fileName;
+  if (cut) Seam().ShowMessage(this, kTableCut, kApplicationTitle, QMessageBox::Information);
 }
-
-QString TForm1::DialogFolder() const { return lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_; }
 
 void TForm1::RexitExecute() { close(); }
 
@@ -397,6 +412,7 @@ void TForm1::RaschExecute() {
   workspace_.forecastList.clear();
   workspace_.lastForecasts.clear();
   bool calculated = true;
+  std::optional<vega::FailedCell> failedCell;
   {
     const WaitCursor wait;
     ReportText report(workspace_.table.ColCount() - 1, workspace_.lastForecasts);
@@ -404,8 +420,9 @@ void TForm1::RaschExecute() {
       // One thread: more did not make a calculation faster.
       vega::Calculate(workspace_.table, workspace_.parameters, workspace_.separators.decimal, report,
                       &workspace_.forecastList, 1);
-    } catch (const vega::CalculationError&) {
+    } catch (const vega::CalculationError& error) {
       calculated = false;
+      failedCell = error.Cell();
     } catch (...) {
       Form2->SetReport(report.TakeText());
       throw;
@@ -414,7 +431,13 @@ void TForm1::RaschExecute() {
     Form2->SetReport(report.TakeText());
     if (calculated) Form2->ShowReport();
   }
-  if (!calculated) Seam().ShowMessage(this, kInputError, kErrorCaption, QMessageBox::Critical);
+  if (calculated) return;
+  Seam().ShowMessage(this, kInputError, kErrorCaption, QMessageBox::Critical);
+  // The message names no cell; the grid shows the one that failed.
+  if (failedCell) {
+    StringGrid1->selectCells(QRect(failedCell->column, failedCell->row, 1, 1));
+    StringGrid1->scrollTo(StringGrid1->currentIndex());
+  }
 }
 
 void TForm1::RgraphExecute() { Form4->RgraphExecute(); }

@@ -12,6 +12,7 @@ class QMenu;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
+class RecentFolder;
 class TableModel;
 namespace vega {
 class Workspace;
@@ -25,7 +26,7 @@ class TForm1 : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit TForm1(vega::Workspace& workspace);
+  TForm1(vega::Workspace& workspace, RecentFolder& recent);
 
   // The commands. Run through their actions, an error a command raises
   // reaches the default error display.
@@ -39,7 +40,8 @@ class TForm1 : public QMainWindow {
   void RhelpExecute();
   void N11Click();
   // A file named on the command line: opened by the open command's rules on
-  // the first showing, before the start-up dialog, which then shows its shape.
+  // the first showing; the start-up dialog comes only when it cannot be
+  // opened.
   void SetStartFile(const QString& fileName) { startFileName_ = fileName; }
   // Ctrl+V in the grid: the text pasted into the table at `cell`, growing it
   // as the parameters dialog would, or refused with a message box.
@@ -83,19 +85,18 @@ class TForm1 : public QMainWindow {
   void createStatusBar();
   void createDialogs();
   void FormShow();
-  // The open command after its dialog, for a file however chosen.
+  // The open command after its dialog, for a file however chosen; a table
+  // cut to the limits is said once.
   void OpenFile(const QString& fileName);
-  // The folder the file dialogs start in: that of the file last opened or
-  // saved in this run; before any, the user's home folder (the program's
-  // own folder may be read-only).
-  QString DialogFolder() const;
 
   vega::Workspace& workspace_;
   TableModel* model_ = nullptr;
   bool shown_ = false;
-  QString saveFileName_;
+  RecentFolder& recent_;
+  // The table last opened or saved in this run, empty before any: the save
+  // dialog proposes its name, the open dialog its format's filter.
+  QString tableFileName_;
   QString openFileName_;
-  QString lastFolder_;
   QString startFileName_;
 
   Q_DISABLE_COPY(TForm1)

@@ -9,7 +9,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "core/csv_file.h"
 #include "core/forecast_csv.h"
@@ -61,6 +65,37 @@ QFileDialog* NewSaveDialog(QWidget* parent, const QString& title, const QStringL
   return dialog;
 }
 
+// Latin letters and the Cyrillic ones that look the same: the report's own
+// texts mix them ("cлучайными" starts with a Latin c), so find takes either
+// for the other.
+constexpr std::pair<char16_t, char16_t> kLookAlikes[] = {
+    {u'A', u'А'}, {u'a', u'а'}, {u'B', u'В'}, {u'C', u'С'}, {u'c', u'с'}, {u'E', u'Е'},
+    {u'e', u'е'}, {u'H', u'Н'}, {u'K', u'К'}, {u'M', u'М'}, {u'O', u'О'}, {u'o', u'о'},
+    {u'P', u'Р'}, {u'p', u'р'}, {u'T', u'Т'}, {u'X', u'Х'}, {u'x', u'х'}, {u'y', u'у'},
+};
+
+// The find field's text as a pattern in which each look-alike letter also
+// matches its twin; case is ignored, as in a plain find.
+QRegularExpression LookAlikePattern(const QString& text) {
+  QString pattern;
+  // Other characters are escaped a run at a time, so that a surrogate pair
+  // stays whole.
+  QString run;
+  for (const QChar ch : text) {
+    const auto twin = std::find_if(std::begin(kLookAlikes), std::end(kLookAlikes), [ch](const auto& pair) {
+      return ch == QChar(pair.first) || ch == QChar(pair.second);
+    });
+    if (twin == std::end(kLookAlikes)) {
+      run += ch;
+      continue;
+    }
+    pattern += QRegularExpression::escape(run) + QLatin1Char('[') + QChar(twin->first) + QChar(twin->second) +
+               QLatin1Char(']');
+    run.clear();
+  }
+  return QRegularExpression(pattern + QRegularExpression::escape(run), QRegularExpression::CaseInsensitiveOption);
+}
+
 // The report as a text file: UTF-8 with line feeds, or Windows-1251 with CR
 // LF as the desktops that read that code page expect.
 std::string ReportFileBytes(const QString& report, bool windows1251) {
@@ -77,10 +112,11 @@ std::string ReportFileBytes(const QString& report, bool windows1251) {
 
 }  // namespace
 
-TForm2::TForm2(vega::Workspace& workspace, QWidget* parent)
+TForm2::TForm2(vega::Workspace& workspace, RecentFolder& recent, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       workspace_(workspace),
+      recent_(recent),
       reportFileName_(kReportFileName),
       forecastFileName_(kForecastFileName) {
   setWindowTitle(kCaption);
@@ -226,13 +262,14 @@ void TForm2::closeFindBar() {
 void TForm2::find(QTextDocument::FindFlags flags) {
   const QString text = FindField->text();
   if (text.isEmpty()) return;
-  bool found = RichEdit1->find(text, flags);
+  const QRegularExpression pattern = LookAlikePattern(text);
+  bool found = RichEdit1->find(pattern, flags);
   if (!found) {
     const QTextCursor before = RichEdit1->textCursor();
     QTextCursor from(RichEdit1->document());
     from.movePosition(flags.testFlag(QTextDocument::FindBackward) ? QTextCursor::End : QTextCursor::Start);
     RichEdit1->setTextCursor(from);
-    found = RichEdit1->find(text, flags);
+    found = RichEdit1->find(pattern, flags);
     if (!found) RichEdit1->setTextCursor(before);
   }
   // A match shows in the middle of the view, with what stands around it.
@@ -248,8 +285,7 @@ void TForm2::showFound(bool found) {
 }
 
 void TForm2::saveReport() {
-  SaveReportDialog->selectFile(reportFileName_);
-  const QString fileName = ChooseFile(*SaveReportDialog);
+  const QString fileName = ChooseFile(*SaveReportDialog, recent_, reportFileName_);
   if (fileName.isEmpty()) return;
   reportFileName_ = fileName;
   const bool windows1251 = SaveReportDialog->selectedNameFilter() == kCp1251Filter;
@@ -257,8 +293,7 @@ void TForm2::saveReport() {
 }
 
 void TForm2::saveForecast() {
-  SaveForecastDialog->selectFile(forecastFileName_);
-  const QString fileName = ChooseFile(*SaveForecastDialog);
+  const QString fileName = ChooseFile(*SaveForecastDialog, recent_, forecastFileName_);
   if (fileName.isEmpty()) return;
   forecastFileName_ = fileName;
   const char decimal = workspace_.separators.decimal;

@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class RecentFolder;
 namespace vega {
 class Workspace;
 }
@@ -25,7 +26,7 @@ class TForm2 : public QWidget {
   Q_OBJECT
 
  public:
-  TForm2(vega::Workspace& workspace, QWidget* parent);
+  TForm2(vega::Workspace& workspace, RecentFolder& recent, QWidget* parent);
 
   // Puts the whole report into the control in one go: entry-by-entry
   // appends of a large report take seconds.
@@ -66,6 +67,7 @@ class TForm2 : public QWidget {
   void saveForecast();
 
   vega::Workspace& workspace_;
+  RecentFolder& recent_;
   bool placed_ = false;
   QPalette fieldPalette_;
   QString reportFileName_;

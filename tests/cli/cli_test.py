@@ -135,6 +135,27 @@ class CommandLine(unittest.TestCase):
         many = self.json_of(["--rows", "9", "--lead", "4"])
         self.assertEqual([row["t"] for row in many["series"][0]["forecast"]], [10, 11, 12, 13])
 
+    def test_tables_beyond_the_limits_are_cut(self):
+        def records(rows, series):
+            return [["t/Y"] + ["Y%d" % c for c in range(1, series + 1)]] + [
+                [str(r)] + [str((r * 7 + c) % 13 + c) for c in range(1, series + 1)] for r in range(1, rows + 1)]
+        cases = [("rows", 1000, 2, 600, 2), ("series", 6, 60, 6, 50), ("both", 700, 51, 600, 50)]
+        for name, rows, series, cut_rows, cut_series in cases:
+            with self.subTest(name):
+                for suffix, make in ((".tdt", table_of_records), (".csv", csv_of_records)):
+                    big = run([self.write("big" + suffix, make(records(rows, series)))])
+                    cut = run([self.write("cut" + suffix, make(records(cut_rows, cut_series)))])
+                    self.assertEqual((cut.returncode, cut.stderr), (0, b""))
+                    # Not assertEqual: its diff of two long reports takes minutes.
+                    self.assertEqual(big.returncode, 0)
+                    self.assertTrue(big.stdout == cut.stdout, "not the report of the cut table")
+                    self.assertEqual(big.stderr.decode(), "Таблица больше допустимой (не более 600 наблюдений и "
+                                                          "50 рядов): лишние строки и столбцы скрыты.\n")
+        tall = run(["--json", self.write("tall.csv", csv_of_records(records(1000, 1)))])
+        cut = run(["--json", self.write("cut.csv", csv_of_records(records(600, 1)))])
+        self.assertTrue(tall.stdout == cut.stdout, "not the document of the cut table")
+        self.assertEqual(json.loads(tall.stdout)["series"][0]["forecast"][0]["t"], 601)
+
     def test_json_document(self):
         document = self.json_of([])
         self.assertIsNone(document["error"])

@@ -56,7 +56,7 @@ TEST(DataTable, CellsOutsideTheShapeSurvive) {
   EXPECT_EQ(w.table.RowCount(), 6);
   w.table.ClearTable();
   w.parameters.SetDataRows(10);
-  EXPECT_EQ(Column(w.table, 0), (Texts{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+  EXPECT_EQ(Column(w.table, 0), (Texts{"t/Y", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
   EXPECT_EQ(Column(w.table, 1), (Texts{"", "", "", "", "", "", "v6", "v7", "v8", "v9", "v10"}));
 }
 
@@ -86,7 +86,7 @@ TEST(DataTable, HiddenCellsGoWhenKeepingThemWouldPassTheCellLimit) {
 TEST(DataTable, ReshapingWritesHeaders) {
   DataTable table;
   table.ApplyRowCount(3);
-  EXPECT_EQ(Column(table, 0), (Texts{"0", "1", "2", "3"}));
+  EXPECT_EQ(Column(table, 0), (Texts{"t/Y", "1", "2", "3"}));
   table.ApplySeriesCount(2);
   EXPECT_EQ(Row(table, 0), (Texts{"t/Y", "Y1", "Y2"}));
 
@@ -97,6 +97,32 @@ TEST(DataTable, ReshapingWritesHeaders) {
   EXPECT_EQ(shaped.RowCount(), 6);
   EXPECT_EQ(Column(shaped, 0), (Texts{"t/Y", "1", "2", "3", "4", "5"}));
   EXPECT_EQ(Column(shaped, 1), (Texts{"Y1", "10", "", "", "", ""}));
+}
+
+// Labels, names and a corner that a user or a file wrote stay through every
+// reshaping; only empty header cells get the numbering and default titles.
+TEST(DataTable, ReshapingKeepsWhatWasWritten) {
+  struct Case {
+    const char* name;
+    void (*reshape)(DataTable&);
+    Texts column0;
+    Texts row0;
+  };
+  const Case cases[] = {
+      {"rows", [](DataTable& t) { t.ApplyRowCount(3); }, {"Year", "1", "2013", "3"}, {"Year", "", "Sales", "", ""}},
+      {"series", [](DataTable& t) { t.ApplySeriesCount(3); }, {"Year", "", "2013", "", ""}, {"Year", "Y1", "Sales", "Y3"}},
+      {"shape", [](DataTable& t) { t.ApplyShape(3, 3); }, {"Year", "1", "2013", "3"}, {"Year", "Y1", "Sales", "Y3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataTable table;
+    table.SetCell(0, 0, "Year");
+    table.SetCell(0, 2, "2013");
+    table.SetCell(2, 0, "Sales");
+    c.reshape(table);
+    EXPECT_EQ(Column(table, 0), c.column0);
+    EXPECT_EQ(Row(table, 0), c.row0);
+  }
 }
 
 TEST(DataTable, ClearEmptiesOnlyDataCellsInTheShape) {
@@ -165,7 +191,7 @@ TEST(Workspace, ParameterChangesReshapeTheTable) {
   Workspace w;
   w.chartPageIndex = 3;
   w.parameters.SetDataRows(6);
-  EXPECT_EQ(Column(w.table, 0), (Texts{"0", "1", "2", "3", "4", "5", "6"}));
+  EXPECT_EQ(Column(w.table, 0), (Texts{"t/Y", "1", "2", "3", "4", "5", "6"}));
   EXPECT_EQ(w.chartPageIndex, 3);
   w.parameters.SetSeriesCount(2);
   EXPECT_EQ(w.table.ColCount(), 3);

@@ -54,11 +54,12 @@ const PasteCase kPasteCases[] = {
      {{1, 4, "1"}, {1, 5, "2"}, {1, 0, "Sales"}, {0, 4, "4"}}},
     // The start-up table and a spreadsheet's 600 x 3 block.
     {"growsAsTheDialogsOk", [](Workspace& w) { DialogOk(w, 5, 1); }, 1, 1, Block(600, 3), '.', true, 4, 601, 600, 3,
-     0, {{0, 0, "t/Y"}, {1, 0, "Y1"}, {3, 0, "Y3"}, {0, 600, "600"}, {1, 1, "1.1"}, {3, 600, "600.3"}}},
-    // The OK's ApplyShape writes the default titles, a file's included; the
-    // series count did not change, so the chart stays on its page.
+     0, {{0, 0, "t/Y"}, {1, 0, "Sales"}, {3, 0, "Y3"}, {0, 600, "600"}, {1, 1, "1.1"}, {3, 600, "600.3"}}},
+    // The OK's ApplyShape writes the default titles only where a title is
+    // empty, a file's stay; the series count did not change, so the chart
+    // stays on its page.
     {"growsRowsOnly", [](Workspace& w) { DialogOk(w, 5, 2); }, 2, 5, "7\n8\n", '.', true, 3, 7, 6, 2, 2,
-     {{2, 5, "7"}, {2, 6, "8"}, {0, 6, "6"}, {1, 0, "Y1"}, {0, 0, "t/Y"}}},
+     {{2, 5, "7"}, {2, 6, "8"}, {0, 6, "6"}, {1, 0, "Sales"}, {2, 0, "Y2"}, {0, 0, "t/Y"}}},
     {"growsUpToTheLimits", [](Workspace& w) { DialogOk(w, 5, 1); }, 2, 3, Block(598, 49), '.', true, 51, 601, 600,
      50, 0, {{50, 600, "598.49"}, {50, 0, "Y50"}}},
     {"oneObservationTooMany", [](Workspace& w) { DialogOk(w, 5, 1); }, 1, 2, Block(600, 1), '.', false, 2, 6, 5, 1, 2,

@@ -134,19 +134,24 @@ struct Outcome {
   Texts row0;     // the first columns of row 0
 };
 
+// The file's corner, titles and column 0 stay whatever the parameters were;
+// a shape beyond the limits is cut to them, also when the parameters are at
+// the limit already.
 const Outcome kOutcomes[] = {
     {"countsMatch", 5, 1, 2, 6, 2, 6, 1, 1, 5, 1, {"T", "a", "b", "c", "d", "e"}, {"T", "S1"}},
-    {"seriesDiffer", 5, 1, 3, 6, 3, 6, 1, 1, 5, 2, {"t/Y", "a", "b", "c", "d", "e"}, {"t/Y", "Y1", "Y2"}},
-    {"rowsDiffer", 5, 1, 2, 4, 2, 4, 1, 1, 3, 1, {"0", "1", "2", "3"}, {"0", "S1"}},
-    {"bothDiffer", 5, 1, 3, 4, 3, 4, 1, 1, 3, 2, {"0", "1", "2", "3"}, {"0", "Y1", "Y2"}},
-    {"tooManySeries", 5, 1, 61, 6, 51, 6, 1, 1, 5, 50, {"t/Y", "a"}, {"t/Y", "Y1", "Y2"}},
-    {"tooManySeriesAtFifty", 5, 50, 61, 6, 61, 6, 1, 1, 5, 50, {"T", "a"}, {"T", "S1", "S2"}},
-    {"tooManyRows", 5, 1, 2, 701, 2, 601, 1, 1, 600, 1, {"0", "1", "2"}, {"0", "S1"}},
-    {"tooManyRowsAtSixHundred", 600, 1, 2, 701, 2, 701, 1, 1, 600, 1, {"T", "a", "b"}, {"T", "S1"}},
+    {"seriesDiffer", 5, 1, 3, 6, 3, 6, 1, 1, 5, 2, {"T", "a", "b", "c", "d", "e"}, {"T", "S1", "S2"}},
+    {"rowsDiffer", 5, 1, 2, 4, 2, 4, 1, 1, 3, 1, {"T", "a", "b", "c"}, {"T", "S1"}},
+    {"bothDiffer", 5, 1, 3, 4, 3, 4, 1, 1, 3, 2, {"T", "a", "b", "c"}, {"T", "S1", "S2"}},
+    {"tooManySeries", 5, 1, 61, 6, 51, 6, 1, 1, 5, 50, {"T", "a"}, {"T", "S1", "S2"}},
+    {"tooManySeriesAtFifty", 5, 50, 61, 6, 51, 6, 1, 1, 5, 50, {"T", "a"}, {"T", "S1", "S2"}},
+    {"tooManyRows", 5, 1, 2, 701, 2, 601, 1, 1, 600, 1, {"T", "a", "b"}, {"T", "S1"}},
+    {"tooManyRowsAtSixHundred", 600, 1, 2, 701, 2, 601, 1, 1, 600, 1, {"T", "a", "b"}, {"T", "S1"}},
     {"oneColumnWithOneSeries", 5, 1, 1, 6, 1, 6, 0, 1, 5, 1, {"T", "a"}, {"T"}},
+    // Empty header cells get the defaults from the change action.
     {"noColumnsWithTwoSeries", 5, 2, 0, 6, 2, 6, 0, 1, 5, 1, {"t/Y", ""}, {"t/Y", "Y1"}},
     {"oneRowWithOneRow", 1, 1, 2, 1, 2, 1, 1, 0, 1, 1, {"T"}, {"T", "S1"}},
-    {"negativeRowsWithFiveRows", 5, 1, 2, -3, 2, 2, 1, 0, 1, 1, {"0", "1"}, {"0", ""}},
+    // Row 1 shows again what the table held there before the open.
+    {"negativeRowsWithFiveRows", 5, 1, 2, -3, 2, 2, 1, 0, 1, 1, {"t/Y", "1"}, {"t/Y", ""}},
 };
 
 TEST_F(TableFile, OpeningAlignsTheParameters) {
@@ -156,7 +161,8 @@ TEST_F(TableFile, OpeningAlignsTheParameters) {
     Shape(w, o.rows, o.series);
     w.chartPageIndex = 2;
     const std::string path = Write("o.tdt", FileOf(o.fileCols, o.fileRows));
-    w.OpenTable(path);
+    const bool cut = w.OpenTable(path);
+    EXPECT_EQ(cut, o.fileCols > 51 || o.fileRows > 601);
     EXPECT_EQ(w.chartPageIndex, 0);
     EXPECT_EQ(w.table.ColCount(), o.colCount);
     EXPECT_EQ(w.table.RowCount(), o.rowCount);
@@ -183,6 +189,23 @@ TEST_F(TableFile, CellsBeyondTheCutStayStored) {
   EXPECT_EQ(w.table.Cell(50, 3), "50.3");
 }
 
+// The file is read apart from the table, yet the table's own cells outside
+// the file's shape stay stored, as when a file was read into the table.
+TEST_F(TableFile, CellsTheFileDoesNotCoverStayStored) {
+  Workspace w;
+  Shape(w, 10, 3);
+  w.table.SetCell(1, 1, "mine");
+  w.table.SetCell(3, 10, "far");
+  w.OpenTable(Write("small.tdt", FileOf(2, 4)));
+  EXPECT_EQ(w.table.ColCount(), 2);
+  EXPECT_EQ(w.table.RowCount(), 4);
+  w.parameters.SetDataRows(10);
+  w.parameters.SetSeriesCount(3);
+  EXPECT_EQ(w.table.Cell(1, 1), "1.1");
+  EXPECT_EQ(w.table.Cell(3, 10), "far");
+  EXPECT_EQ(Column(w.table, 0), (Texts{"T", "a", "b", "c", "4", "5", "6", "7", "8", "9", "10"}));
+}
+
 TEST_F(TableFile, MissingLinesReadEmptyAndExtraLinesAreIgnored) {
   Workspace w;
   Shape(w, 2, 1);
@@ -205,8 +228,8 @@ TEST_F(TableFile, CancellingStillAlignsTheParameters) {
   w.chartPageIndex = 1;
   w.CancelOpen();
   EXPECT_EQ(w.chartPageIndex, 0);
-  EXPECT_EQ(Row(w.table, 0), (Texts{"0", "Y1", "Y2", "Y3", "Y4"}));
-  EXPECT_EQ(Column(w.table, 0), (Texts{"0", "1", "2", "3", "4"}));
+  EXPECT_EQ(Row(w.table, 0), (Texts{"t/Y", "Y1", "Y2", "Y3", "Y4"}));
+  EXPECT_EQ(Column(w.table, 0), (Texts{"t/Y", "1", "2", "3", "4"}));
   EXPECT_EQ(w.parameters.SeriesCount(), 4);
   EXPECT_EQ(w.parameters.DataRows(), 4);
 }
@@ -221,30 +244,31 @@ TEST_F(TableFile, RefusedFilesLeaveEverythingAsItWas) {
     const char* name;
     std::string path;
     std::string message;
-    int colCount;  // the line 2 failure has set the column count already
   };
   const std::string longCell =
       Write("long.tdt", "2\r\n6\r\nt/Y\r\n1\r\n2\r\n3\r\n4\r\n5\r\nY1\r\n" + std::string(1048577, '7') + "\r\n");
   const Case cases[] = {
-      {"cellTooLong", longCell, "Ошибка в файле " + longCell + ": ячейка в строке 10 длиннее 1048576 знаков.", 2},
-      {"missing", dir_ + "/none.tdt", "Cannot open file " + dir_ + "/none.tdt", 2},
-      {"folder", dir_, "Cannot open file " + dir_, 2},
-      {"pipe", fifo, "Cannot open file " + fifo, 2},
-      {"device", "/dev/zero", "Cannot open file /dev/zero", 2},
-      {"hugeFile", huge, "Table file too large: " + huge, 2},
-      {"emptyFile", Write("empty.tdt", ""), "'' is not a valid integer value", 2},
-      {"trailingBlank", Write("blank.tdt", "3 \r\n6\r\n"), "'3 ' is not a valid integer value", 2},
-      {"letters", Write("letters.tdt", "\xE4\xE2\xE0\r\n6\r\n"), "'два' is not a valid integer value", 2},
-      {"badRows", Write("rows.tdt", "3\r\nsix\r\n"), "'six' is not a valid integer value", 3},
+      {"cellTooLong", longCell, "Ошибка в файле " + longCell + ": ячейка в строке 10 длиннее 1048576 знаков."},
+      {"missing", dir_ + "/none.tdt", "Cannot open file " + dir_ + "/none.tdt"},
+      {"folder", dir_, "Cannot open file " + dir_},
+      {"pipe", fifo, "Cannot open file " + fifo},
+      {"device", "/dev/zero", "Cannot open file /dev/zero"},
+      {"hugeFile", huge, "Table file too large: " + huge},
+      {"emptyFile", Write("empty.tdt", ""), "'' is not a valid integer value"},
+      {"trailingBlank", Write("blank.tdt", "3 \r\n6\r\n"), "'3 ' is not a valid integer value"},
+      {"letters", Write("letters.tdt", "\xE4\xE2\xE0\r\n6\r\n"), "'два' is not a valid integer value"},
+      // Line 1 is read before line 2 fails: nothing of it reaches the table.
+      {"badRows", Write("rows.tdt", "3\r\nsix\r\n"), "'six' is not a valid integer value"},
+      {"badRowsAtTheCellLimit", Write("wide.tdt", "699050\r\nx\r\n"), "'x' is not a valid integer value"},
       {"wholeLineInTheMessage", Write("line.tdt", std::string(1 << 20, '\x82')),
-       "'" + Repeated("\u201A", 64) + "\u2026' is not a valid integer value", 2},
-      {"nulCutsTheMessage", Write("nul.tdt", std::string("2\0\r\n6\r\n", 7)), "'2\\0' is not a valid integer value", 2},
+       "'" + Repeated("\u201A", 64) + "\u2026' is not a valid integer value"},
+      {"nulCutsTheMessage", Write("nul.tdt", std::string("2\0\r\n6\r\n", 7)), "'2\\0' is not a valid integer value"},
       {"tooManyCells", Write("big.tdt", "3000\r\n3000\r\n"),
-       "Table too large: 3000 columns x 3000 rows (at most 4194304 cells)", 2},
+       "Table too large: 3000 columns x 3000 rows (at most 4194304 cells)"},
       {"tooManyCellsWithBadRows", Write("bigbad.tdt", "$100000\r\nx\r\n"),
-       "Table too large: 1048576 columns x 6 rows (at most 4194304 cells)", 2},
+       "Table too large: 1048576 columns x 6 rows (at most 4194304 cells)"},
       {"overflowingProduct", Write("max.tdt", "2147483647\r\n2147483647\r\n"),
-       "Table too large: 2147483647 columns x 2147483647 rows (at most 4194304 cells)", 2},
+       "Table too large: 2147483647 columns x 2147483647 rows (at most 4194304 cells)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -253,8 +277,8 @@ TEST_F(TableFile, RefusedFilesLeaveEverythingAsItWas) {
     w.table.SetCell(1, 1, "kept");
     w.chartPageIndex = 4;
     EXPECT_THAT([&] { w.OpenTable(c.path); }, ThrowsMessage<Error>(StrEq(c.message)));
-    EXPECT_EQ(w.chartPageIndex, 0);
-    EXPECT_EQ(w.table.ColCount(), c.colCount);
+    EXPECT_EQ(w.chartPageIndex, 4);
+    EXPECT_EQ(w.table.ColCount(), 2);
     EXPECT_EQ(w.table.RowCount(), 6);
     EXPECT_EQ(w.table.Cell(1, 1), "kept");
     EXPECT_EQ(w.table.Cell(0, 0), "t/Y");

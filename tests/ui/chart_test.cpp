@@ -27,6 +27,7 @@
 #include "core/workspace.h"
 #include "tests/ui/recording_seam.h"
 #include "ui/chart_window.h"
+#include "ui/file_dialog.h"
 #include "ui/hint_router.h"
 #include "ui/text.h"
 #include "ui/value_marks.h"
@@ -169,13 +170,14 @@ class ChartTest : public QObject {
 
   std::unique_ptr<PictureDialogSeam> seam_;
   std::unique_ptr<vega::Workspace> workspace_;
+  RecentFolder recentFolder_;
   std::unique_ptr<TForm4> form_;
 };
 
 void ChartTest::init() {
   seam_ = std::make_unique<PictureDialogSeam>();
   workspace_ = std::make_unique<vega::Workspace>();
-  form_ = std::make_unique<TForm4>(*workspace_);
+  form_ = std::make_unique<TForm4>(*workspace_, recentFolder_);
 }
 
 void ChartTest::cleanup() {

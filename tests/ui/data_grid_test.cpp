@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QSignalSpy>
+#include <QMimeData>
 #include <QtTest>
 
 #include "core/cp1251.h"
@@ -318,23 +319,40 @@ void DataGridTest::selectsBlocks() {
 
 void DataGridTest::copyGivesTheBlockAsText_data() {
   QTest::addColumn<QRect>("cells");
+  QTest::addColumn<QString>("cell11");  // put into cell (1, 1) first, when not empty
   QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("table");   // the HTML table's rows
 
-  QTest::newRow("block") << QRect(QPoint(1, 2), QPoint(2, 3)) << "2.1\t2.2\n3.1\t3.2\n";
-  // Texts as they stand: Cyrillic, a byte without a character, blanks.
-  QTest::newRow("one cell") << QRect(1, 1, 1, 1) << "1.1\n";
-  QTest::newRow("empty cells") << QRect(QPoint(2, 3), QPoint(2, 3)) << "\n";
+  QTest::newRow("block") << QRect(QPoint(1, 2), QPoint(2, 3)) << "" << "2.1\t2.2\n3.1\t3.2\n"
+                         << "<tr><td>2.1</td><td>2.2</td></tr><tr><td>3.1</td><td>3.2</td></tr>";
+  QTest::newRow("one cell") << QRect(1, 1, 1, 1) << "" << "1.1\n" << "<tr><td>1.1</td></tr>";
+  QTest::newRow("empty cells") << QRect(QPoint(2, 3), QPoint(2, 3)) << "" << "\n" << "<tr><td></td></tr>";
+  // The whole text, escaped, not the grid's shortened display.
+  const QString x(1500, QLatin1Char('x'));
+  QTest::newRow("markup and a long text") << QRect(1, 1, 1, 1) << "Ряд <b>&\"1\"</b>" + x
+                                          << "Ряд <b>&\"1\"</b>" + x + "\n"
+                                          << "<tr><td>Ряд &lt;b&gt;&amp;&quot;1&quot;&lt;/b&gt;" + x + "</td></tr>";
 }
 
+// Beside the tab text, an HTML table that a spreadsheet pastes as cells.
 void DataGridTest::copyGivesTheBlockAsText() {
   QFETCH(QRect, cells);
+  QFETCH(QString, cell11);
   QFETCH(QString, text);
+  QFETCH(QString, table);
 
   fill();
   if (text == QStringLiteral("\n")) table_.SetCell(2, 3, "");
+  if (!cell11.isEmpty()) table_.SetCell(1, 1, ToCp1251(cell11));
   grid_->selectCells(cells);
   QTest::keyClick(grid_, Qt::Key_C, Qt::ControlModifier);
   QCOMPARE(QGuiApplication::clipboard()->text(), text);
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  QVERIFY(data->hasHtml());
+  const QString html = QString::fromUtf8(data->data(QStringLiteral("text/html")));
+  QVERIFY(html.contains(QStringLiteral("charset=utf-8")));
+  const qsizetype from = html.indexOf(QStringLiteral("<table>")) + 7;
+  QCOMPARE(html.mid(from, html.indexOf(QStringLiteral("</table>")) - from), table);
 }
 
 void DataGridTest::deleteEmptiesTheBlockInOneChange() {

@@ -10,20 +10,25 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QWindow>
 #include <QtTest>
 
 #include "core/workspace.h"
 #include "tests/ui/app_fixture.h"
 #include "ui/data_grid.h"
+#include "ui/chart_window.h"
 #include "ui/main_window.h"
+#include "ui/report_window.h"
 #include "ui/parameters_dialog.h"
 #include "ui/spin_edit.h"
 #include "ui/text.h"
 
 namespace {
 
+const QString kDataFilter = QStringLiteral("Файлы данных (*.tdt *.csv)");
 const QString kTableFilter = QStringLiteral("Файл таблиц (*.tdt)");
 const QString kCsvFilter = QStringLiteral("Файлы CSV (*.csv)");
 const QString kTitle = QStringLiteral("ВЕГА");
@@ -55,8 +60,21 @@ QStringList Rows(const vega::DataTable& table) {
 const QByteArray kTableBytes = "3\r\n4\r\nT\r\n1\r\n2\r\n3\r\nA\r\n2\r\n4\r\n5\r\nB\r\n7\r\n8\r\n9\r\n";
 const QByteArray kCsvBytes = "T;A;B\r\n1;2;7\r\n2;4;8\r\n3;5;9\r\n";
 // Opened over the start-up table (5 observations, 1 series): the parameters
-// take the file's shape, which rewrites the titles and renumbers column 0.
-const QStringList kOpenedRows = {"0|Y1|Y2", "1|2|7", "2|4|8", "3|5|9"};
+// take the file's shape, and the file's corner, titles and column 0 stay.
+const QStringList kOpenedRows = {"T|A|B", "1|2|7", "2|4|8", "3|5|9"};
+const QString kTableCut =
+    QStringLiteral("Таблица больше допустимой (не более 600 наблюдений и 50 рядов): лишние строки и столбцы скрыты.");
+// The first bytes of a spreadsheet workbook (a ZIP archive).
+const QByteArray kWorkbookBytes("PK\x03\x04\x14\x00\x06\x00", 8);
+
+// A table file of `cols` x `rows` cells, the data cells "1".
+QByteArray TableOf(int cols, int rows) {
+  QByteArray bytes = QByteArray::number(cols) + "\r\n" + QByteArray::number(rows) + "\r\n";
+  for (int c = 0; c < cols; ++c) {
+    for (int r = 0; r < rows; ++r) bytes += (c == 0 || r == 0 ? QByteArray("h") : QByteArray("1")) + "\r\n";
+  }
+  return bytes;
+}
 
 }  // namespace
 
@@ -71,9 +89,12 @@ class FilesTest : public QObject {
   void saveFormatFollowsTheName();
   void savedCsvOpensAsTheSameTable();
   void dialogsStartInTheLastFolder();
+  void otherSaveDialogsStartInTheLastFolder();
+  void tableBeyondTheLimitsIsCut_data();
+  void tableBeyondTheLimitsIsCut();
   void defaultSuffixFollowsTheFilter();
-  void startFileBeforeTheStartUpDialog_data();
-  void startFileBeforeTheStartUpDialog();
+  void startFileComesUpWithoutTheDialog_data();
+  void startFileComesUpWithoutTheDialog();
   void droppedFile_data();
   void droppedFile();
   void qtTextsStayEnglishElsewhere();
@@ -153,7 +174,9 @@ void FilesTest::dialogsStartInTheLastFolder() {
   const QString opened = WriteFile(openFolder.path(), "y.tdt", kTableBytes);
   const QString current = QDir::currentPath();
   startWithOk();
-  app_->seam.answers = {saveFolder.filePath("x.csv"), opened};
+  QCOMPARE(Form1->OpenDialog1->nameFilters(), (QStringList{kDataFilter, kTableFilter, kCsvFilter}));
+  app_->seam.answers = {QString(), saveFolder.filePath("x.csv"), opened};
+  Form1->Ropen->trigger();  // cancelled
   Form1->rsave->trigger();
   Form1->Ropen->trigger();
   Form1->rsave->trigger();  // cancelled
@@ -161,24 +184,105 @@ void FilesTest::dialogsStartInTheLastFolder() {
 
   QVERIFY(app_->seam.messages.isEmpty());
   const auto& seen = app_->seam.dialogs;
-  QCOMPARE(seen.size(), 4);
+  QCOMPARE(seen.size(), 5);
   const QString home = QDir(home_->path()).absolutePath();
+  // Before any file: the home folder, both formats shown.
   QCOMPARE(seen[0].folder, home);
-  QCOMPARE(seen[0].proposed, QStringLiteral("Таблица1"));
-  QCOMPARE(seen[0].filter, kTableFilter);
-  QCOMPARE(seen[0].suffix, QStringLiteral("tdt"));
-  QCOMPARE(seen[1].folder, QDir(saveFolder.path()).absolutePath());
-  QCOMPARE(seen[1].proposed, QString());
+  QCOMPARE(seen[0].proposed, QString());
+  QCOMPARE(seen[0].filter, kDataFilter);
+  QCOMPARE(seen[1].folder, home);
+  QCOMPARE(seen[1].proposed, QStringLiteral("Таблица1"));
   QCOMPARE(seen[1].filter, kTableFilter);
-  QCOMPARE(seen[1].suffix, QString());
-  // The last saved name is proposed again, under the filter that shows it.
-  QCOMPARE(seen[2].folder, QDir(openFolder.path()).absolutePath());
-  QCOMPARE(seen[2].proposed, QStringLiteral("x.csv"));
+  QCOMPARE(seen[1].suffix, QStringLiteral("tdt"));
+  // Then the folder and the format of the table last saved or opened.
+  QCOMPARE(seen[2].folder, QDir(saveFolder.path()).absolutePath());
+  QCOMPARE(seen[2].proposed, QString());
   QCOMPARE(seen[2].filter, kCsvFilter);
-  QCOMPARE(seen[2].suffix, QStringLiteral("csv"));
+  QCOMPARE(seen[2].suffix, QString());
   QCOMPARE(seen[3].folder, QDir(openFolder.path()).absolutePath());
   QCOMPARE(seen[3].proposed, QStringLiteral("y.tdt"));
+  QCOMPARE(seen[3].filter, kTableFilter);
+  QCOMPARE(seen[3].suffix, QStringLiteral("tdt"));
+  QCOMPARE(seen[4].folder, QDir(openFolder.path()).absolutePath());
+  QCOMPARE(seen[4].proposed, QStringLiteral("y.tdt"));
+  QCOMPARE(seen[4].filter, kTableFilter);
   QCOMPARE(QDir::currentPath(), current);
+}
+
+// The report, forecast and chart save dialogs follow the same folder, never
+// the program's current folder.
+void FilesTest::otherSaveDialogsStartInTheLastFolder() {
+  QTemporaryDir openFolder, current;
+  const QString opened = WriteFile(openFolder.path(), "y.tdt", kTableBytes);
+  const QString before = QDir::currentPath();
+  QDir::setCurrent(current.path());
+  const auto restore = qScopeGuard([&before] { QDir::setCurrent(before); });
+  startWithOk();
+  const auto saveAll = [] {
+    Form2->SaveReportAction->trigger();
+    Form2->SaveForecastAction->trigger();
+    Form4->ToolButton6->click();
+  };
+  saveAll();
+  app_->seam.answers = {opened};
+  Form1->Ropen->trigger();
+  saveAll();
+
+  QVERIFY(app_->seam.messages.isEmpty());
+  const auto& seen = app_->seam.dialogs;
+  QCOMPARE(seen.size(), 7);
+  const QString home = QDir(home_->path()).absolutePath();
+  const QStringList proposed = {"Отчёт.txt", "Прогноз.csv", "График.png"};
+  for (int i = 0; i < 3; ++i) {
+    QCOMPARE(seen[i].folder, home);
+    QCOMPARE(seen[4 + i].folder, QDir(openFolder.path()).absolutePath());
+    QCOMPARE(seen[i].proposed, proposed[i]);
+    QCOMPARE(seen[4 + i].proposed, proposed[i]);
+  }
+}
+
+void FilesTest::tableBeyondTheLimitsIsCut_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<int>("colCount");
+  QTest::addColumn<int>("rowCount");
+
+  QTest::newRow("rows") << "tall.tdt" << TableOf(2, 1001) << 2 << 601;
+  QTest::newRow("series") << "wide.tdt" << TableOf(61, 4) << 51 << 4;
+  QString wide = "t";
+  for (int c = 1; c <= 52; ++c) wide += ";Y" + QString::number(c);
+  QTest::newRow("csv") << "wide.csv" << (wide + "\r\n1" + QString(";1").repeated(52) + "\r\n").toUtf8() << 51 << 2;
+}
+
+// Also when the parameters are at the limit already (no change action runs):
+// the table is cut to the limits and the user told once, each time.
+void FilesTest::tableBeyondTheLimitsIsCut() {
+  QFETCH(QString, name);
+  QFETCH(QByteArray, bytes);
+  QFETCH(int, colCount);
+  QFETCH(int, rowCount);
+
+  const QString path = WriteFile(home_->path(), name, bytes);
+  startWithOk();
+  app_->seam.answers = {path, path};
+  Form1->Ropen->trigger();
+  Form1->Ropen->trigger();
+
+  const auto& messages = app_->seam.messages;
+  QCOMPARE(messages.size(), 2);
+  for (const auto& message : messages) {
+    QCOMPARE(message.text, kTableCut);
+    QCOMPARE(message.caption, kTitle);
+    QCOMPARE(message.icon, QMessageBox::Information);
+  }
+  const vega::Workspace& ws = app_->workspace();
+  QCOMPARE(ws.table.ColCount(), colCount);
+  QCOMPARE(ws.table.RowCount(), rowCount);
+  QCOMPARE(ws.parameters.SeriesCount(), colCount - 1);
+  QCOMPARE(ws.parameters.DataRows(), rowCount - 1);
+  QCOMPARE(Form1->StringGrid1->model()->rowCount(), rowCount - 1);
+  // The cells beyond stay stored, outside the shape.
+  QCOMPARE(ws.table.Cell(colCount, 1), colCount == 2 ? "" : "1");
 }
 
 void FilesTest::defaultSuffixFollowsTheFilter() {
@@ -197,55 +301,59 @@ void FilesTest::defaultSuffixFollowsTheFilter() {
   dialog->hide();
 }
 
-void FilesTest::startFileBeforeTheStartUpDialog_data() {
+void FilesTest::startFileComesUpWithoutTheDialog_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QByteArray>("bytes");  // null: no file at all
-  QTest::addColumn<int>("rows");          // in the start-up dialog
-  QTest::addColumn<int>("series");
-  QTest::addColumn<QString>("message");   // %1: the file's full name
+  QTest::addColumn<QStringList>("table");  // empty: the dialog came, with the start-up shape
+  QTest::addColumn<QString>("message");    // %1: the file's full name
 
-  QTest::newRow("table file") << "t.tdt" << kTableBytes << 3 << 2 << QString();
-  QTest::newRow("csv") << "t.csv" << kCsvBytes << 3 << 2 << QString();
-  QTest::newRow("missing file") << "none.tdt" << QByteArray() << 5 << 1 << "Cannot open file %1.";
-  QTest::newRow("unclosed quote") << "q.csv" << QByteArray("T;\"A\r\n") << 5 << 1
+  QTest::newRow("table file") << "t.tdt" << kTableBytes << kOpenedRows << QString();
+  QTest::newRow("csv") << "t.csv" << kCsvBytes << kOpenedRows << QString();
+  QTest::newRow("cut to the limits") << "wide.tdt" << TableOf(61, 2)
+                                     << QStringList{"h" + QString("|h").repeated(50), "h" + QString("|1").repeated(50)}
+                                     << kTableCut;
+  QTest::newRow("missing file") << "none.tdt" << QByteArray() << QStringList() << "Cannot open file %1.";
+  QTest::newRow("unclosed quote") << "q.csv" << QByteArray("T;\"A\r\n") << QStringList()
                                   << "Ошибка в файле %1: незакрытая кавычка в строке 1.";
 }
 
-void FilesTest::startFileBeforeTheStartUpDialog() {
+// "vega FILE": the window comes up at once with the file's table; the
+// start-up dialog comes only when the file cannot be opened, after its
+// message.
+void FilesTest::startFileComesUpWithoutTheDialog() {
   QFETCH(QString, name);
   QFETCH(QByteArray, bytes);
-  QFETCH(int, rows);
-  QFETCH(int, series);
+  QFETCH(QStringList, table);
   QFETCH(QString, message);
 
   const QString path = bytes.isNull() ? home_->filePath(name) : WriteFile(home_->path(), name, bytes);
   app_ = std::make_unique<AppFixture>();
   Form1->SetStartFile(path);
-  int shownRows = 0, shownSeries = 0;
+  bool ran = false, dialog = false;
   qsizetype messagesBefore = -1;
   app_->Start([&] {
-    shownRows = Form3->CSpinEdit1->value();
-    shownSeries = Form3->CSpinEdit2->value();
+    ran = true;
+    dialog = QApplication::activeModalWidget() == Form3;
     messagesBefore = app_->seam.messages.size();
-    PressOk();
+    if (dialog) PressOk();
   });
-  QTRY_VERIFY(messagesBefore >= 0);
+  QTRY_VERIFY(ran);
 
-  QCOMPARE(shownRows, rows);
-  QCOMPARE(shownSeries, series);
+  QCOMPARE(dialog, table.isEmpty());
   QCOMPARE(messagesBefore, message.isEmpty() ? 0 : 1);
   QCOMPARE(app_->seam.messages.size(), messagesBefore);
   if (!message.isEmpty()) {
-    QCOMPARE(app_->seam.messages[0].text, message.arg(path));
+    QCOMPARE(app_->seam.messages[0].text, message.contains("%1") ? message.arg(path) : message);
     QCOMPARE(app_->seam.messages[0].caption, kTitle);
-    QCOMPARE(app_->seam.messages[0].icon, QMessageBox::Critical);
+    QCOMPARE(app_->seam.messages[0].icon, table.isEmpty() ? QMessageBox::Critical : QMessageBox::Information);
   }
-  // OK applied the shape the dialog showed; the file's data stay.
-  const vega::DataTable& table = app_->workspace().table;
-  QCOMPARE(table.ColCount(), series + 1);
-  QCOMPARE(table.RowCount(), rows + 1);
-  QCOMPARE(FromCp1251(table.Cell(0, 0)), QStringLiteral("t/Y"));
-  QCOMPARE(FromCp1251(table.Cell(2, 3)), QString(message.isEmpty() ? "9" : ""));
+  const vega::Workspace& ws = app_->workspace();
+  const QStringList startUp = {"t/Y|Y1", "1|", "2|", "3|", "4|", "5|"};
+  QCOMPARE(Rows(ws.table), table.isEmpty() ? startUp : table);
+  QCOMPARE(ws.parameters.SeriesCount(), ws.table.ColCount() - 1);
+  QCOMPARE(ws.parameters.DataRows(), ws.table.RowCount() - 1);
+  QCOMPARE(ws.parameters.LeadPeriod(), 2);
+  QVERIFY(Form1->isVisible());
 }
 
 void FilesTest::droppedFile_data() {
@@ -260,6 +368,10 @@ void FilesTest::droppedFile_data() {
   QTest::newRow("another extension") << QStringList{"d.txt"} << false << startUp << QString();
   QTest::newRow("two files") << QStringList{"d.csv", "e.csv"} << false << startUp << QString();
   QTest::newRow("missing file") << QStringList{"-gone.tdt"} << true << startUp << "Cannot open file %1.";
+  // Taken, so that the open command can tell the user what to do with it.
+  for (const char* name : {"d.xlsx", "d.XLS", "d.ods"}) {
+    QTest::newRow(name) << QStringList{name} << true << startUp << "*";
+  }
 }
 
 void FilesTest::droppedFile() {
@@ -271,8 +383,10 @@ void FilesTest::droppedFile() {
   QList<QUrl> urls;
   for (const QString& name : names) {
     const bool missing = name.startsWith('-');
-    const QString path = missing ? home_->filePath(name.mid(1))
-                                 : WriteFile(home_->path(), name, name.contains("csv") ? kCsvBytes : kTableBytes);
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    const QByteArray& bytes = suffix == "csv" ? kCsvBytes : suffix == "tdt" || suffix == "txt" ? kTableBytes
+                                                                                              : kWorkbookBytes;
+    const QString path = missing ? home_->filePath(name.mid(1)) : WriteFile(home_->path(), name, bytes);
     urls << QUrl::fromLocalFile(path);
   }
   startWithOk();
@@ -297,11 +411,11 @@ void FilesTest::droppedFile() {
   }
 
   QCOMPARE(Rows(app_->workspace().table), table);
-  QCOMPARE(app_->workspace().chartPageIndex, accepted ? 0 : 2);
+  QCOMPARE(app_->workspace().chartPageIndex, accepted && message.isEmpty() ? 0 : 2);
   QCOMPARE(app_->workspace().parameters.SeriesCount(), table.constFirst().count('|'));
   QCOMPARE(app_->workspace().parameters.DataRows(), table.size() - 1);
   QCOMPARE(app_->seam.messages.size(), message.isEmpty() ? 0 : 1);
-  if (!message.isEmpty()) QCOMPARE(app_->seam.messages[0].text, message.arg(urls[0].toLocalFile()));
+  if (!message.isEmpty() && message != "*") QCOMPARE(app_->seam.messages[0].text, message.arg(urls[0].toLocalFile()));
 }
 
 // Qt's Russian translation is for Russian locales only (this test runs

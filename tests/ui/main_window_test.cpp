@@ -118,6 +118,8 @@ class MainWindowTest : public QObject {
   void workedExampleReport();
   void calculationError_data();
   void calculationError();
+  void calculationErrorPointsAtTheCell();
+  void reshapingKeepsNamesAndLabels();
   void calculationKeepsTheForecastBounds_data();
   void calculationKeepsTheForecastBounds();
   void saveWritesTheTable();
@@ -241,9 +243,10 @@ void MainWindowTest::reshapingLive_data() {
   QTest::addColumn<int>("chartPage");
 
   // Start: 5 rows, 1 series, lead 2, the table 5 x 5 and empty, chart page 3.
-  QTest::newRow("rows up: renumbered, corner 0") << Field::kRows << int(Qt::Key_Up) << 1 << 7 << 5 << "0" << 3;
+  QTest::newRow("rows up: numbered, corner t/Y") << Field::kRows << int(Qt::Key_Up) << 1 << 7 << 5 << "t/Y" << 3;
   QTest::newRow("series up: retitled, page 0") << Field::kSeries << int(Qt::Key_Up) << 1 << 5 << 3 << "t/Y" << 0;
-  QTest::newRow("rows down to the minimum and beyond") << Field::kRows << int(Qt::Key_Down) << 6 << 2 << 5 << "0" << 3;
+  QTest::newRow("rows down to the minimum and beyond") << Field::kRows << int(Qt::Key_Down) << 6 << 2 << 5 << "t/Y"
+                                                       << 3;
   QTest::newRow("page keys do not step") << Field::kRows << int(Qt::Key_PageUp) << 1 << 5 << 5 << "" << 3;
   QTest::newRow("lead period reshapes nothing") << Field::kLead << int(Qt::Key_Up) << 2 << 5 << 5 << "" << 3;
 }
@@ -274,8 +277,8 @@ void MainWindowTest::reshapingLive() {
   QCOMPARE(ws.table.ColCount(), colCount);
   QCOMPARE(rowsSeen, rowCount - 1);
   QCOMPARE(cell(0, 0), corner);
-  if (corner == QStringLiteral("0")) {
-    for (int r = 0; r < rowCount; ++r) QCOMPARE(cell(0, r), QString::number(r));
+  if (field == Field::kRows && !corner.isEmpty()) {
+    for (int r = 1; r < rowCount; ++r) QCOMPARE(cell(0, r), QString::number(r));
   }
   if (field == Field::kSeries) {
     QCOMPARE(cell(1, 0), QStringLiteral("Y1"));
@@ -326,10 +329,12 @@ void MainWindowTest::dialogShowsTheCurrentValues() {
   });
   Form1->Rshow->trigger();
   QCOMPARE(shown, (QList<int>{2, 3, 2}));
-  // Showing the values ran no change action; OK then rewrote the titles.
-  QCOMPARE(titleWhileOpen, QStringLiteral("Y1"));
-  QCOMPARE(cell(0, 0), QStringLiteral("t/Y"));
-  QCOMPARE(cell(0, 1), QStringLiteral("1"));
+  // Showing the values ran no change action, and OK keeps the file's
+  // titles, corner and column 0.
+  QCOMPARE(titleWhileOpen, QStringLiteral("A"));
+  QCOMPARE(cell(1, 0), QStringLiteral("A"));
+  QCOMPARE(cell(0, 0), QStringLiteral("T"));
+  QCOMPARE(cell(0, 1), QStringLiteral("a"));
 }
 
 void MainWindowTest::typingThenCalculateInTheCellEditor() {
@@ -404,6 +409,53 @@ void MainWindowTest::calculationError() {
   QCOMPARE(Report(), FullReport(kSeriesOneEntries + QStringList{QStringLiteral("\n   Прогнозные значения по Y2")}));
   QCOMPARE(app_->workspace().forecastList.size(), 7u);
   QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+// After the message box, the grid shows the first cell that failed: current,
+// selected and scrolled into view.
+void MainWindowTest::calculationErrorPointsAtTheCell() {
+  const int rows = 600;
+  startWithTable(rows, 3, 2, QStringList(3 * rows, QStringLiteral("1")));
+  vega::Workspace& ws = app_->workspace();
+  ws.table.SetCell(2, 590, "x");
+  ws.table.SetCell(3, 2, "y");  // a later series: the report stops before it
+  DataGrid* grid = Form1->StringGrid1;
+  QVERIFY(QTest::qWaitForWindowExposed(Form1));
+  grid->selectCells(QRect(1, 1, 1, 1));
+  grid->scrollToTop();
+  Form1->Rasch->trigger();
+
+  QCOMPARE(app_->seam.messages.size(), 1);
+  QCOMPARE(app_->seam.messages[0].text, kInputError);
+  const QModelIndex failed = grid->model()->index(589, 1);
+  QCOMPARE(grid->currentIndex(), failed);
+  QCOMPARE(grid->selectedCells(), QRect(2, 590, 1, 1));
+  QVERIFY(grid->viewport()->rect().contains(grid->visualRect(failed)));
+}
+
+// The dialog's OK and a growing paste write the numbering and the default
+// titles only into empty cells: the labels and names the user wrote stay.
+void MainWindowTest::reshapingKeepsNamesAndLabels() {
+  startWithOk();
+  vega::DataTable& table = app_->workspace().table;
+  table.SetCell(0, 0, ToCp1251(QStringLiteral("Год")));
+  for (int r = 1; r <= 5; ++r) table.SetCell(0, r, ToCp1251(QString::number(2011 + r)));
+  table.SetCell(1, 0, ToCp1251(QStringLiteral("Выручка")));
+
+  WhenModal([] {
+    QTest::keyClick(Form3->CSpinEdit1, Qt::Key_Up);
+    PressOk();
+  });
+  Form1->Rshow->trigger();
+  Form1->StringGrid1Paste(QPoint(2, 1), QStringLiteral("7"));
+
+  QCOMPARE(table.RowCount(), 7);
+  QCOMPARE(table.ColCount(), 3);
+  const QStringList column0 = {"Год", "2012", "2013", "2014", "2015", "2016", "6"};
+  for (int r = 0; r < column0.size(); ++r) QCOMPARE(cell(0, r), column0[r]);
+  QCOMPARE(cell(1, 0), QStringLiteral("Выручка"));
+  QCOMPARE(cell(2, 0), QStringLiteral("Y2"));
+  QCOMPARE(cell(2, 1), QStringLiteral("7"));
 }
 
 // The chart's band: the bounds of each completed series with the N and L of
@@ -558,21 +610,22 @@ void MainWindowTest::openOutcomes_data() {
   QTest::newRow("same shape: the file's cells exactly")
       << true << QStringList{"2", "6", "k", "a", "b", "c", "d", "e", "S", "9", "8", "7", "6", "5"}
       << QStringList{"k", "a", "b", "c", "d", "e"} << QStringList{"k", "S"} << "9";
-  QTest::newRow("other series count: titles rewritten")
+  // Any shape opens as the file's cells; the parameters take its shape.
+  QTest::newRow("other series count: the file's titles stay")
       << true << QStringList{"3", "6", "k", "a", "b", "c", "d", "e", "S", "9", "8", "7", "6", "5", "R", "1", "2", "3", "4", "5"}
-      << QStringList{"t/Y", "a", "b", "c", "d", "e"} << QStringList{"t/Y", "Y1", "Y2"} << "9";
-  QTest::newRow("other row count: column 0 renumbered")
-      << true << QStringList{"2", "3", "k", "a", "b", "S", "9", "8"} << QStringList{"0", "1", "2"}
-      << QStringList{"0", "S"} << "9";
-  QTest::newRow("both differ: the corner ends as 0")
-      << true << QStringList{"3", "3", "k", "a", "b", "S", "9", "8", "R", "1", "2"} << QStringList{"0", "1", "2"}
-      << QStringList{"0", "Y1", "Y2"} << "9";
+      << QStringList{"k", "a", "b", "c", "d", "e"} << QStringList{"k", "S", "R"} << "9";
+  QTest::newRow("other row count: the file's column 0 stays")
+      << true << QStringList{"2", "3", "k", "a", "b", "S", "9", "8"} << QStringList{"k", "a", "b"}
+      << QStringList{"k", "S"} << "9";
+  QTest::newRow("both differ") << true << QStringList{"3", "3", "k", "a", "b", "S", "9", "8", "R", "1", "2"}
+                               << QStringList{"k", "a", "b"} << QStringList{"k", "S", "R"} << "9";
+  // Only the cells the file leaves empty get the numbering.
   QTest::newRow("too few lines: empty cells") << true << QStringList{"2", "3", "k", "a"}
-                                              << QStringList{"0", "1", "2"} << QStringList{"0", ""} << "";
+                                              << QStringList{"k", "a", "2"} << QStringList{"k", ""} << "";
   // Closed without OK: a 5 x 5 table while the parameters say 5 rows, 1 series.
   QTest::newRow("cancelled after the close box")
-      << false << QStringList() << QStringList{"0", "1", "2", "3", "4"}
-      << QStringList{"0", "Y1", "Y2", "Y3", "Y4"} << "";
+      << false << QStringList() << QStringList{"t/Y", "1", "2", "3", "4"}
+      << QStringList{"t/Y", "Y1", "Y2", "Y3", "Y4"} << "";
 }
 
 void MainWindowTest::openOutcomes() {
@@ -625,6 +678,9 @@ void MainWindowTest::openFailures_data() {
   QTest::newRow("line 1 not an integer") << QByteArray("abc\r\n2\r\n") << "bad.tdt"
                                          << "'abc' is not a valid integer value.";
   QTest::newRow("empty file") << QByteArray("") << "empty.tdt" << "'' is not a valid integer value.";
+  // Line 1 was read before line 2 failed: nothing of it shows.
+  QTest::newRow("line 2 not an integer") << QByteArray("3\r\nsix\r\n") << "rows.tdt"
+                                         << "'six' is not a valid integer value.";
 }
 
 void MainWindowTest::openFailures() {
@@ -643,9 +699,15 @@ void MainWindowTest::openFailures() {
   QCOMPARE(app_->seam.messages[0].text, message.contains("%1") ? message.arg(path) : message);
   QCOMPARE(app_->seam.messages[0].caption, kTitle);
   QCOMPARE(app_->seam.messages[0].icon, QMessageBox::Critical);
-  QCOMPARE(app_->workspace().chartPageIndex, 0);
+  // A refused open changes nothing.
+  const vega::Workspace& ws = app_->workspace();
+  QCOMPARE(ws.chartPageIndex, 2);
   QCOMPARE(cell(0, 0), QStringLiteral("t/Y"));
-  QCOMPARE(app_->workspace().table.RowCount(), 6);
+  QCOMPARE(ws.table.RowCount(), 6);
+  QCOMPARE(ws.table.ColCount(), 2);
+  QCOMPARE(ws.parameters.DataRows(), 5);
+  QCOMPARE(ws.parameters.SeriesCount(), 1);
+  QCOMPARE(Form1->StringGrid1->model()->columnCount(), 1);
 }
 
 void MainWindowTest::openDialogProposesTheLastFile() {

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+#include <array>
 #include <algorithm>
 #include <csignal>
 #include <map>
@@ -53,6 +54,8 @@ const QString kInputError = QStringLiteral("Ошибка ввода.\nЗапол
 const QString kChartFirst = QStringLiteral("Ошибка ввода.\nНеобходимо сперва сделать расчёт!");
 const QString kPasteTooLarge =
     QStringLiteral("Вставляемый блок не помещается в таблицу:\nне более 600 наблюдений и 50 рядов.");
+const QString kTableCut =
+    QStringLiteral("Таблица больше допустимой (не более 600 наблюдений и 50 рядов): лишние строки и столбцы скрыты.");
 const QString kClosingEntry = QStringLiteral("Коэффициент t-Стьюдента");
 // A message quotes at most 64 characters of what it was given, in a
 // sentence of its own.
@@ -150,10 +153,6 @@ class RandomUse {
   int calculatedLead_ = 0;
   int completedSeries_ = 0;
   int files_ = 0;
-  // A file whose row count is not an integer fails after its column count
-  // was set, and the parameters stay as they were: the series count may
-  // differ from the table's until something aligns them again.
-  bool seriesMayDiffer_ = false;
   // What the run did, told at its end: how often each step ran and how
   // often the windows got past their checks.
   std::map<QString, int> taken_;
@@ -548,10 +547,20 @@ unsigned RandomUse::Open() {
   }
   Describe(QStringLiteral("open %1").arg(kind));
   app_->seam.answers = {path};
-  const int colsBefore = table().ColCount();
+  // A refused file changes nothing: the table, the parameters, the page.
+  const std::string before = vega::TableFileBytes(vega::WriteTableLines(table()));
+  const vega::TableParameters& p = workspace().parameters;
+  const std::array<int, 3> countsBefore = {p.DataRows(), p.SeriesCount(), workspace().chartPageIndex};
   Form1->Ropen->trigger();
-  if (!app_->seam.messages.isEmpty() && table().ColCount() != colsBefore) seriesMayDiffer_ = true;
-  if (!path.isEmpty() && app_->seam.messages.isEmpty()) ++opensRead_;
+  const bool refused = !app_->seam.messages.isEmpty() && app_->seam.messages.constLast().text != kTableCut;
+  if (refused) {
+    if (vega::TableFileBytes(vega::WriteTableLines(table())) != before ||
+        countsBefore != std::array<int, 3>{p.DataRows(), p.SeriesCount(), workspace().chartPageIndex}) {
+      broken_ = QStringLiteral("the refused open changed the table, the parameters or the chart page");
+    }
+    return kDefaultErrorDisplay;
+  }
+  if (!path.isEmpty()) ++opensRead_;
   if (workspace().chartPageIndex != 0) broken_ = QStringLiteral("the open left the chart page at %1").arg(workspace().chartPageIndex);
   return kDefaultErrorDisplay;
 }
@@ -654,7 +663,10 @@ QString RandomUse::CheckMessages(unsigned allowed) {
   for (const RecordingSeam::Message& message : app_->seam.messages) {
     const QString& text = message.text;
     bool expected = false;
-    if (message.caption == kTitle) {
+    if (message.caption == kTitle && message.icon == QMessageBox::Information) {
+      expected = (allowed & kDefaultErrorDisplay) != 0 && text == kTableCut;
+      if (expected) continue;
+    } else if (message.caption == kTitle) {
       // The default error display: an error's own message.
       expected = (allowed & (kDefaultErrorDisplay | kChartMessages)) != 0 && !text.isEmpty() &&
                  text.size() <= kMaxMessageLength && !text.contains(QChar(0));
@@ -688,10 +700,8 @@ QString RandomUse::CheckRules(unsigned allowed) {
     return QStringLiteral("the table passed the cell limit");
   }
   const vega::TableParameters& p = workspace().parameters;
-  const bool seriesFollow = p.SeriesCount() == Clamp(t.ColCount() - 1, vega::kMinSeriesCount, vega::kMaxSeriesCount);
-  if (seriesFollow) seriesMayDiffer_ = false;
   if (p.DataRows() != Clamp(t.RowCount() - 1, vega::kMinDataRows, vega::kMaxDataRows) ||
-      (!seriesFollow && !seriesMayDiffer_) ||
+      p.SeriesCount() != Clamp(t.ColCount() - 1, vega::kMinSeriesCount, vega::kMaxSeriesCount) ||
       p.LeadPeriod() < vega::kMinLeadPeriod || p.LeadPeriod() > vega::kMaxLeadPeriod) {
     return QStringLiteral("the parameters %1, %2, %3 do not follow the table %4 x %5")
         .arg(p.DataRows()).arg(p.SeriesCount()).arg(p.LeadPeriod()).arg(t.ColCount()).arg(t.RowCount());

@@ -55,6 +55,8 @@ class ReportWindowTest : public QObject {
   void copyAllGivesTheReport();
   void contextMenu();
   void findBar();
+  void findTakesLookAlikeLetters_data();
+  void findTakesLookAlikeLetters();
   void saveReport_data();
   void saveReport();
   void saveForecast();
@@ -219,6 +221,38 @@ void ReportWindowTest::findBar() {
   QVERIFY(!Form2->FindBar->isVisible());
   QVERIFY(Report()->hasFocus());
   QVERIFY(Form2->isVisible());
+}
+
+void ReportWindowTest::findTakesLookAlikeLetters_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("found");  // empty: nothing matches
+
+  // The report's own word begins with a Latin c.
+  QTest::newRow("Cyrillic finds Latin") << "случайными" << "cлучайными";
+  QTest::newRow("Latin finds Cyrillic") << "Bepxняя" << "Верхняя";
+  QTest::newRow("case is ignored across the alphabets") << "CЛУЧАЙНЫМИ" << "cлучайными";
+  QTest::newRow("y and у, c and с, p and р") << "уср" << "Ycp";
+  QTest::newRow("A a E e H K M O o P T X x") << "AaEeHKMOoPTXx" << "АаЕеНКМОоРТХх";
+  QTest::newRow("other Latin letters stay apart") << "bерхняя" << "";
+  QTest::newRow("other Cyrillic letters stay apart") << "ниж" << "";
+  QTest::newRow("pattern characters are plain") << "(t-tср)^2" << "(t-tcp)^2";
+}
+
+// Typed into the find bar and found by Enter.
+void ReportWindowTest::findTakesLookAlikeLetters() {
+  QFETCH(QString, typed);
+  QFETCH(QString, found);
+
+  app_ = std::make_unique<AppFixture>();
+  app_->Start(PressOk);
+  Form2->SetReport(QStringLiteral("   Ycp= 4\n(t-tcp)^2\nуровни ряда остатков следует считать cлучайными\n"
+                                  "Верхняя граница Hижняя АаЕеНКМОоРТХх"));
+  Form2->ShowReport();
+  Form2->FindAction->trigger();
+  Type(Form2->FindField, typed);
+  QTest::keyClick(Form2->FindField, Qt::Key_Return);
+  QCOMPARE(Report()->textCursor().selectedText(), found);
+  QCOMPARE(Form2->NotFoundLabel->isVisible(), found.isEmpty());
 }
 
 void ReportWindowTest::saveReport_data() {
