@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/csv_file.h"
+#include "core/errors.h"
 #include "core/foreign_numbers.h"
+#include "core/number_text.h"
 #include "core/table_file.h"
 
 namespace vega {
@@ -19,6 +22,13 @@ Workspace::Workspace() {
 void Workspace::OpenTable(const std::string& path) {
   chartPageIndex = 0;
   ReadTableFile(table, path, separators.decimal);
+  AlignParametersToTable();
+}
+
+void Workspace::PasteTable(std::string_view text) {
+  chartPageIndex = 0;
+  const int line = ReadCsvBytes(table, text, separators.decimal);
+  if (line != 0) throw Error("Ошибка в буфере обмена: незакрытая кавычка в строке " + FormatInteger(line) + ".");
   AlignParametersToTable();
 }
 

@@ -2,6 +2,7 @@
 #define CORE_WORKSPACE_H
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/data_table.h"
@@ -29,6 +30,11 @@ class Workspace {
   // the parameters follow the table's shape. A file that fails leaves the
   // parameters as they were.
   void OpenTable(const std::string& path);
+  // The edit menu's "paste table": `text` (UTF-8) read as the bytes of a CSV
+  // file are, then aligned as an opened file. Fails with the reader's
+  // refusals, and with "Ошибка в буфере обмена: незакрытая кавычка в строке
+  // %d." for an unclosed quote.
+  void PasteTable(std::string_view text);
   // The open dialog was cancelled: the chart page and the parameters are
   // aligned all the same.
   void CancelOpen();

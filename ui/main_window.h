@@ -2,7 +2,10 @@
 #define UI_MAIN_WINDOW_H
 
 #include <QMainWindow>
+#include <QPoint>
 #include <QString>
+#include <functional>
+#include <string>
 
 class DataGrid;
 class HintRouter;
@@ -12,6 +15,7 @@ class QMenu;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
+class TableHistory;
 class TableModel;
 namespace vega {
 class Workspace;
@@ -20,7 +24,10 @@ class Workspace;
 // The main window: the data table in its grid, the menu, the tool bar and
 // the status bar, and the commands. Every command is an action bound to a
 // menu item, a tool button and a shortcut; the shortcuts also act while a
-// cell is being edited and while the report window is active.
+// cell is being edited and while the report window is active. The edit
+// commands act in this window only, and leave the cell editor its own keys.
+// Every change of the table is a step of the history; a changed table is
+// never discarded without a question.
 class TForm1 : public QMainWindow {
   Q_OBJECT
 
@@ -31,6 +38,7 @@ class TForm1 : public QMainWindow {
   // reaches the default error display.
   void RnewExecute();
   void rsaveExecute();
+  void RsaveAsExecute();
   void RopenExecute();
   void RexitExecute();
   void RshowExecute();
@@ -38,6 +46,28 @@ class TForm1 : public QMainWindow {
   void RgraphExecute();
   void RhelpExecute();
   void N11Click();
+  void RundoExecute();
+  void RredoExecute();
+  void RcutExecute();
+  void RcopyExecute();
+  void RpasteExecute();
+  void RpasteTableExecute();
+  void RdeleteExecute();
+  void RselectAllExecute();
+  // Whether the table may be discarded: it is clean, or the user answered
+  // the question with "Не сохранять", or with "Сохранить" and the save was
+  // made. An error of the save is shown here.
+  bool ConfirmDiscard();
+  // A log-out of the desktop (QGuiApplication::commitDataRequest) asks as
+  // closing does; "Отмена" cancels it. A template so that a test can hand a
+  // stand-in for the session manager, which only Qt can make.
+  template <typename SessionManager>
+  void CommitData(SessionManager& manager) {
+    if (!manager.allowsInteraction()) return;
+    if (!ConfirmDiscard()) manager.cancel();
+    manager.release();
+  }
+  TableHistory* History() const { return history_; }
   // A file named on the command line: opened by the open command's rules on
   // the first showing, before the start-up dialog, which then shows its shape.
   void SetStartFile(const QString& fileName) { startFileName_ = fileName; }
@@ -51,13 +81,23 @@ class TForm1 : public QMainWindow {
   QAction* Rnew = nullptr;
   QAction* Ropen = nullptr;
   QAction* rsave = nullptr;
+  QAction* RsaveAs = nullptr;
   QAction* Rexit = nullptr;
   QAction* Rasch = nullptr;
   QAction* Rshow = nullptr;
   QAction* Rgraph = nullptr;
   QAction* Rhelp = nullptr;
   QAction* N11 = nullptr;
+  QAction* Rundo = nullptr;
+  QAction* Rredo = nullptr;
+  QAction* Rcut = nullptr;
+  QAction* Rcopy = nullptr;
+  QAction* Rpaste = nullptr;
+  QAction* RpasteTable = nullptr;
+  QAction* Rdelete = nullptr;
+  QAction* RselectAll = nullptr;
   QMenu* N1 = nullptr;
+  QMenu* N4 = nullptr;  // "П&равка", also the grid's context menu
   QMenu* N2 = nullptr;
   QMenu* N3 = nullptr;
   QToolBar* ToolBar1 = nullptr;
@@ -72,19 +112,32 @@ class TForm1 : public QMainWindow {
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // Closing by any means asks before a changed table is discarded.
+  void closeEvent(QCloseEvent* event) override;
   // A table or CSV file dropped from a file manager is opened.
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
  private:
   void createActions();
+  void createEditActions();
+  void UpdateEditActions();
   void createMenus();
   void createToolBar();
   void createStatusBar();
   void createDialogs();
   void FormShow();
-  // The open command after its dialog, for a file however chosen.
+  // The open command after its dialog, for a file however chosen; one step.
   void OpenFile(const QString& fileName);
+  // Runs a change of the table as one step of the history, also when it
+  // fails half-way. A cell being edited is finished first, as its own step.
+  void RunStep(const std::function<void()>& change);
+  void StringGrid1EditStarted(QPoint cell);
+  void StringGrid1EditFinished();
+  // The save commands; false when cancelled.
+  bool Save();
+  bool SaveAs();
+  bool SaveTo(const QString& fileName);
   // The folder the file dialogs start in: that of the file last opened or
   // saved in this run; before any, the user's home folder (the program's
   // own folder may be read-only).
@@ -92,6 +145,13 @@ class TForm1 : public QMainWindow {
 
   vega::Workspace& workspace_;
   TableModel* model_ = nullptr;
+  TableHistory* history_ = nullptr;
+  // The cell being edited and its text when the editing began.
+  QPoint editedCell_;
+  std::string editedText_;
+  // The file last opened or saved in this run, which the save command writes.
+  QString currentFile_;
+  bool clipboardHasText_ = false;
   bool shown_ = false;
   QString saveFileName_;
   QString openFileName_;
