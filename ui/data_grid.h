@@ -44,6 +44,7 @@ class DataGrid : public QTableView {
   // Ends the editing of a cell, if one is being edited, as Enter would.
   void finishEditing();
   bool isEditing() const { return editedCell_ != QPoint(-1, -1); }
+  using QTableView::edit;
 
  signals:
   // The editing of a cell (table coordinates) began, before any keystroke

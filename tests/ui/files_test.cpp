@@ -154,8 +154,8 @@ void FilesTest::dialogsStartInTheLastFolder() {
   app_->seam.answers = {saveFolder.filePath("x.csv"), opened};
   Form1->rsave->trigger();
   Form1->Ropen->trigger();
-  Form1->rsave->trigger();  // cancelled
-  Form1->Ropen->trigger();  // cancelled
+  Form1->RsaveAs->trigger();  // cancelled
+  Form1->Ropen->trigger();    // cancelled
 
   QVERIFY(app_->seam.messages.isEmpty());
   const auto& seen = app_->seam.dialogs;
