@@ -84,6 +84,7 @@ void MeasurePaste(vega::Workspace& workspace) {
   for (int run = -1; run < kRuns; ++run) {
     Form1->StringGrid1->selectCells(QRect(1, 1, 1, 1));
     const double pasteMs = timed(Form1->Rpaste);
+    if (workspace.table.RowCount() != vega::kMaxDataRows + 1) std::fprintf(stderr, "the paste did not grow the table\n");
     const double undoMs = timed(Form1->Rundo);
     if (workspace.table.RowCount() != vega::kDefaultDataRows + 1) std::fprintf(stderr, "the undo left another shape\n");
     if (run < 0) continue;
