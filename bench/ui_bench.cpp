@@ -1,9 +1,10 @@
-// The windows' speed on the largest table: six figures in milliseconds,
+// The windows' speed on the largest table: eight figures in milliseconds,
 // each the median of several runs, every run timed until the window is
 // painted (grab() after the change). Beside the program's own commands, the
 // floors: what a bare Qt control of the same size takes for the same text
 // or points. Run with QT_QPA_PLATFORM=offscreen.
 #include <QApplication>
+#include <QClipboard>
 #include <QChart>
 #include <QChartView>
 #include <QElapsedTimer>
@@ -25,9 +26,11 @@
 #include "ui/allocator.h"
 #include "ui/app_windows.h"
 #include "ui/chart_window.h"
+#include "ui/data_grid.h"
 #include "ui/main_window.h"
 #include "ui/report_window.h"
 #include "ui/seam.h"
+#include "ui/table_history.h"
 
 namespace {
 
@@ -62,6 +65,10 @@ class FileSeam : public UiSeam {
   FileSeam(const FileSeam&) = delete;
   FileSeam& operator=(const FileSeam&) = delete;
   void ShowMessage(QWidget*, const QString&, const QString&, QMessageBox::Icon) override {}
+  QMessageBox::StandardButton Ask(QWidget*, const QString&, const QString&, const QList<Choice>&,
+                                  QMessageBox::StandardButton escape) override {
+    return escape;
+  }
   QString RunFileDialog(QFileDialog&) override { return fileName_; }
   bool OpenUrl(const QUrl&) override { return false; }
   void OpenDocument(const QString&, QObject*, std::function<void()>) override {}
@@ -92,6 +99,49 @@ bool MeasureOpen(const QString& fileName, const vega::DataTable& table) {
   // A refused file would be quick too.
   return table.ColCount() == vega::kMaxSeriesCount + 1 && table.RowCount() == vega::kMaxDataRows + 1 &&
          table.Cell(0, 1) == "1401";
+}
+
+double Median(std::vector<double> ms) {
+  std::nth_element(ms.begin(), ms.begin() + static_cast<long>(ms.size() / 2), ms.end());
+  return ms[ms.size() / 2];
+}
+
+// A 600 x 50 block from the clipboard pasted into the start-up table of 5
+// rows and 1 series, growing it; then the paste undone. Each timed until the
+// main window is painted; the undo leaves the start-up table for the next run.
+void MeasurePaste(vega::Workspace& workspace) {
+  workspace.table.ApplyShape(vega::kDefaultDataRows, vega::kDefaultSeriesCount);
+  Form1->History()->Clear();
+  QString block;
+  for (int r = 1; r <= vega::kMaxDataRows; ++r) {
+    for (int c = 1; c <= vega::kMaxSeriesCount; ++c) {
+      block += QString::number(100 + c * 3 + r / 7) + QLatin1Char(c < vega::kMaxSeriesCount ? '\t' : '\n');
+    }
+  }
+  QGuiApplication::clipboard()->setText(block);
+  Form1->StringGrid1->selectCells(QRect(1, 1, 1, 1));
+  const auto timed = [](QAction* action) {
+    QElapsedTimer timer;
+    timer.start();
+    action->trigger();
+    QApplication::processEvents();
+    Form1->grab();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+  };
+  std::vector<double> paste;
+  std::vector<double> undo;
+  for (int run = -1; run < kRuns; ++run) {
+    Form1->StringGrid1->selectCells(QRect(1, 1, 1, 1));
+    const double pasteMs = timed(Form1->Rpaste);
+    if (workspace.table.RowCount() != vega::kMaxDataRows + 1) std::fprintf(stderr, "the paste did not grow the table\n");
+    const double undoMs = timed(Form1->Rundo);
+    if (workspace.table.RowCount() != vega::kDefaultDataRows + 1) std::fprintf(stderr, "the undo left another shape\n");
+    if (run < 0) continue;
+    paste.push_back(pasteMs);
+    undo.push_back(undoMs);
+  }
+  Print("paste_block", Median(paste));
+  Print("undo_paste", Median(undo));
 }
 
 // The calculate command through the main window, until the report window,
@@ -173,6 +223,7 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "the CSV file did not open as the table\n");
     return 1;
   }
+  MeasurePaste(windows.workspace());
   FillLargestTable(windows.workspace());
   MeasureReport();
   // The chart command opens its window modally: the figures are taken once

@@ -1,5 +1,6 @@
 #include "core/data_table.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/number_text.h"
@@ -40,6 +41,14 @@ const std::string& DataTable::Cell(int col, int row) const {
 }
 
 std::int64_t DataTable::StoredCells() const { return storedCells_; }
+
+int DataTable::StoredColCount() const { return static_cast<int>(std::max(titles_.size(), columns_.size())); }
+
+int DataTable::StoredRowCount(int col) const {
+  const auto c = static_cast<size_t>(col);
+  if (c < columns_.size() && !columns_[c].empty()) return static_cast<int>(columns_[c].size()) + 1;
+  return c < titles_.size() ? 1 : 0;
+}
 
 void DataTable::SetCell(int col, int row, std::string text) {
   if (col < 0 || row < 0) return;
@@ -172,6 +181,15 @@ void DataTable::ReplaceWith(DataTable&& read) {
       if (!keep(c, r + 1, column[r])) return;
     }
   }
+}
+
+void DataTable::RestoreShape(int colCount, int rowCount, int fixedCols, int fixedRows) {
+  if (colCount == colCount_ && rowCount == rowCount_ && fixedCols == fixedCols_ && fixedRows == fixedRows_) return;
+  colCount_ = colCount;
+  rowCount_ = rowCount;
+  fixedCols_ = fixedCols;
+  fixedRows_ = fixedRows;
+  NotifyReset();
 }
 
 void DataTable::NotifyCell(int col, int row) {

@@ -43,6 +43,10 @@ class DataTable {
   const std::string& Cell(int col, int row) const;
   // How many cells the table keeps, hidden ones included.
   std::int64_t StoredCells() const;
+  // The stored extent, hidden cells included: every cell at or beyond it
+  // reads "". Columns from 0; the rows of a column from 0 (row 0 included).
+  int StoredColCount() const;
+  int StoredRowCount(int col) const;
   void SetCell(int col, int row, std::string text);
 
   // The Apply* calls are what a new parameter does to the table: beside the
@@ -61,6 +65,9 @@ class DataTable {
   // table's own cells outside that shape stay stored, hidden, as long as the
   // cell limit allows. The observer stays, and hears one reset.
   void ReplaceWith(DataTable&& read);
+  // Puts back a shape taken earlier, fixed counts included, with no cell
+  // written (undo and redo).
+  void RestoreShape(int colCount, int rowCount, int fixedCols, int fixedRows);
 
   void SetObserver(TableObserver* observer) { observer_ = observer; }
 

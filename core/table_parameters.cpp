@@ -26,4 +26,10 @@ void TableParameters::SetLeadPeriod(int value) {
   Store(leadPeriod_, value, kMinLeadPeriod, kMaxLeadPeriod, nullptr);
 }
 
+void TableParameters::Restore(int dataRows, int seriesCount, int leadPeriod) {
+  dataRows_ = dataRows;
+  seriesCount_ = seriesCount;
+  leadPeriod_ = leadPeriod;
+}
+
 }  // namespace vega

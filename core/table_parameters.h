@@ -19,6 +19,9 @@ class TableParameters {
   void SetDataRows(int value);
   void SetSeriesCount(int value);
   void SetLeadPeriod(int value);
+  // Puts back values taken earlier without running the change actions (undo
+  // and redo): the table is put back by the same step.
+  void Restore(int dataRows, int seriesCount, int leadPeriod);
 
   std::function<void()> onDataRowsChanged;
   std::function<void()> onSeriesCountChanged;

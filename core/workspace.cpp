@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/csv_file.h"
+#include "core/errors.h"
 #include "core/foreign_numbers.h"
 #include "core/limits.h"
+#include "core/number_text.h"
 #include "core/table_file.h"
 #include "core/table_limits.h"
 
@@ -25,6 +28,22 @@ bool Workspace::OpenTable(const std::string& path) {
   read.SetColCount(table.ColCount());
   read.SetRowCount(table.RowCount());
   ReadTableFile(read, path, separators.decimal);
+  return TakeTable(std::move(read));
+}
+
+bool Workspace::PasteTable(std::string_view text) {
+  DataTable read;
+  int line = 0;
+  try {
+    line = ReadCsvBytes(read, text, separators.decimal);
+  } catch (const CellTooLong& error) {
+    throw Error(std::string("Ошибка в буфере обмена: ") + error.what());
+  }
+  if (line != 0) throw Error("Ошибка в буфере обмена: незакрытая кавычка в строке " + FormatInteger(line) + ".");
+  return TakeTable(std::move(read));
+}
+
+bool Workspace::TakeTable(DataTable&& read) {
   DataTable::Batch batch(table);
   chartPageIndex = 0;
   table.ReplaceWith(std::move(read));

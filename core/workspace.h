@@ -2,6 +2,7 @@
 #define CORE_WORKSPACE_H
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/data_table.h"
@@ -38,6 +39,11 @@ class Workspace {
   // was cut (the user is told kTableCutMessage). A file that fails changes
   // nothing.
   bool OpenTable(const std::string& path);
+  // The edit menu's "paste table": `text` (UTF-8) read as the bytes of a CSV
+  // file are, then taken as an opened file is. True when the table was cut.
+  // Fails, changing nothing, with the reader's refusals, and with "Ошибка в
+  // буфере обмена: незакрытая кавычка в строке %d." for an unclosed quote.
+  bool PasteTable(std::string_view text);
   // The open dialog was cancelled: the chart page and the parameters are
   // aligned all the same.
   void CancelOpen();
@@ -70,6 +76,10 @@ class Workspace {
  private:
   // The series count, then the row count, follow the table's shape.
   void AlignParametersToTable();
+  // A table read apart becomes the table, as the open command takes it: the
+  // chart's first page, the cut to the limits (true when it cut), the
+  // parameters following the shape.
+  bool TakeTable(DataTable&& read);
 };
 
 }  // namespace vega

@@ -92,18 +92,48 @@ class CellDelegate : public QStyledItemDelegate {
 
  protected:
   bool eventFilter(QObject* object, QEvent* event) override {
-    if (event->type() == QEvent::ShortcutOverride && IsCommandShortcut(object, static_cast<QKeyEvent*>(event))) {
-      // The line edit claims Ctrl+Z (undo), and on X11 Ctrl+E and Ctrl+D;
-      // refused here, the key goes to the window's command.
-      event->ignore();
-      return true;
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      const QKeyCombination pressed = key->keyCombination();
+      const bool press = event->type() == QEvent::KeyPress;
+      // Undo and redo by these keys whatever the platform's key scheme: the
+      // window has them too.
+      if (pressed == kEditorUndo || pressed == kEditorRedo) {
+        event->accept();
+        if (press) {
+          auto* edit = static_cast<QLineEdit*>(object);
+          pressed == kEditorUndo ? edit->undo() : edit->redo();
+          emit commitData(edit);
+        }
+        return true;
+      }
+      if (!press && !IsEditorKey(pressed) && IsCommandShortcut(object, pressed)) {
+        // The line edit claims Ctrl+Z (undo), and on X11 Ctrl+E and Ctrl+D;
+        // refused here, the key goes to the window's command.
+        event->ignore();
+        return true;
+      }
     }
     return QStyledItemDelegate::eventFilter(object, event);
   }
 
  private:
-  static bool IsCommandShortcut(QObject* editor, const QKeyEvent* key) {
-    const QKeySequence pressed(key->keyCombination());
+  static constexpr QKeyCombination kEditorUndo = Qt::ALT | Qt::Key_Backspace;
+  static constexpr QKeyCombination kEditorRedo = Qt::CTRL | Qt::Key_Y;
+
+  static bool IsEditorKey(QKeyCombination key) {
+    static const QKeyCombination kKeys[] = {
+        Qt::CTRL | Qt::Key_X, Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_V,
+        Qt::CTRL | Qt::Key_A, Qt::Key_Delete,        Qt::Key_Backspace,
+    };
+    for (const QKeyCombination editorKey : kKeys) {
+      if (key == editorKey) return true;
+    }
+    return false;
+  }
+
+  static bool IsCommandShortcut(QObject* editor, QKeyCombination key) {
+    const QKeySequence pressed(key);
     for (const QAction* action : static_cast<QWidget*>(editor)->window()->actions()) {
       if (action->shortcuts().contains(pressed)) return true;
     }
@@ -194,20 +224,40 @@ void DataGrid::selectCells(const QRect& cells) {
   selectionModel()->select(QItemSelection(first, last), QItemSelectionModel::ClearAndSelect);
 }
 
-void DataGrid::keyPressEvent(QKeyEvent* event) {
-  // Only while no cell is being edited: the editor has the keys then.
-  if (event->matches(QKeySequence::Copy)) {
-    copySelectedCells();
-  } else if (event->matches(QKeySequence::Paste)) {
-    const QRect block = selectedCells();
-    if (!block.isEmpty()) emit pasteRequested(block.topLeft(), QGuiApplication::clipboard()->text());
-  } else if (event->key() == Qt::Key_Delete && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-    clearSelectedCells();
-  } else {
-    QTableView::keyPressEvent(event);
-    return;
+bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  const bool wasEditing = state() == EditingState;
+  if (!wasEditing && isEditing()) endEditing();  // its editor went with a model reset
+  const QPoint cell(index.column() + model_->fixedCols(), index.row() + model_->fixedRows());
+  // The start is told before the editor is made: a typed key that opens it
+  // reaches the cell at once.
+  if (!wasEditing && index.isValid() && (editTriggers() & trigger) != 0) {
+    editedCell_ = cell;
+    emit editStarted(cell);
   }
-  event->accept();
+  const bool started = QTableView::edit(index, trigger, event);
+  if (!wasEditing && state() != EditingState && isEditing()) endEditing();
+  return started;
+}
+
+void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  endEditing();
+  QTableView::closeEditor(editor, hint);
+}
+
+void DataGrid::finishEditing() {
+  if (state() == EditingState) {
+    if (QWidget* editor = indexWidget(currentIndex())) {
+      commitData(editor);
+      closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+  }
+  if (isEditing()) endEditing();
+}
+
+void DataGrid::endEditing() {
+  if (!isEditing()) return;
+  editedCell_ = QPoint(-1, -1);
+  emit editFinished();
 }
 
 void DataGrid::copySelectedCells() {

@@ -14,11 +14,12 @@ class GridCorner;
 // left to the commands while a cell is being edited.
 //
 // As in a spreadsheet: blocks are selected with the mouse, Shift+arrows and
-// the headers; Ctrl+C copies the block as tab text and as an HTML table,
-// Delete empties its cells in one change, Ctrl+V asks for the clipboard's
-// text to be pasted. Columns are widened by dragging a header border or
-// fitted by a double click on it; the widths last for the run, whatever the
-// table does. In the cell editor these keys are the editor's own.
+// the headers; the window's edit commands copy the block as tab text and as
+// an HTML table, and empty its cells. Columns are widened by dragging a
+// header border or fitted by a double click on it; the widths last for the
+// run, whatever the table does. In the cell editor the editing keys (cut,
+// copy, paste, select all, Delete, Backspace, undo as Alt+Backspace, redo as
+// Ctrl+Y) are the editor's own, shortcuts of the window or not.
 class DataGrid : public QTableView {
   Q_OBJECT
 
@@ -36,21 +37,30 @@ class DataGrid : public QTableView {
   // Selects a block given in table coordinates. The current cell stays if it
   // lies in the block, else the block's first cell becomes current.
   void selectCells(const QRect& cells);
+  // The selected block as text on the clipboard; emptying its cells as one
+  // change of the table, the block staying selected.
+  void copySelectedCells();
+  void clearSelectedCells();
+  // Ends the editing of a cell, if one is being edited, as Enter would.
+  void finishEditing();
+  bool isEditing() const { return editedCell_ != QPoint(-1, -1); }
+  using QTableView::edit;
 
  signals:
-  // Ctrl+V: `text` is to be pasted with its first cell at `cell` (table
-  // coordinates), the first cell of the selected block.
-  void pasteRequested(QPoint cell, const QString& text);
+  // The editing of a cell (table coordinates) began, before any keystroke
+  // reached the cell; and it ended, however the editor closed.
+  void editStarted(QPoint cell);
+  void editFinished();
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   void updateGeometries() override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
  private:
   void restoreLayout();
-  void copySelectedCells();
-  void clearSelectedCells();
+  void endEditing();
   void rememberColumnWidth(int section, int oldSize, int newSize);
 
   TableModel* model_;
@@ -59,6 +69,8 @@ class DataGrid : public QTableView {
   int currentCol_ = 1;
   int currentRow_ = 1;
   int firstRowHeight_ = kFirstRowHeight;
+  // The cell being edited, (-1, -1) when none.
+  QPoint editedCell_{-1, -1};
   // The widths the user gave, by table column; 0 where none was given.
   std::vector<int> columnWidths_;
 

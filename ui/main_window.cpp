@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -13,6 +15,7 @@
 #include <QMimeData>
 #include <QProxyStyle>
 #include <QScreen>
+#include <QSessionManager>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -27,6 +30,7 @@
 #include "core/report.h"
 #include "core/table_file.h"
 #include "core/table_limits.h"
+#include "core/table_step.h"
 #include "core/text_block.h"
 #include "core/workspace.h"
 #include "ui/report_window.h"
@@ -39,6 +43,7 @@
 #include "ui/hint_router.h"
 #include "ui/save_file.h"
 #include "ui/seam.h"
+#include "ui/table_history.h"
 #include "ui/table_model.h"
 #include "ui/text.h"
 
@@ -49,6 +54,8 @@ namespace {
 // The window's user texts.
 const QString kCaption = QStringLiteral(" Расчёт методом экстраполяции трендов");
 const QString kFileMenu = QStringLiteral("&Файл");
+// "С&правка" takes "п".
+const QString kEditMenu = QStringLiteral("П&равка");
 const QString kServiceMenu = QStringLiteral("&Сервис");
 const QString kHelpMenu = QStringLiteral("С&правка");
 const QString kAbout = QStringLiteral("О программе");
@@ -79,8 +86,14 @@ const QString kTableCut = QString::fromUtf8(vega::kTableCutMessage);
 // Dropped spreadsheet workbooks go to the open command, which tells the user
 // to save the sheet as CSV.
 const QStringList kWorkbookSuffixes = {QStringLiteral("xlsx"), QStringLiteral("xls"), QStringLiteral("ods")};
+const QString kUnsavedQuestion = QStringLiteral("Таблица изменена. Сохранить изменения?");
+const QString kSaveChoice = QStringLiteral("Сохранить");
+const QString kDiscardChoice = QStringLiteral("Не сохранять");
+const QString kCancelChoice = QStringLiteral("Отмена");
 const QString kWindowIcon = QStringLiteral(":/icons/vega.png");
 const QString kPicture = QStringLiteral(":/icons/%1.png");
+
+constexpr int kNoPicture = -1;
 
 // The command table. "Cоздать" begins with a Latin C; the save hint has a
 // blank on each side of "|". The exit command has no hint.
@@ -98,6 +111,8 @@ const Command kCommands[] = {
     {&TForm1::Ropen, "Открыть", "Открыть|Открытие файла данных", 3, Qt::CTRL | Qt::Key_O, &TForm1::RopenExecute},
     {&TForm1::rsave, "Сохранить", "Сохранить | Сохранить таблицу данных", 7, Qt::CTRL | Qt::Key_S,
      &TForm1::rsaveExecute},
+    {&TForm1::RsaveAs, "Сохранить как…", "Сохранить как|Сохранить таблицу в другом файле", kNoPicture,
+     Qt::CTRL | Qt::SHIFT | Qt::Key_S, &TForm1::RsaveAsExecute},
     {&TForm1::Rexit, "Выход", "", 8, Qt::CTRL | Qt::Key_E, &TForm1::RexitExecute},
     {&TForm1::Rasch, "Расчитать", "Расчитать|Расчитать методом экстрополяции трендов", 10, Qt::CTRL | Qt::Key_Z,
      &TForm1::RaschExecute},
@@ -108,6 +123,32 @@ const Command kCommands[] = {
     {&TForm1::Rhelp, "Помощь", "Помощь|Вызов файла помощи 'Help.doc'", 4, Qt::Key_F1, &TForm1::RhelpExecute},
 };
 
+// The edit commands: menu items without pictures or tool buttons, acting in
+// this window only.
+struct EditCommand {
+  QAction* TForm1::*action;
+  const char* caption;
+  const char* hint;
+  QKeyCombination shortcut;
+  void (TForm1::*handler)();
+};
+
+const EditCommand kEditCommands[] = {
+    {&TForm1::Rundo, "Отменить", "Отменить|Отменить последнее изменение таблицы", Qt::ALT | Qt::Key_Backspace,
+     &TForm1::RundoExecute},
+    {&TForm1::Rredo, "Повторить", "Повторить|Повторить отменённое изменение таблицы", Qt::CTRL | Qt::Key_Y,
+     &TForm1::RredoExecute},
+    {&TForm1::Rcut, "Вырезать", "Вырезать|Вырезать выделенные ячейки", Qt::CTRL | Qt::Key_X, &TForm1::RcutExecute},
+    {&TForm1::Rcopy, "Копировать", "Копировать|Копировать выделенные ячейки", Qt::CTRL | Qt::Key_C,
+     &TForm1::RcopyExecute},
+    {&TForm1::Rpaste, "Вставить", "Вставить|Вставить из буфера обмена", Qt::CTRL | Qt::Key_V, &TForm1::RpasteExecute},
+    {&TForm1::RpasteTable, "Вставить таблицу", "Вставить таблицу|Заменить таблицу содержимым буфера обмена",
+     Qt::CTRL | Qt::SHIFT | Qt::Key_V, &TForm1::RpasteTableExecute},
+    {&TForm1::Rdelete, "Удалить", "Удалить|Очистить выделенные ячейки", Qt::Key_Delete, &TForm1::RdeleteExecute},
+    {&TForm1::RselectAll, "Выделить всё", "Выделить всё|Выделить все ячейки данных", Qt::CTRL | Qt::Key_A,
+     &TForm1::RselectAllExecute},
+};
+
 constexpr QSize kWindowSize(530, 375);
 constexpr int kToolBarHeight = 29;
 constexpr QSize kToolButtonSize(23, 22);
@@ -116,7 +157,9 @@ constexpr int kStatusBarHeight = 19;
 constexpr int kToolTipWakeUpMs = 500;
 constexpr int kToolTipShowMs = 2500;
 
-QIcon Picture(int index) { return QIcon(kPicture.arg(index, 2, 10, QLatin1Char('0'))); }
+QIcon Picture(int index) {
+  return index == kNoPicture ? QIcon() : QIcon(kPicture.arg(index, 2, 10, QLatin1Char('0')));
+}
 
 // A tool button's tool-tip: the short hint, and the shortcut after it.
 QString ToolTip(const QString& hint, const QKeySequence& shortcut) {
@@ -213,8 +256,11 @@ TForm1::TForm1(vega::Workspace& workspace, RecentFolder& recent) : workspace_(wo
   model_ = new TableModel(workspace_.table, this);
   StringGrid1 = new DataGrid(model_, this);
   setCentralWidget(StringGrid1);
-  ConnectGuarded(StringGrid1, &DataGrid::pasteRequested, this, &TForm1::StringGrid1Paste);
+  history_ = new TableHistory(workspace_, this);
+  connect(StringGrid1, &DataGrid::editStarted, this, &TForm1::StringGrid1EditStarted);
+  connect(StringGrid1, &DataGrid::editFinished, this, &TForm1::StringGrid1EditFinished);
   createActions();
+  createEditActions();
   createMenus();
   createToolBar();
   createStatusBar();
@@ -222,6 +268,8 @@ TForm1::TForm1(vega::Workspace& workspace, RecentFolder& recent) : workspace_(wo
   ApplicationEvents1 = new HintRouter(this);
   connect(ApplicationEvents1, &HintRouter::hintChanged, this, &TForm1::ApplicationEvents1Hint);
   setAcceptDrops(true);
+  connect(qApp, &QGuiApplication::commitDataRequest, this,
+          [this](QSessionManager& manager) { Guarded([this, &manager] { CommitData(manager); }); });
 }
 
 void TForm1::createActions() {
@@ -241,13 +289,60 @@ void TForm1::createActions() {
   ConnectGuarded(N11, &QAction::triggered, this, &TForm1::N11Click);
 }
 
+void TForm1::createEditActions() {
+  for (const EditCommand& command : kEditCommands) {
+    auto* action = new QAction(QString::fromUtf8(command.caption), this);
+    SetHint(action, QString::fromUtf8(command.hint));
+    action->setShortcut(QKeySequence(command.shortcut));
+    action->setShortcutContext(Qt::WindowShortcut);
+    ConnectGuarded(action, &QAction::triggered, this, command.handler);
+    addAction(action);
+    this->*command.action = action;
+  }
+  QUndoStack* stack = history_->stack();
+  Rundo->setEnabled(false);
+  Rredo->setEnabled(false);
+  connect(stack, &QUndoStack::canUndoChanged, Rundo, &QAction::setEnabled);
+  connect(stack, &QUndoStack::canRedoChanged, Rredo, &QAction::setEnabled);
+  // The other items follow the grid's cells and selection and the clipboard.
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  const auto clipboardChanged = [this, clipboard] {
+    const QMimeData* mime = clipboard->mimeData();
+    clipboardHasText_ = mime != nullptr && mime->hasText();
+    UpdateEditActions();
+  };
+  connect(clipboard, &QClipboard::dataChanged, this, clipboardChanged);
+  connect(StringGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TForm1::UpdateEditActions);
+  connect(StringGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, &TForm1::UpdateEditActions);
+  connect(model_, &QAbstractItemModel::modelReset, this, &TForm1::UpdateEditActions);
+  clipboardChanged();
+}
+
+void TForm1::UpdateEditActions() {
+  const bool block = !StringGrid1->selectedCells().isEmpty();
+  Rcut->setEnabled(block);
+  Rcopy->setEnabled(block);
+  Rdelete->setEnabled(block);
+  Rpaste->setEnabled(block && clipboardHasText_);
+  RpasteTable->setEnabled(clipboardHasText_);
+  RselectAll->setEnabled(model_->rowCount() > 0 && model_->columnCount() > 0);
+}
+
 void TForm1::createMenus() {
   QMenuBar* bar = menuBar();
   bar->setNativeMenuBar(false);
   N1 = bar->addMenu(kFileMenu);
-  N1->addActions({Rnew, Ropen, rsave});
+  N1->addActions({Rnew, Ropen, rsave, RsaveAs});
   N1->addSeparator();
   N1->addAction(Rexit);
+  N4 = bar->addMenu(kEditMenu);
+  N4->addActions({Rundo, Rredo});
+  N4->addSeparator();
+  N4->addActions({Rcut, Rcopy, Rpaste, RpasteTable, Rdelete});
+  N4->addSeparator();
+  N4->addAction(RselectAll);
+  StringGrid1->addActions(N4->actions());
+  StringGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
   N2 = bar->addMenu(kServiceMenu);
   N2->addActions({Rasch, Rshow});
   N3 = bar->addMenu(kHelpMenu);
@@ -297,10 +392,10 @@ void TForm1::createStatusBar() {
 
 void TForm1::createDialogs() {
   // Qt's own dialogs, not the desktop's, so that they look and behave the
-  // same everywhere. Neither asks before replacing a file.
+  // same everywhere. The save dialog asks before it replaces a file.
   const auto createDialog = [this](const QString& title, QFileDialog::AcceptMode mode, const QStringList& filters) {
     auto* dialog = new QFileDialog(this, title);
-    dialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+    dialog->setOptions(QFileDialog::DontUseNativeDialog);
     dialog->setAcceptMode(mode);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilters(filters);
@@ -354,6 +449,33 @@ void TForm1::FormShow() {
     });
   }
   if (!opened) Form3->exec();
+  // The table the run starts with is no change to undo.
+  history_->Clear();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  bool close = false;
+  Guarded([this, &close] { close = ConfirmDiscard(); });
+  if (close) {
+    QMainWindow::closeEvent(event);
+  } else {
+    event->ignore();
+  }
+}
+
+bool TForm1::ConfirmDiscard() {
+  StringGrid1->finishEditing();
+  if (history_->IsClean()) return true;
+  const QMessageBox::StandardButton answer =
+      Seam().Ask(this, kUnsavedQuestion, kApplicationTitle,
+                 {{QMessageBox::Save, kSaveChoice}, {QMessageBox::Discard, kDiscardChoice},
+                  {QMessageBox::Cancel, kCancelChoice}},
+                 QMessageBox::Cancel);
+  if (answer == QMessageBox::Discard) return true;
+  if (answer != QMessageBox::Save) return false;
+  bool saved = false;
+  Guarded([this, &saved] { saved = Save(); });
+  return saved;
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
@@ -373,40 +495,151 @@ void TForm1::ApplicationEvents1Hint() {
   Form4->StatusBar1->showMessage(hint);
 }
 
-void TForm1::RnewExecute() { workspace_.table.ClearTable(); }
+void TForm1::RnewExecute() {
+  RunStep([this] { workspace_.table.ClearTable(); });
+}
 
-void TForm1::rsaveExecute() {
+void TForm1::rsaveExecute() { Save(); }
+
+void TForm1::RsaveAsExecute() { SaveAs(); }
+
+bool TForm1::Save() { return tableFileName_.isEmpty() ? SaveAs() : SaveTo(tableFileName_); }
+
+bool TForm1::SaveAs() {
   const QString name = tableFileName_.isEmpty() ? kFirstSaveName : tableFileName_;
   const QString fileName = ChooseTableFile(*SaveDialog1, recent_, name, FilterOf(name));
-  if (fileName.isEmpty()) return;
-  tableFileName_ = fileName;
+  return !fileName.isEmpty() && SaveTo(fileName);
+}
+
+bool TForm1::SaveTo(const QString& fileName) {
+  // The cell being edited is saved as it stands; its editing ends here, so
+  // that the saved table is a point of the history.
+  StringGrid1->finishEditing();
+  recent_.Note(fileName);
   const vega::DataTable& table = workspace_.table;
   SaveFileBytes(fileName, IsCsvName(fileName)
                               ? vega::CsvFileBytes(vega::TableRecords(table), workspace_.separators.decimal)
                               : vega::TableFileBytes(vega::WriteTableLines(table)));
+  tableFileName_ = fileName;
+  history_->SetClean();
+  return true;
 }
 
 void TForm1::RopenExecute() {
   const QString& filter = tableFileName_.isEmpty() ? kDataFilter : FilterOf(tableFileName_);
   const QString fileName = ChooseTableFile(*OpenDialog1, recent_, openFileName_, filter);
   if (fileName.isEmpty()) {
-    workspace_.CancelOpen();
+    RunStep([this] { workspace_.CancelOpen(); });
     return;
   }
   OpenFile(fileName);
 }
 
 void TForm1::OpenFile(const QString& fileName) {
+  StringGrid1->finishEditing();
+  const bool wasClean = history_->IsClean();
+  // Whatever the open does inside, the step is the table before and after.
+  const vega::TableState before = vega::CaptureState(workspace_);
   openFileName_ = fileName;
   recent_.Note(fileName);
-  const bool cut = workspace_.OpenTable(QFile::encodeName(fileName).toStdString());
+  bool cut = false;
+  try {
+    cut = workspace_.OpenTable(QFile::encodeName(fileName).toStdString());
+  } catch (...) {
+    history_->Record(vega::TableStep(before, workspace_));
+    throw;
+  }
+  vega::TableStep step(before, workspace_);
+  if (TableHistory::Fits(step)) {
+    history_->Record(std::move(step));
+    // Over a clean table the opened file is on disk; over a changed one the
+    // unsaved work lives on in the history only.
+    if (wasClean) history_->SetClean();
+  } else {
+    // The history must go, and with it the unsaved work: the question comes
+    // first, over the table it is about.
+    if (!wasClean) {
+      step.Undo(workspace_);
+      if (!ConfirmDiscard()) return;
+      step.Redo(workspace_);
+    }
+    history_->Clear();
+  }
   tableFileName_ = fileName;
   if (cut) Seam().ShowMessage(this, kTableCut, kApplicationTitle, QMessageBox::Information);
 }
 
+void TForm1::RunStep(const std::function<void()>& change) {
+  StringGrid1->finishEditing();
+  const vega::TableState before = vega::CaptureState(workspace_);
+  try {
+    change();
+  } catch (...) {
+    history_->Record(vega::TableStep(before, workspace_));
+    throw;
+  }
+  history_->Record(vega::TableStep(before, workspace_));
+}
+
+void TForm1::StringGrid1EditStarted(QPoint cell) {
+  editedCell_ = cell;
+  editedText_ = workspace_.table.Cell(cell.x(), cell.y());
+}
+
+void TForm1::StringGrid1EditFinished() {
+  history_->Record(vega::TableStep(workspace_, editedCell_.x(), editedCell_.y(), std::move(editedText_)));
+  editedText_.clear();
+}
+
+void TForm1::RundoExecute() {
+  StringGrid1->finishEditing();
+  history_->stack()->undo();
+}
+
+void TForm1::RredoExecute() {
+  StringGrid1->finishEditing();
+  history_->stack()->redo();
+}
+
+void TForm1::RcutExecute() {
+  RunStep([this] {
+    StringGrid1->copySelectedCells();
+    StringGrid1->clearSelectedCells();
+  });
+}
+
+void TForm1::RcopyExecute() { StringGrid1->copySelectedCells(); }
+
+void TForm1::RpasteExecute() {
+  const QRect block = StringGrid1->selectedCells();
+  if (!block.isEmpty()) StringGrid1Paste(block.topLeft(), QGuiApplication::clipboard()->text());
+}
+
+void TForm1::RpasteTableExecute() {
+  // Read as the bytes of a CSV file: the same header rule, labels, titles,
+  // separators and limits as an opened file.
+  const QByteArray text = QGuiApplication::clipboard()->text().toUtf8();
+  bool cut = false;
+  RunStep([this, &text, &cut] {
+    cut = workspace_.PasteTable(std::string_view(text.constData(), static_cast<size_t>(text.size())));
+  });
+  if (cut) Seam().ShowMessage(this, kTableCut, kApplicationTitle, QMessageBox::Information);
+}
+
+void TForm1::RdeleteExecute() {
+  RunStep([this] { StringGrid1->clearSelectedCells(); });
+}
+
+void TForm1::RselectAllExecute() {
+  StringGrid1->finishEditing();
+  StringGrid1->selectAll();
+}
+
 void TForm1::RexitExecute() { close(); }
 
-void TForm1::RshowExecute() { Form3->exec(); }
+void TForm1::RshowExecute() {
+  RunStep([] { Form3->exec(); });
+}
 
 void TForm1::RaschExecute() {
   workspace_.forecastList.clear();
@@ -467,7 +700,9 @@ void TForm1::StringGrid1Paste(QPoint cell, const QString& text) {
   // before the conversion to the code page.
   vega::TextBlock block = vega::SplitTextBlock(text.toStdString());
   const QRect pasted(cell, QSize(vega::BlockWidth(block), static_cast<int>(block.size())));
-  if (!workspace_.PasteBlock(cell.x(), cell.y(), std::move(block))) {
+  bool refused = false;
+  RunStep([this, cell, &block, &refused] { refused = !workspace_.PasteBlock(cell.x(), cell.y(), std::move(block)); });
+  if (refused) {
     Seam().ShowMessage(this, kPasteTooLarge, kErrorCaption, QMessageBox::Critical);
     return;
   }

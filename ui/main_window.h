@@ -2,7 +2,10 @@
 #define UI_MAIN_WINDOW_H
 
 #include <QMainWindow>
+#include <QPoint>
 #include <QString>
+#include <functional>
+#include <string>
 
 class DataGrid;
 class HintRouter;
@@ -13,6 +16,7 @@ class QStatusBar;
 class QToolBar;
 class QToolButton;
 class RecentFolder;
+class TableHistory;
 class TableModel;
 namespace vega {
 class Workspace;
@@ -21,7 +25,10 @@ class Workspace;
 // The main window: the data table in its grid, the menu, the tool bar and
 // the status bar, and the commands. Every command is an action bound to a
 // menu item, a tool button and a shortcut; the shortcuts also act while a
-// cell is being edited and while the report window is active.
+// cell is being edited and while the report window is active. The edit
+// commands act in this window only, and leave the cell editor its own keys.
+// Every change of the table is a step of the history; a changed table is
+// never discarded without a question.
 class TForm1 : public QMainWindow {
   Q_OBJECT
 
@@ -32,6 +39,7 @@ class TForm1 : public QMainWindow {
   // reaches the default error display.
   void RnewExecute();
   void rsaveExecute();
+  void RsaveAsExecute();
   void RopenExecute();
   void RexitExecute();
   void RshowExecute();
@@ -39,6 +47,28 @@ class TForm1 : public QMainWindow {
   void RgraphExecute();
   void RhelpExecute();
   void N11Click();
+  void RundoExecute();
+  void RredoExecute();
+  void RcutExecute();
+  void RcopyExecute();
+  void RpasteExecute();
+  void RpasteTableExecute();
+  void RdeleteExecute();
+  void RselectAllExecute();
+  // Whether the table may be discarded: it is clean, or the user answered
+  // the question with "Не сохранять", or with "Сохранить" and the save was
+  // made. An error of the save is shown here.
+  bool ConfirmDiscard();
+  // A log-out of the desktop (QGuiApplication::commitDataRequest) asks as
+  // closing does; "Отмена" cancels it. A template so that a test can hand a
+  // stand-in for the session manager, which only Qt can make.
+  template <typename SessionManager>
+  void CommitData(SessionManager& manager) {
+    if (!manager.allowsInteraction()) return;
+    if (!ConfirmDiscard()) manager.cancel();
+    manager.release();
+  }
+  TableHistory* History() const { return history_; }
   // A file named on the command line: opened by the open command's rules on
   // the first showing; the start-up dialog comes only when it cannot be
   // opened.
@@ -53,13 +83,23 @@ class TForm1 : public QMainWindow {
   QAction* Rnew = nullptr;
   QAction* Ropen = nullptr;
   QAction* rsave = nullptr;
+  QAction* RsaveAs = nullptr;
   QAction* Rexit = nullptr;
   QAction* Rasch = nullptr;
   QAction* Rshow = nullptr;
   QAction* Rgraph = nullptr;
   QAction* Rhelp = nullptr;
   QAction* N11 = nullptr;
+  QAction* Rundo = nullptr;
+  QAction* Rredo = nullptr;
+  QAction* Rcut = nullptr;
+  QAction* Rcopy = nullptr;
+  QAction* Rpaste = nullptr;
+  QAction* RpasteTable = nullptr;
+  QAction* Rdelete = nullptr;
+  QAction* RselectAll = nullptr;
   QMenu* N1 = nullptr;
+  QMenu* N4 = nullptr;  // "П&равка", also the grid's context menu
   QMenu* N2 = nullptr;
   QMenu* N3 = nullptr;
   QToolBar* ToolBar1 = nullptr;
@@ -74,27 +114,46 @@ class TForm1 : public QMainWindow {
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // Closing by any means asks before a changed table is discarded.
+  void closeEvent(QCloseEvent* event) override;
   // A table or CSV file dropped from a file manager is opened.
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
  private:
   void createActions();
+  void createEditActions();
+  void UpdateEditActions();
   void createMenus();
   void createToolBar();
   void createStatusBar();
   void createDialogs();
   void FormShow();
-  // The open command after its dialog, for a file however chosen; a table
-  // cut to the limits is said once.
+  // The open command after its dialog, for a file however chosen; one step;
+  // a table cut to the limits is said once.
   void OpenFile(const QString& fileName);
+  // Runs a change of the table as one step of the history, also when it
+  // fails half-way. A cell being edited is finished first, as its own step.
+  void RunStep(const std::function<void()>& change);
+  void StringGrid1EditStarted(QPoint cell);
+  void StringGrid1EditFinished();
+  // The save commands; false when cancelled.
+  bool Save();
+  bool SaveAs();
+  bool SaveTo(const QString& fileName);
 
   vega::Workspace& workspace_;
   TableModel* model_ = nullptr;
+  TableHistory* history_ = nullptr;
+  // The cell being edited and its text when the editing began.
+  QPoint editedCell_;
+  std::string editedText_;
+  bool clipboardHasText_ = false;
   bool shown_ = false;
   RecentFolder& recent_;
   // The table last opened or saved in this run, empty before any: the save
-  // dialog proposes its name, the open dialog its format's filter.
+  // command writes it, the save dialog proposes its name, the open dialog its
+  // format's filter.
   QString tableFileName_;
   QString openFileName_;
   QString startFileName_;

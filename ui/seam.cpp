@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QUrl>
 
 #include "ui/desktop_open.h"
@@ -13,6 +14,16 @@ class RealSeam : public UiSeam {
   void ShowMessage(QWidget* parent, const QString& text, const QString& caption, QMessageBox::Icon icon) override {
     QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
     box.exec();
+  }
+
+  QMessageBox::StandardButton Ask(QWidget* parent, const QString& text, const QString& caption,
+                                  const QList<Choice>& choices, QMessageBox::StandardButton escape) override {
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, parent);
+    for (const Choice& choice : choices) box.addButton(choice.button)->setText(choice.text);
+    box.setDefaultButton(escape);
+    box.setEscapeButton(escape);
+    box.exec();
+    return box.standardButton(box.clickedButton());
   }
 
   QString RunFileDialog(QFileDialog& dialog) override {

@@ -3,6 +3,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QList>
 #include <functional>
 
 class QFileDialog;
@@ -15,9 +16,19 @@ class QWidget;
 // real ones; a test installs its own to answer them.
 class UiSeam {
  public:
+  // A button of a question, with the program's own text.
+  struct Choice {
+    QMessageBox::StandardButton button;
+    QString text;
+  };
+
   virtual ~UiSeam() = default;
   virtual void ShowMessage(QWidget* parent, const QString& text, const QString& caption,
                            QMessageBox::Icon icon) = 0;
+  // Asks a question with the question icon; the button chosen. `escape` is
+  // the default button and also the answer of Esc and the close box.
+  virtual QMessageBox::StandardButton Ask(QWidget* parent, const QString& text, const QString& caption,
+                                          const QList<Choice>& choices, QMessageBox::StandardButton escape) = 0;
   // Runs a prepared file dialog modally; the chosen file's full name, or an
   // empty text when the user cancelled.
   virtual QString RunFileDialog(QFileDialog& dialog) = 0;

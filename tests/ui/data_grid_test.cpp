@@ -1,8 +1,8 @@
 // The grid over the core table: headers by the fixed counts, sizes, the
 // editor that stores every keystroke as Windows-1251 bytes, command
-// shortcuts that win over the editor's own keys, and the spreadsheet keys:
-// block selection, copy, Delete, column widths; the corner named for screen
-// readers.
+// shortcuts that win over the editor's other keys while its editing keys stay
+// its own, the edit session told to the window, block selection, copying and
+// emptying blocks, column widths; the corner named for screen readers.
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -44,9 +44,10 @@ class DataGridTest : public QObject {
   void copyGivesTheBlockAsText_data();
   void copyGivesTheBlockAsText();
   void deleteEmptiesTheBlockInOneChange();
-  void pasteAsksAtTheBlocksFirstCell();
   void editorKeysActOnTheEditorsText_data();
   void editorKeysActOnTheEditorsText();
+  void editorUndoAndRedoKeys();
+  void editSessionIsTold();
   void columnWidthsLastForTheRun();
   void hugeCellFreezesTheGrid_data();
   void hugeCellFreezesTheGrid();
@@ -56,6 +57,8 @@ class DataGridTest : public QObject {
  private:
   // Opens the editor on model cell (row, col) and types `text` into it.
   QLineEdit* type(int row, int col, const QString& text);
+  // A window action with `key` as its shortcut.
+  QAction* addWindowShortcut(QKeyCombination key);
   // Fills the series cells (1, 1) ... (2, 3) with "r.c" and gives the grid the focus.
   void fill();
   // The middle of model cell (row, col) in the viewport.
@@ -93,6 +96,13 @@ QLineEdit* DataGridTest::type(int row, int col, const QString& text) {
     if (editor != nullptr) QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(ch), Qt::NoModifier);
   }
   return editor;
+}
+
+QAction* DataGridTest::addWindowShortcut(QKeyCombination key) {
+  auto* action = new QAction(window_);
+  action->setShortcut(QKeySequence(key));
+  window_->addAction(action);
+  return action;
 }
 
 void DataGridTest::headersFollowTheFixedCounts_data() {
@@ -345,7 +355,7 @@ void DataGridTest::copyGivesTheBlockAsText() {
   if (text == QStringLiteral("\n")) table_.SetCell(2, 3, "");
   if (!cell11.isEmpty()) table_.SetCell(1, 1, ToCp1251(cell11));
   grid_->selectCells(cells);
-  QTest::keyClick(grid_, Qt::Key_C, Qt::ControlModifier);
+  grid_->copySelectedCells();
   QCOMPARE(QGuiApplication::clipboard()->text(), text);
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   QVERIFY(data->hasHtml());
@@ -359,12 +369,12 @@ void DataGridTest::deleteEmptiesTheBlockInOneChange() {
   fill();
   table_.SetCell(2, 1, "\xD0\xFF\xE4 \x98");
   grid_->selectCells(QRect(QPoint(1, 1), QPoint(2, 2)));
-  QTest::keyClick(grid_, Qt::Key_C, Qt::ControlModifier);
+  grid_->copySelectedCells();
   QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("1.1\tРяд \u0098\n2.1\t2.2\n"));
 
   QSignalSpy resets(grid_->model(), &QAbstractItemModel::modelReset);
   QSignalSpy cellChanges(grid_->model(), &QAbstractItemModel::dataChanged);
-  QTest::keyClick(grid_, Qt::Key_Delete);
+  grid_->clearSelectedCells();
   QCOMPARE(resets.size(), 1);
   QCOMPARE(cellChanges.size(), 0);
   for (int c = 0; c <= 2; ++c) {
@@ -379,24 +389,8 @@ void DataGridTest::deleteEmptiesTheBlockInOneChange() {
   // The block stays selected.
   QCOMPARE(grid_->selectedCells(), QRect(QPoint(1, 1), QPoint(2, 2)));
   // Nothing left to empty: no change at all.
-  QTest::keyClick(grid_, Qt::Key_Delete);
+  grid_->clearSelectedCells();
   QCOMPARE(resets.size(), 1);
-}
-
-void DataGridTest::pasteAsksAtTheBlocksFirstCell() {
-  fill();
-  QGuiApplication::clipboard()->setText(QStringLiteral("7\t8\n"));
-  QSignalSpy asked(grid_, &DataGrid::pasteRequested);
-  // Selected upwards: the current cell is the block's last.
-  grid_->setCurrentIndex(grid_->model()->index(2, 1));
-  QTest::keyClick(grid_, Qt::Key_Up, Qt::ShiftModifier);
-  QTest::keyClick(grid_, Qt::Key_Left, Qt::ShiftModifier);
-  QTest::keyClick(grid_, Qt::Key_V, Qt::ControlModifier);
-  QCOMPARE(asked.size(), 1);
-  QCOMPARE(asked[0][0].toPoint(), QPoint(1, 2));
-  QCOMPARE(asked[0][1].toString(), QStringLiteral("7\t8\n"));
-  // The grid itself writes nothing.
-  QCOMPARE(table_.Cell(1, 2), "2.1");
 }
 
 void DataGridTest::editorKeysActOnTheEditorsText_data() {
@@ -407,6 +401,8 @@ void DataGridTest::editorKeysActOnTheEditorsText_data() {
   QTest::addColumn<QString>("clipboardAfter");
 
   QTest::newRow("Ctrl+C") << QKeyCombination(Qt::CTRL, Qt::Key_C) << -1 << "x" << "123" << "123";
+  QTest::newRow("Ctrl+X") << QKeyCombination(Qt::CTRL, Qt::Key_X) << -1 << "x" << "" << "123";
+  QTest::newRow("Ctrl+A") << QKeyCombination(Qt::CTRL, Qt::Key_A) << 1 << "x" << "123" << "x";
   QTest::newRow("Ctrl+V") << QKeyCombination(Qt::CTRL, Qt::Key_V) << 1 << "45" << "14523" << "45";
   QTest::newRow("Delete") << QKeyCombination(Qt::Key_Delete) << 1 << "x" << "13" << "x";
   QTest::newRow("Delete at the end") << QKeyCombination(Qt::Key_Delete) << 3 << "x" << "123" << "x";
@@ -427,7 +423,8 @@ void DataGridTest::editorKeysActOnTheEditorsText() {
   QFETCH(QString, clipboardAfter);
 
   fill();
-  QSignalSpy asked(grid_, &DataGrid::pasteRequested);
+  // The window has each of these keys as a shortcut of its own.
+  QSignalSpy triggered(addWindowShortcut(key), &QAction::triggered);
   QSignalSpy resets(grid_->model(), &QAbstractItemModel::modelReset);
   grid_->selectCells(QRect(QPoint(1, 1), QPoint(2, 3)));
   QGuiApplication::clipboard()->setText(clipboard);
@@ -445,10 +442,75 @@ void DataGridTest::editorKeysActOnTheEditorsText() {
   QCOMPARE(editor->text(), text);
   QCOMPARE(FromCp1251(table_.Cell(1, 1)), text);
   QCOMPARE(QGuiApplication::clipboard()->text(), clipboardAfter);
-  // The grid's own keys did nothing.
-  QCOMPARE(asked.size(), 0);
+  if (key == QKeyCombination(Qt::CTRL, Qt::Key_A)) QCOMPARE(editor->selectedText(), QStringLiteral("123"));
+  // The window's shortcut and the grid did nothing.
+  QCOMPARE(triggered.size(), 0);
   QCOMPARE(resets.size(), 0);
   QCOMPARE(table_.Cell(2, 3), "3.2");
+}
+
+void DataGridTest::editorUndoAndRedoKeys() {
+  fill();
+  QSignalSpy undoCommand(addWindowShortcut(QKeyCombination(Qt::ALT, Qt::Key_Backspace)), &QAction::triggered);
+  QSignalSpy redoCommand(addWindowShortcut(QKeyCombination(Qt::CTRL, Qt::Key_Y)), &QAction::triggered);
+  QLineEdit* editor = type(0, 0, QString());
+  QVERIFY(editor != nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, QStringLiteral("45"));
+  QCOMPARE(table_.Cell(1, 1), "45");
+  // The editor's undo gives its text back, and the cell follows at once.
+  QTest::keyClick(editor, Qt::Key_Backspace, Qt::AltModifier);
+  QCOMPARE(editor->text(), QStringLiteral("1.1"));
+  QCOMPARE(table_.Cell(1, 1), "1.1");
+  QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
+  QCOMPARE(editor->text(), QStringLiteral("45"));
+  QCOMPARE(table_.Cell(1, 1), "45");
+  QCOMPARE(undoCommand.size(), 0);
+  QCOMPARE(redoCommand.size(), 0);
+  // Without an editor the keys are the window's.
+  QTest::keyClick(editor, Qt::Key_Return);
+  QTest::keyClick(grid_, Qt::Key_Backspace, Qt::AltModifier);
+  QTest::keyClick(grid_, Qt::Key_Y, Qt::ControlModifier);
+  QCOMPARE(undoCommand.size(), 1);
+  QCOMPARE(redoCommand.size(), 1);
+}
+
+void DataGridTest::editSessionIsTold() {
+  fill();
+  QSignalSpy started(grid_, &DataGrid::editStarted);
+  QSignalSpy finished(grid_, &DataGrid::editFinished);
+  // A typed key opens the editor: the start is told before the key reaches the cell.
+  grid_->setFocus();
+  grid_->setCurrentIndex(grid_->model()->index(1, 0));
+  std::string atStart;
+  const auto connection =
+      connect(grid_, &DataGrid::editStarted, this, [this, &atStart] { atStart = table_.Cell(1, 2); });
+  QTest::keyClick(grid_, Qt::Key_7);
+  disconnect(connection);
+  QCOMPARE(atStart, "2.1");
+  QCOMPARE(started.size(), 1);
+  QCOMPARE(started[0][0].toPoint(), QPoint(1, 2));
+  QVERIFY(grid_->isEditing());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_8);
+  QCOMPARE(finished.size(), 0);
+  // Tab ends it and moves on without editing.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QCOMPARE(finished.size(), 1);
+  QCOMPARE(table_.Cell(1, 2), "78");
+  // finishEditing ends an open editor as Enter would; then nothing more.
+  QTest::keyClick(grid_, Qt::Key_F2);
+  QCOMPARE(started.size(), 2);
+  grid_->finishEditing();
+  QCOMPARE(finished.size(), 2);
+  QVERIFY(!grid_->isEditing());
+  QVERIFY(!qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+  grid_->finishEditing();
+  QCOMPARE(finished.size(), 2);
+  // An editor that goes with a model reset ends its editing too.
+  QTest::keyClick(grid_, Qt::Key_F2);
+  table_.ApplyShape(4, 2);
+  grid_->finishEditing();
+  QCOMPARE(finished.size(), 3);
 }
 
 void DataGridTest::columnWidthsLastForTheRun() {

@@ -179,8 +179,8 @@ void FilesTest::dialogsStartInTheLastFolder() {
   Form1->Ropen->trigger();  // cancelled
   Form1->rsave->trigger();
   Form1->Ropen->trigger();
-  Form1->rsave->trigger();  // cancelled
-  Form1->Ropen->trigger();  // cancelled
+  Form1->RsaveAs->trigger();  // cancelled
+  Form1->Ropen->trigger();    // cancelled
 
   QVERIFY(app_->seam.messages.isEmpty());
   const auto& seen = app_->seam.dialogs;

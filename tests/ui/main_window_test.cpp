@@ -247,7 +247,10 @@ void MainWindowTest::reshapingLive_data() {
   QTest::newRow("series up: retitled, page 0") << Field::kSeries << int(Qt::Key_Up) << 1 << 5 << 3 << "t/Y" << 0;
   QTest::newRow("rows down to the minimum and beyond") << Field::kRows << int(Qt::Key_Down) << 6 << 2 << 5 << "t/Y"
                                                        << 3;
-  QTest::newRow("page keys do not step") << Field::kRows << int(Qt::Key_PageUp) << 1 << 5 << 5 << "" << 3;
+  QTest::newRow("page up: ten steps") << Field::kRows << int(Qt::Key_PageUp) << 2 << 26 << 5 << "t/Y" << 3;
+  QTest::newRow("page down: clamped") << Field::kRows << int(Qt::Key_PageDown) << 1 << 2 << 5 << "t/Y" << 3;
+  QTest::newRow("home: the minimum") << Field::kRows << int(Qt::Key_Home) << 1 << 2 << 5 << "t/Y" << 3;
+  QTest::newRow("end: the maximum") << Field::kSeries << int(Qt::Key_End) << 1 << 5 << 51 << "t/Y" << 0;
   QTest::newRow("lead period reshapes nothing") << Field::kLead << int(Qt::Key_Up) << 2 << 5 << 5 << "" << 3;
 }
 
@@ -298,6 +301,7 @@ void MainWindowTest::spinFieldsTakeNoTyping() {
     QTest::keyClick(spin, Qt::Key_Backspace);
     QWheelEvent wheel(QPointF(5, 5), spin->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
+    // The wheel steps by one.
     QApplication::sendEvent(spin, &wheel);
     // Escape does nothing: the dialog stays open.
     QTest::keyClick(spin, Qt::Key_Escape);
@@ -305,8 +309,8 @@ void MainWindowTest::spinFieldsTakeNoTyping() {
     // Enter in a field presses the default button.
     QTest::keyClick(spin, Qt::Key_Return);
   });
-  QCOMPARE(valueSeen, 5);
-  QCOMPARE(app_->workspace().parameters.DataRows(), 5);
+  QCOMPARE(valueSeen, 6);
+  QCOMPARE(app_->workspace().parameters.DataRows(), 6);
   QCOMPARE(cell(0, 0), QStringLiteral("t/Y"));  // OK applied the shape
 }
 
@@ -499,7 +503,7 @@ void MainWindowTest::saveWritesTheTable() {
   startWithTable(5, 1, 2, {"10", "12", "15", "13", "18"});
   app_->seam.answers = {dir.filePath("first"), dir.filePath("second.tdt")};
   Form1->rsave->trigger();
-  Form1->rsave->trigger();
+  Form1->RsaveAs->trigger();
 
   QVERIFY(app_->seam.messages.isEmpty());
   QCOMPARE(app_->seam.dialogs.size(), 2);
@@ -510,7 +514,8 @@ void MainWindowTest::saveWritesTheTable() {
   QCOMPARE(dialog->nameFilters(), (QStringList{QStringLiteral("Файл таблиц (*.tdt)"), QStringLiteral("Файлы CSV (*.csv)")}));
   QCOMPARE(dialog->defaultSuffix(), QStringLiteral("tdt"));
   QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
-  QVERIFY(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+  // It asks before it replaces a file.
+  QVERIFY(!dialog->testOption(QFileDialog::DontConfirmOverwrite));
 
   // The seam hands back what the dialog would: here without the suffix
   // the real dialog adds, so the file is written under that name as given.

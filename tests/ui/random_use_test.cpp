@@ -2,8 +2,10 @@
 // the real windows and their handlers (shape changes in the parameters
 // dialog, texts typed into cells, paste, clearing, the calculation, the
 // chart and its paging, marks and copy, opening random and malformed files,
-// saving, also to paths that fail, the About window), with the rules that
-// must hold whatever the user did checked after every step. A failure names
+// saving, also to paths that fail, the About window, undo and redo), with
+// the rules that must hold whatever the user did checked after every step:
+// among them, every change of the table is a step of the history, and an
+// undo gives back exactly what was there before that step. A failure names
 // the seed and the step; so does a crash, on standard error.
 //
 // VEGA_RANDOM_SEED=S VEGA_RANDOM_STEPS=N run one seed for N steps instead of
@@ -18,11 +20,13 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QtTest>
 #include <array>
 #include <algorithm>
 #include <csignal>
 #include <map>
+#include <optional>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -44,6 +48,7 @@
 #include "ui/report_window.h"
 #include "ui/save_file.h"
 #include "ui/spin_edit.h"
+#include "ui/table_history.h"
 #include "ui/text.h"
 
 namespace {
@@ -85,6 +90,37 @@ void WatchQtMessages(QtMsgType type, const QMessageLogContext& context, const QS
 }
 
 int Clamp(int value, int low, int high) { return qBound(low, value, high); }
+
+// A fingerprint of the table (every stored cell, hidden ones too, and the
+// shape with its fixed counts), with the parameters and the chart page when
+// `frame` is set: what an undo must give back.
+std::uint64_t Fingerprint(const vega::Workspace& workspace, bool frame) {
+  std::uint64_t hash = 14695981039346656037ull;
+  const auto add = [&hash](std::string_view bytes) {
+    for (const char byte : bytes) hash = (hash ^ static_cast<unsigned char>(byte)) * 1099511628211ull;
+  };
+  const auto addNumber = [&add](long long number) { add(std::to_string(number) + ' '); };
+  const vega::DataTable& table = workspace.table;
+  for (const int number : {table.ColCount(), table.RowCount(), table.FixedCols(), table.FixedRows()}) addNumber(number);
+  if (frame) {
+    const vega::TableParameters& parameters = workspace.parameters;
+    for (const int number : {parameters.DataRows(), parameters.SeriesCount(), parameters.LeadPeriod(),
+                             workspace.chartPageIndex}) {
+      addNumber(number);
+    }
+  }
+  for (int col = 0; col < table.StoredColCount(); ++col) {
+    for (int row = 0; row < table.StoredRowCount(col); ++row) {
+      const std::string& cell = table.Cell(col, row);
+      if (cell.empty()) continue;
+      addNumber(col);
+      addNumber(row);
+      addNumber(static_cast<long long>(cell.size()));
+      add(cell);
+    }
+  }
+  return hash;
+}
 
 // Which messages a step may end with.
 enum Allowed : unsigned {
@@ -132,6 +168,13 @@ class RandomUse {
   unsigned SaveFailing();
   unsigned SaveOverTheSizeLimit();
   unsigned About();
+  unsigned Undo();
+  unsigned Redo();
+  // Keeps the fingerprints of the history's points up to date after a step
+  // that was neither undo nor redo: `before` taken before it.
+  void FollowHistory(int indexBefore, const QUndoCommand* firstBefore, std::uint64_t before,
+                     std::uint64_t tableBefore);
+  QUndoStack* stack() { return Form1->History()->stack(); }
 
   QString CheckRules(unsigned allowed);
   QString CheckMessages(unsigned allowed);
@@ -159,6 +202,13 @@ class RandomUse {
   int chartsShown_ = 0;
   int calculationsWithSeries_ = 0;
   int opensRead_ = 0;
+  // By undo stack index, where known: the workspace's whole fingerprint just
+  // before the step from that point was taken, which undoing that step must
+  // give back; and the table's fingerprint at that point, which redo must
+  // give back (paging the chart or the lead period alone are no steps).
+  std::vector<std::optional<std::uint64_t>> before_;
+  std::vector<std::optional<std::uint64_t>> tables_;
+  int undone_ = 0;
 };
 
 const RandomUse::Step RandomUse::kSteps[] = {
@@ -177,6 +227,8 @@ const RandomUse::Step RandomUse::kSteps[] = {
     {"save failing", 3, &RandomUse::SaveFailing},
     {"save over the size limit", 1, &RandomUse::SaveOverTheSizeLimit},
     {"about", 2, &RandomUse::About},
+    {"undo", 8, &RandomUse::Undo},
+    {"redo", 4, &RandomUse::Redo},
 };
 
 QString RandomUse::Describe(const QString& what) {
@@ -570,7 +622,13 @@ unsigned RandomUse::Save() {
   Describe(QStringLiteral("save"));
   const QString path = File(QStringLiteral("saved.tdt"));
   app_->seam.answers = {path};
-  Form1->rsave->trigger();
+  Form1->RsaveAs->trigger();
+  // Save again: straight to the file just named, without a dialog.
+  if (Chance(50)) {
+    const int dialogs = static_cast<int>(app_->seam.dialogs.size());
+    Form1->rsave->trigger();
+    if (app_->seam.dialogs.size() != dialogs) broken_ = QStringLiteral("save showed a dialog for the current file");
+  }
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     broken_ = QStringLiteral("the saved file cannot be read");
@@ -604,7 +662,7 @@ unsigned RandomUse::SaveFailing() {
   const QString path = underFile ? File(QStringLiteral("plain/t.tdt")) : File(QStringLiteral("missing/t.tdt"));
   Describe(QStringLiteral("save to %1").arg(underFile ? "a path under a plain file" : "a missing folder"));
   app_->seam.answers = {path};
-  Form1->rsave->trigger();
+  Form1->RsaveAs->trigger();
   if (app_->seam.messages.size() != 1) broken_ = QStringLiteral("the failed save said nothing");
   return kDefaultErrorDisplay;
 }
@@ -718,10 +776,99 @@ QString RandomUse::CheckRules(unsigned allowed) {
   return QString();
 }
 
+// Undo by one of its three ways: the key, the menu item, the grid's context
+// menu (the same action); the workspace must then be exactly as before the
+// step undone.
+unsigned RandomUse::Undo() {
+  const int index = stack()->index();
+  Describe(QStringLiteral("undo at history point %1 of %2").arg(index).arg(stack()->count()));
+  QApplication::setActiveWindow(Form1);
+  if (Chance(50)) {
+    QTest::keyClick(Form1->StringGrid1, Qt::Key_Backspace, Qt::AltModifier);
+  } else {
+    Form1->Rundo->trigger();
+  }
+  if (index == 0) {
+    if (stack()->index() != 0) broken_ = QStringLiteral("undo acted with nothing to undo");
+    return kNoMessage;
+  }
+  ++undone_;
+  if (stack()->index() != index - 1) {
+    broken_ = QStringLiteral("undo went to history point %1").arg(stack()->index());
+  } else if (const auto& expected = before_[static_cast<size_t>(index - 1)];
+             expected && Fingerprint(workspace(), true) != *expected) {
+    broken_ = QStringLiteral("undo did not give back the table, parameters and chart page as before the step");
+  }
+  return kNoMessage;
+}
+
+unsigned RandomUse::Redo() {
+  const int index = stack()->index();
+  Describe(QStringLiteral("redo at history point %1 of %2").arg(index).arg(stack()->count()));
+  QApplication::setActiveWindow(Form1);
+  if (Chance(50)) {
+    QTest::keyClick(Form1->StringGrid1, Qt::Key_Y, Qt::ControlModifier);
+  } else {
+    Form1->Rredo->trigger();
+  }
+  if (index == stack()->count()) {
+    if (stack()->index() != index) broken_ = QStringLiteral("redo acted with nothing to redo");
+    return kNoMessage;
+  }
+  if (stack()->index() != index + 1) {
+    broken_ = QStringLiteral("redo went to history point %1").arg(stack()->index());
+  } else if (const auto& expected = tables_[static_cast<size_t>(index + 1)];
+             expected && Fingerprint(workspace(), false) != *expected) {
+    broken_ = QStringLiteral("redo did not give back the table after the step");
+  }
+  return kNoMessage;
+}
+
+void RandomUse::FollowHistory(int indexBefore, const QUndoCommand* firstBefore, std::uint64_t before,
+                              std::uint64_t tableBefore) {
+  const int index = stack()->index();
+  const int count = stack()->count();
+  const std::uint64_t table = Fingerprint(workspace(), false);
+  if (count == 0) {
+    // Emptied: the table as it stands is the one point.
+    before_.assign(1, std::nullopt);
+    tables_.assign(1, table);
+    return;
+  }
+  if (index == indexBefore && count == static_cast<int>(tables_.size()) - 1 && stack()->command(0) == firstBefore) {
+    if (table != tableBefore) broken_ = QStringLiteral("the table changed without a step of the history");
+    return;
+  }
+  if (index != count) {
+    broken_ = QStringLiteral("a step left the history at point %1 of %2").arg(index).arg(count);
+    return;
+  }
+  if (indexBefore > 0 && stack()->command(0) != firstBefore) {
+    // Rebuilt without its oldest steps: only the newest point is known.
+    before_.assign(static_cast<size_t>(count) + 1, std::nullopt);
+    tables_.assign(static_cast<size_t>(count) + 1, std::nullopt);
+    tables_.back() = table;
+    return;
+  }
+  // The new steps cut off whatever was undone. One step gives its point
+  // before; a step that first ended the editing of a cell adds two.
+  const auto kept = static_cast<size_t>(indexBefore) + 1;
+  before_.resize(kept);
+  tables_.resize(kept);
+  const bool one = count == indexBefore + 1;
+  before_.back() = one ? std::optional<std::uint64_t>(before) : std::nullopt;
+  if (!one) tables_.back() = tableBefore;
+  before_.resize(static_cast<size_t>(count) + 1, std::nullopt);
+  tables_.resize(static_cast<size_t>(count) + 1, std::nullopt);
+  tables_.back() = table;
+}
+
 QString RandomUse::Run() {
   if (!dir_.isValid()) return QStringLiteral("no temporary folder");
   app_ = std::make_unique<AppFixture>();
   app_->Start(PressOk);
+  before_.assign(1, std::nullopt);
+  tables_.assign(1, Fingerprint(workspace(), false));
   int totalWeight = 0;
   for (const Step& step : kSteps) totalWeight += step.weight;
   for (step_ = 1; step_ <= steps_; ++step_) {
@@ -730,19 +877,25 @@ QString RandomUse::Run() {
     while (choice > step->weight) choice -= (step++)->weight;
     Describe(QString::fromUtf8(step->name));
     ++taken_[QString::fromUtf8(step->name)];
+    const bool undoOrRedo = step->act == &RandomUse::Undo || step->act == &RandomUse::Redo;
+    const int indexBefore = stack()->index();
+    const QUndoCommand* firstBefore = stack()->count() > 0 ? stack()->command(0) : nullptr;
+    const std::uint64_t before = Fingerprint(workspace(), true);
+    const std::uint64_t tableBefore = Fingerprint(workspace(), false);
     const unsigned allowed = (this->*step->act)();
     // Whatever the step left pending (a modal's helper that found no modal
     // window) runs now, inside the step.
     QCoreApplication::processEvents();
+    if (!undoOrRedo) FollowHistory(indexBefore, firstBefore, before, tableBefore);
     const QString broken = CheckRules(allowed);
     if (!broken.isEmpty()) return QStringLiteral("seed %1, step %2 (%3): %4").arg(seed_).arg(step_).arg(what_, broken);
     app_->seam.messages.clear();
   }
   QStringList taken;
   for (const auto& [name, count] : taken_) taken << QStringLiteral("%1 %2").arg(name).arg(count);
-  qInfo("seed %u: %d steps (%s); %d calculations completed series, %d charts shown, %d files read",
+  qInfo("seed %u: %d steps (%s); %d calculations completed series, %d charts shown, %d files read, %d steps undone",
         seed_, steps_, qPrintable(taken.join(QStringLiteral(", "))), calculationsWithSeries_, chartsShown_,
-        opensRead_);
+        opensRead_, undone_);
   return QString();
 }
 

@@ -20,6 +20,13 @@ class RecordingSeam : public UiSeam {
     QWidget* parent;
   };
 
+  struct Question {
+    QString text;
+    QString caption;
+    QList<Choice> choices;
+    QMessageBox::StandardButton escape;
+  };
+
   RecordingSeam() { SetSeam(this); }
   ~RecordingSeam() override { SetSeam(nullptr); }
   RecordingSeam(const RecordingSeam&) = delete;
@@ -27,6 +34,12 @@ class RecordingSeam : public UiSeam {
 
   void ShowMessage(QWidget* parent, const QString& text, const QString& caption, QMessageBox::Icon icon) override {
     messages.append({text, caption, icon, parent});
+  }
+  // Takes the next prepared answer; Esc when none is left.
+  QMessageBox::StandardButton Ask(QWidget*, const QString& text, const QString& caption,
+                                  const QList<Choice>& choices, QMessageBox::StandardButton escape) override {
+    questions.append({text, caption, choices, escape});
+    return questionAnswers.isEmpty() ? escape : questionAnswers.takeFirst();
   }
   QString RunFileDialog(QFileDialog&) override { return QString(); }
   bool OpenUrl(const QUrl& url) override {
@@ -41,6 +54,8 @@ class RecordingSeam : public UiSeam {
   }
 
   QList<Message> messages;
+  QList<Question> questions;
+  QList<QMessageBox::StandardButton> questionAnswers;
   QList<QUrl> openedUrls;
   QStringList openedDocuments;
   std::vector<std::function<void()>> documentFailures;

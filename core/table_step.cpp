@@ -1,0 +1,81 @@
+#include "core/table_step.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/workspace.h"
+
+namespace vega {
+namespace {
+
+TableFrame FrameOf(const Workspace& workspace) {
+  const DataTable& table = workspace.table;
+  const TableParameters& parameters = workspace.parameters;
+  return {table.ColCount(),         table.RowCount(),           table.FixedCols(),
+          table.FixedRows(),        parameters.DataRows(),      parameters.SeriesCount(),
+          parameters.LeadPeriod(),  workspace.chartPageIndex};
+}
+
+}  // namespace
+
+bool TableFrame::SameShape(const TableFrame& other) const {
+  return colCount == other.colCount && rowCount == other.rowCount && fixedCols == other.fixedCols &&
+         fixedRows == other.fixedRows;
+}
+
+bool TableFrame::operator==(const TableFrame& other) const {
+  return SameShape(other) && dataRows == other.dataRows && seriesCount == other.seriesCount &&
+         leadPeriod == other.leadPeriod && chartPageIndex == other.chartPageIndex;
+}
+
+TableState CaptureState(const Workspace& workspace) {
+  TableState state{workspace.table, FrameOf(workspace)};
+  state.table.SetObserver(nullptr);
+  return state;
+}
+
+TableStep::TableStep(const TableState& before, const Workspace& after)
+    : before_(before.frame), after_(FrameOf(after)) {
+  const DataTable& old = before.table;
+  const DataTable& now = after.table;
+  const int cols = std::max(old.StoredColCount(), now.StoredColCount());
+  for (int col = 0; col < cols; ++col) {
+    const int rows = std::max(old.StoredRowCount(col), now.StoredRowCount(col));
+    for (int row = 0; row < rows; ++row) {
+      const std::string& was = old.Cell(col, row);
+      const std::string& is = now.Cell(col, row);
+      if (was != is) cells_.push_back({col, row, was, is});
+    }
+  }
+}
+
+TableStep::TableStep(const Workspace& workspace, int col, int row, std::string before)
+    : before_(FrameOf(workspace)), after_(before_) {
+  const std::string& after = workspace.table.Cell(col, row);
+  if (after != before) cells_.push_back({col, row, std::move(before), after});
+}
+
+bool TableStep::ChangesTable() const { return !cells_.empty() || !before_.SameShape(after_); }
+
+std::int64_t TableStep::Bytes() const {
+  auto bytes = static_cast<std::int64_t>(sizeof(TableStep));
+  for (const Cell& cell : cells_) {
+    bytes += static_cast<std::int64_t>(sizeof(Cell) + cell.before.size() + cell.after.size());
+  }
+  return bytes;
+}
+
+void TableStep::Undo(Workspace& workspace) const { Apply(workspace, before_, &Cell::before); }
+
+void TableStep::Redo(Workspace& workspace) const { Apply(workspace, after_, &Cell::after); }
+
+void TableStep::Apply(Workspace& workspace, const TableFrame& frame, std::string Cell::*text) const {
+  DataTable& table = workspace.table;
+  const DataTable::Batch batch(table);
+  table.RestoreShape(frame.colCount, frame.rowCount, frame.fixedCols, frame.fixedRows);
+  for (const Cell& cell : cells_) table.SetCell(cell.col, cell.row, cell.*text);
+  workspace.parameters.Restore(frame.dataRows, frame.seriesCount, frame.leadPeriod);
+  workspace.chartPageIndex = frame.chartPageIndex;
+}
+
+}  // namespace vega

@@ -1,0 +1,75 @@
+#ifndef CORE_TABLE_STEP_H
+#define CORE_TABLE_STEP_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/data_table.h"
+
+namespace vega {
+
+class Workspace;
+
+// What a step gives back beside the cells: the table's shape with its fixed
+// counts, the three parameters and the chart page.
+struct TableFrame {
+  int colCount = 0;
+  int rowCount = 0;
+  int fixedCols = 0;
+  int fixedRows = 0;
+  int dataRows = 0;
+  int seriesCount = 0;
+  int leadPeriod = 0;
+  int chartPageIndex = 0;
+
+  bool SameShape(const TableFrame& other) const;
+  bool operator==(const TableFrame& other) const;
+};
+
+// The workspace's table as it stands, taken before a change: every stored
+// cell, hidden ones included, and the frame.
+struct TableState {
+  DataTable table;
+  TableFrame frame;
+};
+TableState CaptureState(const Workspace& workspace);
+
+// One undoable change of the table: the cells that differ, each with its text
+// before and after, and the frame before and after.
+class TableStep {
+ public:
+  // What changed from `before` to the workspace as it is now.
+  TableStep(const TableState& before, const Workspace& after);
+  // The editing of one cell, which held `before`; nothing else changed.
+  TableStep(const Workspace& workspace, int col, int row, std::string before);
+
+  // A cell or the shape changed: only then is it a step (the lead period
+  // alone is no change of the table).
+  bool ChangesTable() const;
+  // The memory the step keeps: its texts and a fixed amount a cell for the
+  // cell's own bookkeeping.
+  std::int64_t Bytes() const;
+
+  // Put the workspace back as before, or as after; the parameters are set
+  // without their change actions.
+  void Undo(Workspace& workspace) const;
+  void Redo(Workspace& workspace) const;
+
+ private:
+  struct Cell {
+    int col;
+    int row;
+    std::string before;
+    std::string after;
+  };
+  void Apply(Workspace& workspace, const TableFrame& frame, std::string Cell::*text) const;
+
+  std::vector<Cell> cells_;
+  TableFrame before_;
+  TableFrame after_;
+};
+
+}  // namespace vega
+
+#endif
