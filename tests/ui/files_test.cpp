@@ -247,7 +247,8 @@ void FilesTest::startFileBeforeTheStartUpDialog() {
 }
 
 void FilesTest::droppedFile_data() {
-  QTest::addColumn<QStringList>("names");  // files written with the worked example, "-" a missing one
+  // Files written with the worked example, "-" a missing one, or addresses.
+  QTest::addColumn<QStringList>("names");
   QTest::addColumn<bool>("accepted");
   QTest::addColumn<QStringList>("table");  // after the drop
   QTest::addColumn<QString>("message");    // %1: the file's full name
@@ -258,6 +259,8 @@ void FilesTest::droppedFile_data() {
   QTest::newRow("another extension") << QStringList{"d.txt"} << false << startUp << QString();
   QTest::newRow("two files") << QStringList{"d.csv", "e.csv"} << false << startUp << QString();
   QTest::newRow("missing file") << QStringList{"-gone.tdt"} << true << startUp << "Cannot open file %1.";
+  QTest::newRow("Russian name with spaces") << QStringList{"Прогноз на год.tdt"} << true << kOpenedRows << QString();
+  QTest::newRow("remote file") << QStringList{"https://example.org/d.tdt"} << false << startUp << QString();
 }
 
 void FilesTest::droppedFile() {
@@ -268,6 +271,10 @@ void FilesTest::droppedFile() {
 
   QList<QUrl> urls;
   for (const QString& name : names) {
+    if (name.contains("://")) {
+      urls << QUrl(name);
+      continue;
+    }
     const bool missing = name.startsWith('-');
     const QString path = missing ? home_->filePath(name.mid(1))
                                  : WriteFile(home_->path(), name, name.contains("csv") ? kCsvBytes : kTableBytes);
