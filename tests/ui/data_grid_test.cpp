@@ -15,6 +15,7 @@
 
 #include "core/cp1251.h"
 #include "core/data_table.h"
+#include "tests/ui/painting_warnings.h"
 #include "ui/data_grid.h"
 #include "ui/table_model.h"
 #include "ui/text.h"
@@ -41,6 +42,7 @@ class DataGridTest : public QObject {
   void selectsBlocks();
   void copyGivesTheBlockAsText_data();
   void copyGivesTheBlockAsText();
+  void deleteEmptiesTheBlockInOneChange_data();
   void deleteEmptiesTheBlockInOneChange();
   void pasteAsksAtTheBlocksFirstCell();
   void editorKeysActOnTheEditorsText_data();
@@ -64,6 +66,7 @@ class DataGridTest : public QObject {
 };
 
 void DataGridTest::init() {
+  FailOnPaintingWarnings();
   table_ = vega::DataTable();
   table_.ApplyShape(3, 2);
   window_ = new QMainWindow;
@@ -230,13 +233,31 @@ void DataGridTest::currentCellMovesIntoTheShape() {
   QCOMPARE(grid_->currentIndex().row(), 3);
 }
 
-// The corner is painted, not a header section: without a name of its own a
-// screen reader finds nothing there.
+// The corner is painted, not a header section: Qt's accessible table shows
+// it as a nameless first child. Walked as a screen reader walks the grid,
+// that child is named with the corner's text; Qt's children follow.
 void DataGridTest::cornerTextIsItsAccessibleName() {
-  QWidget* corner = grid_->childAt(grid_->frameWidth() + 2, grid_->frameWidth() + 2);
-  QVERIFY(corner != nullptr);
-  const auto name = [corner] { return QAccessible::queryAccessibleInterface(corner)->text(QAccessible::Name); };
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid_);
+  QVERIFY(table != nullptr);
+  QCOMPARE(table->role(), QAccessible::Table);
+  QVERIFY(table->tableInterface() != nullptr);
+  QCOMPARE(table->childCount(), 3 * 4);
+  const auto corner = [table] { return table->child(0); };
+  const auto name = [corner] { return corner()->text(QAccessible::Name); };
   QCOMPARE(name(), QStringLiteral("t/Y"));
+  QCOMPARE(corner()->parent(), table);
+  QCOMPARE(table->indexOfChild(corner()), 0);
+  const QPoint painted = grid_->mapToGlobal(QPoint(grid_->frameWidth() + 2, grid_->frameWidth() + 2));
+  QVERIFY(corner()->rect().contains(painted));
+  QAccessibleInterface* firstTitle = table->child(1);
+  QCOMPARE(firstTitle->role(), QAccessible::ColumnHeader);
+  QCOMPARE(firstTitle->text(QAccessible::Name), QStringLiteral("Y1"));
+  QCOMPARE(table->indexOfChild(firstTitle), 1);
+  QAccessibleInterface* cell = table->tableInterface()->cellAt(0, 0);
+  QVERIFY(cell != nullptr);
+  QCOMPARE(cell->parent(), table);
+  QCOMPARE(table->indexOfChild(cell), 4);
+
   table_.SetCell(0, 0, "\xC2\xF0\xE5\xEC\xFF");  // "Время" in Windows-1251
   QCOMPARE(name(), QStringLiteral("Время"));
   // Without a header row the corner shows nothing and is named nothing.
@@ -335,7 +356,15 @@ void DataGridTest::copyGivesTheBlockAsText() {
   QCOMPARE(QGuiApplication::clipboard()->text(), text);
 }
 
+// The Delete key of the keypad arrives with the keypad modifier.
+void DataGridTest::deleteEmptiesTheBlockInOneChange_data() {
+  QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+  QTest::newRow("Delete") << Qt::KeyboardModifiers(Qt::NoModifier);
+  QTest::newRow("keypad Delete") << Qt::KeyboardModifiers(Qt::KeypadModifier);
+}
+
 void DataGridTest::deleteEmptiesTheBlockInOneChange() {
+  QFETCH(Qt::KeyboardModifiers, modifiers);
   fill();
   table_.SetCell(2, 1, "\xD0\xFF\xE4 \x98");
   grid_->selectCells(QRect(QPoint(1, 1), QPoint(2, 2)));
@@ -344,7 +373,7 @@ void DataGridTest::deleteEmptiesTheBlockInOneChange() {
 
   QSignalSpy resets(grid_->model(), &QAbstractItemModel::modelReset);
   QSignalSpy cellChanges(grid_->model(), &QAbstractItemModel::dataChanged);
-  QTest::keyClick(grid_, Qt::Key_Delete);
+  QTest::keyClick(grid_, Qt::Key_Delete, modifiers);
   QCOMPARE(resets.size(), 1);
   QCOMPARE(cellChanges.size(), 0);
   for (int c = 0; c <= 2; ++c) {
@@ -359,7 +388,7 @@ void DataGridTest::deleteEmptiesTheBlockInOneChange() {
   // The block stays selected.
   QCOMPARE(grid_->selectedCells(), QRect(QPoint(1, 1), QPoint(2, 2)));
   // Nothing left to empty: no change at all.
-  QTest::keyClick(grid_, Qt::Key_Delete);
+  QTest::keyClick(grid_, Qt::Key_Delete, modifiers);
   QCOMPARE(resets.size(), 1);
 }
 
