@@ -1,32 +1,25 @@
 #include "ui/chart_window.h"
 
 #include <QAreaSeries>
-#include <QBuffer>
 #include <QChart>
 #include <QChartView>
-#include <QClipboard>
 #include <QFileDialog>
-#include <QGuiApplication>
-#include <QImage>
 #include <QLabel>
 #include <QLineSeries>
-#include <QPainter>
 #include <QScopeGuard>
 #include <QShortcut>
 #include <QStatusBar>
-#include <QSvgGenerator>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "core/checked_math.h"
-#include "core/errors.h"
 #include "core/number_text.h"
 #include "core/workspace.h"
+#include "ui/chart_axes.h"
+#include "ui/chart_export.h"
 #include "ui/error_display.h"
 #include "ui/hint_router.h"
 #include "ui/save_file.h"
@@ -56,7 +49,6 @@ const QString kSaveTitle = QStringLiteral("Сохранение графика")
 const QString kFirstSaveName = QStringLiteral("График.png");
 const QString kInputError = QStringLiteral("Ошибка ввода.\nНеобходимо сперва сделать расчёт!");
 const QString kErrorCaption = QStringLiteral("Ошибка");
-const char kNoPicture[] = "Не удалось получить рисунок графика";
 
 // The window's pictures.
 const QString kWindowIcon = QStringLiteral(":/icons/chart.png");
@@ -66,27 +58,6 @@ const QString kMarksIcon = QStringLiteral(":/icons/chart-marks.png");
 const QString kCopyIcon = QStringLiteral(":/icons/chart-copy.png");
 const QString kSaveIcon = QStringLiteral(":/icons/chart-save.png");
 const QString kBoundsIcon = QStringLiteral(":/icons/chart-bounds.png");
-
-// The save dialog's filters: the picture each one writes.
-enum class PictureKind { Png, Svg };
-struct PictureFilter {
-  const char* filter;
-  PictureKind kind;
-  qreal scale;  // of the window's size
-};
-const PictureFilter kPictureFilters[] = {
-    {"Рисунок PNG (*.png)", PictureKind::Png, 1},
-    {"Рисунок PNG, вдвое крупнее (*.png)", PictureKind::Png, 2},
-    {"Рисунок SVG (*.svg)", PictureKind::Svg, 1},
-};
-
-// The dialog always has one of its filters chosen, at first the first.
-const PictureFilter& ChosenFilter(const QString& chosen) {
-  for (const PictureFilter& filter : kPictureFilters) {
-    if (QString::fromUtf8(filter.filter) == chosen) return filter;
-  }
-  return kPictureFilters[0];
-}
 
 // Keys that act as the buttons do; a disabled button ignores its key.
 struct KeyCommand {
@@ -110,9 +81,6 @@ constexpr int kTitlePanelHeight = 41;
 constexpr int kTitleFontPixels = 24;
 constexpr int kStatusBarHeight = 19;
 constexpr int kLineWidth = 2;
-// The axes get about this many steps at most.
-constexpr int kMostXSteps = 10;
-constexpr int kMostYSteps = 5;
 
 // The whole hint goes to the main window's hint handler, its short part is
 // the tool-tip.
@@ -130,20 +98,6 @@ QLineSeries* NewSeries(const QString& title, const QColor& color) {
   series->setName(title);
   series->setPen(QPen(color, kLineWidth));
   return series;
-}
-
-// A step of 1, 2 or 5 times a power of ten that cuts the finite, positive
-// span into at most `mostSteps` parts; the span itself where it is too
-// small for powers of ten to cut.
-qreal RoundStep(qreal span, int mostSteps) {
-  qreal step = std::pow(10.0, std::floor(std::log10(span / mostSteps)));
-  if (!(step > 0)) return span;
-  for (;;) {
-    for (const qreal factor : {1.0, 2.0, 5.0}) {
-      if (span / (step * factor) <= mostSteps) return step * factor;
-    }
-    step *= 10;
-  }
 }
 
 }  // namespace
@@ -270,8 +224,7 @@ void TForm4::createSaveDialog() {
   SaveDialog1->setOptions(QFileDialog::DontUseNativeDialog);
   SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
   SaveDialog1->setFileMode(QFileDialog::AnyFile);
-  QStringList filters;
-  for (const PictureFilter& filter : kPictureFilters) filters << QString::fromUtf8(filter.filter);
+  const QStringList filters = PictureFilters();
   SaveDialog1->setNameFilters(filters);
   // A name typed without a suffix gets the chosen filter's; the dialog itself
   // swaps a typed suffix when the filter changes.
@@ -332,7 +285,7 @@ void TForm4::ToolButton2Click() {
   workspace_.chartPageIndex = k + 1;
   if (k + 2 == workspace_.parameters.SeriesCount()) ToolButton2->setEnabled(false);
   if (!ToolButton2->isEnabled()) ToolButton1->setEnabled(true);
-  LoadPage(k + 1);
+  loadPage(k + 1);
 }
 
 void TForm4::ToolButton1Click() {
@@ -341,10 +294,10 @@ void TForm4::ToolButton1Click() {
   if (!ToolButton1->isEnabled()) ToolButton2->setEnabled(true);
   Panel1->setText(kPageTitlePrefix + QString::number(k));
   workspace_.chartPageIndex = k - 1;
-  LoadPage(k - 1);
+  loadPage(k - 1);
 }
 
-void TForm4::LoadPage(int page) {
+void TForm4::loadPage(int page) {
   const int perSeries = workspace_.parameters.DataRows() + workspace_.parameters.LeadPeriod();
   loadPoints(page + 1, static_cast<long long>(page) * perSeries, perSeries);
 }
@@ -399,30 +352,14 @@ void TForm4::ToolButton3Click() {
   Series2Marks->setVisible(!Series2Marks->isVisible());
 }
 
-// Copies the chart as a picture of the window's size: an empty picture would
-// only empty the user's clipboard.
-void TForm4::ToolButton5Click() {
-  const QImage image = picture(1);
-  if (image.isNull()) throw vega::Error(kNoPicture);
-  QGuiApplication::clipboard()->setImage(image);
-}
+void TForm4::ToolButton5Click() { CopyPicture(scene()); }
 
 // The chosen filter decides the picture, whatever suffix the name has.
 void TForm4::ToolButton6Click() {
   const QString fileName = ChooseFile(*SaveDialog1, recent_, saveFileName_);
   if (fileName.isEmpty()) return;
   saveFileName_ = fileName;
-  const PictureFilter& filter = ChosenFilter(SaveDialog1->selectedNameFilter());
-  QByteArray bytes;
-  if (filter.kind == PictureKind::Svg) {
-    bytes = svgPicture();
-  } else {
-    const QImage image = picture(filter.scale);
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (image.isNull() || !image.save(&buffer, "PNG")) throw vega::Error(kNoPicture);
-  }
-  SaveFileBytes(fileName, bytes.toStdString());
+  SaveFileBytes(fileName, PictureFileBytes(scene(), SaveDialog1->selectedNameFilter()).toStdString());
 }
 
 void TForm4::ToolButton7Click() {
@@ -435,86 +372,23 @@ double TForm4::pointValue(const std::string& text) const {
   return vega::fp::ToDouble(vega::ParseNumber(text, workspace_.separators.decimal));
 }
 
-// The axes follow the points, as automatic scaling does: whole-number steps
-// along x, round values along y. The band counts while it shows.
+// The axes follow the points; the band counts while it shows. Each change
+// of an axis lays the chart out again: the step and the range are set once
+// each, and Qt skips those that do not change.
 void TForm4::fitAxes(const QList<QPointF>& actual, const QList<QPointF>& trend) {
-  constexpr qreal kInfinity = std::numeric_limits<qreal>::infinity();
-  qreal minX = kInfinity, maxX = -kInfinity, minY = kInfinity, maxY = -kInfinity;
-  const auto take = [&](const QList<QPointF>& points) {
-    for (const QPointF& point : points) {
-      minX = std::min(minX, point.x());
-      maxX = std::max(maxX, point.x());
-      minY = std::min(minY, point.y());
-      maxY = std::max(maxY, point.y());
-    }
-  };
-  take(actual);
-  take(trend);
+  PointBounds bounds;
+  bounds.take(actual);
+  bounds.take(trend);
   if (Series3->isVisible()) {
-    take(Series3->lowerSeries()->points());
-    take(Series3->upperSeries()->points());
+    bounds.take(Series3->lowerSeries()->points());
+    bounds.take(Series3->upperSeries()->points());
   }
-  if (minX > maxX) return;
-  maxX = std::max(maxX, minX + 1);
-  axisX_->setTickInterval(std::max(1.0, RoundStep(maxX - minX, kMostXSteps)));
-  axisX_->setRange(minX, maxX);
-  // A flat line still gets a y range around it.
-  const qreal margin = minY == maxY ? std::max(1.0, std::fabs(minY) / 10) : 0;
-  minY -= margin;
-  maxY += margin;
-  // Each change of an axis lays the chart out again: the step and the range
-  // widened to whole steps are set once each, and only when they change.
-  // Spans too wide for a double keep the bare range.
-  if (std::isfinite(maxY - minY)) {
-    const qreal step = RoundStep(maxY - minY, kMostYSteps);
-    axisY_->setTickInterval(step);
-    minY = std::floor(minY / step) * step;
-    maxY = std::ceil(maxY / step) * step;
-  }
-  axisY_->setRange(minY, maxY);
+  if (bounds.empty()) return;
+  const ChartAxes axes = FitAxes(bounds);
+  axisX_->setTickInterval(axes.x.step);
+  axisX_->setRange(axes.x.min, axes.x.max);
+  axisY_->setTickInterval(axes.y.step);
+  axisY_->setRange(axes.y.min, axes.y.max);
 }
 
-// The chart as shown, under the title panel's caption, laid out afresh at
-// the window's size for the picture and then put back.
-void TForm4::paintPicture(QPainter& painter) {
-  const QRect whole(QPoint(), size());
-  const QRect title(0, 0, width(), Panel1->height());
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.fillRect(whole, Qt::white);
-  painter.setFont(Panel1->font());
-  painter.setPen(Panel1->palette().color(QPalette::WindowText));
-  painter.drawText(title, Qt::AlignCenter, Panel1->text());
-  QChart* chart = Chart1->chart();
-  const QSizeF shown = chart->size();
-  const QSizeF drawn(width(), height() - title.height());
-  chart->resize(drawn);
-  Chart1->scene()->render(&painter, QRectF(QPointF(0, title.height()), drawn), QRectF(chart->pos(), drawn));
-  chart->resize(shown);
-}
-
-QImage TForm4::picture(qreal scale) {
-  QImage image(size() * scale, QImage::Format_ARGB32_Premultiplied);
-  if (image.isNull()) return image;
-  image.setDevicePixelRatio(scale);
-  QPainter painter(&image);
-  paintPicture(painter);
-  return image;
-}
-
-// Text sizes as on the screen: the generator's resolution is the window's.
-QByteArray TForm4::svgPicture() {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  QSvgGenerator generator;
-  generator.setOutputDevice(&buffer);
-  generator.setSize(size());
-  generator.setViewBox(QRect(QPoint(), size()));
-  generator.setResolution(logicalDpiY());
-  generator.setTitle(Panel1->text());
-  {
-    QPainter painter(&generator);
-    if (!painter.isActive()) throw vega::Error(kNoPicture);
-    paintPicture(painter);
-  }
-  return bytes;
-}
+ChartScene TForm4::scene() { return {*this, *Panel1, *Chart1}; }

@@ -10,16 +10,15 @@
 class QAreaSeries;
 class QChartView;
 class QFileDialog;
-class QImage;
 class QLabel;
 class QLineSeries;
-class QPainter;
 class RecentFolder;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
 class QValueAxis;
 class ValueMarks;
+struct ChartScene;
 namespace vega {
 class Workspace;
 }
@@ -78,7 +77,7 @@ class TForm4 : public QDialog {
   void ToolButton7Click();
 
   void fillFirstPage();
-  void LoadPage(int page);
+  void loadPage(int page);
   // The actual values of the table's `column`, then `trendCount` trend
   // values from position `trendStart` of the list, and that series' band;
   // the lines show the points read before a value that fails, and the axes
@@ -89,11 +88,8 @@ class TForm4 : public QDialog {
   void loadBand(int column);
   double pointValue(const std::string& text) const;
   void fitAxes(const QList<QPointF>& actual, const QList<QPointF>& trend);
-  // The title panel's caption above the chart, at the window's size times
-  // `scale`.
-  QImage picture(qreal scale);
-  QByteArray svgPicture();
-  void paintPicture(QPainter& painter);
+  // What the copied and saved pictures show.
+  ChartScene scene();
 
   vega::Workspace& workspace_;
   RecentFolder& recent_;

@@ -12,19 +12,17 @@
 #include <QStyledItemDelegate>
 
 #include "core/limits.h"
+#include "ui/grid_accessible.h"
 #include "ui/table_model.h"
 #include "ui/text.h"
 
 // The header-looking corner above the header column, showing cell (0, 0).
-// Painted, so its text is also its accessible name for screen readers.
+// Screen readers read it from the grid's accessible table.
 class GridCorner : public QWidget {
  public:
-  GridCorner(TableModel* model, QWidget* parent) : QWidget(parent), model_(model) { showText(); }
+  GridCorner(TableModel* model, QWidget* parent) : QWidget(parent), model_(model) {}
 
-  void showText() {
-    setAccessibleName(model_->cornerText());
-    update();
-  }
+  void showText() { update(); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -145,6 +143,7 @@ class CellDelegate : public QStyledItemDelegate {
 
 DataGrid::DataGrid(TableModel* model, QWidget* parent)
     : QTableView(parent), model_(model), corner_(new GridCorner(model, this)) {
+  InstallGridAccessibility();
   setModel(model_);
   setItemDelegate(new CellDelegate(this));
   setSelectionMode(QAbstractItemView::ContiguousSelection);

@@ -190,8 +190,11 @@ QString ChooseTableFile(QFileDialog& dialog, RecentFolder& recent, const QString
 // The one table, CSV or workbook file a drag from a file manager carries;
 // empty for anything else.
 QString DraggedTableFile(const QMimeData* data) {
-  if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return QString();
-  const QUrl& url = data->urls().constFirst();
+  if (data == nullptr || !data->hasUrls()) return QString();
+  // urls() makes a new list at every call: one is kept while it is read.
+  const QList<QUrl> urls = data->urls();
+  if (urls.size() != 1) return QString();
+  const QUrl& url = urls.constFirst();
   if (!url.isLocalFile()) return QString();
   const QString fileName = url.toLocalFile();
   const QString suffix = QFileInfo(fileName).suffix();

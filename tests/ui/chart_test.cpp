@@ -11,6 +11,7 @@
 #include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QPicture>
 #include <QScopeGuard>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -20,11 +21,13 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 #include <clocale>
+#include <cmath>
 #include <functional>
 #include <memory>
 
 #include "core/number_text.h"
 #include "core/workspace.h"
+#include "tests/ui/painting_warnings.h"
 #include "tests/ui/recording_seam.h"
 #include "ui/chart_window.h"
 #include "ui/file_dialog.h"
@@ -138,6 +141,7 @@ class ChartTest : public QObject {
   void markText();
   void marksStayOnAcrossPagingAndShowings_data();
   void marksStayOnAcrossPagingAndShowings();
+  void marksDrawTheirOwnTexts();
   void copyPutsTheChartOnTheClipboard_data();
   void copyPutsTheChartOnTheClipboard();
   void marksFollowPagingAndResizing();
@@ -175,6 +179,7 @@ class ChartTest : public QObject {
 };
 
 void ChartTest::init() {
+  FailOnPaintingWarnings();
   seam_ = std::make_unique<PictureDialogSeam>();
   workspace_ = std::make_unique<vega::Workspace>();
   form_ = std::make_unique<TForm4>(*workspace_, recentFolder_);
@@ -513,7 +518,12 @@ void ChartTest::marksStayOnAcrossPagingAndShowings_data() {
 void ChartTest::marksStayOnAcrossPagingAndShowings() {
   QFETCH(QByteArray, locale);
   QFETCH(QString, mark);
-  if (std::setlocale(LC_ALL, locale.constData()) == nullptr) QSKIP("locale not installed");
+  if (std::setlocale(LC_ALL, locale.constData()) == nullptr) {
+    // CI installs every locale of this table: a skipped row there would
+    // hide the grouping it checks.
+    if (qEnvironmentVariable("CI") == QLatin1String("true")) QFAIL("locale not installed");
+    QSKIP("locale not installed");
+  }
   workspace_->separators = vega::LocaleSeparatorsOf(*std::localeconv());
   std::setlocale(LC_NUMERIC, "C");
   shape(3, 2, 1);
@@ -542,6 +552,48 @@ void ChartTest::marksStayOnAcrossPagingAndShowings() {
   QCOMPARE(firstMarks.value(0), mark);
   QCOMPARE(form_->Series1Marks->texts().value(0), mark);
   QCOMPARE(form_->Series2Marks->texts().value(0), QStringLiteral("101"));
+}
+
+// On the screen the marks draw glyphs laid out once per page; each must
+// show what a plain drawing of its text shows (as in an SVG file).
+void ChartTest::marksDrawTheirOwnTexts() {
+  shape(6, 1, 2);
+  fillTable();
+  fillTrendList();
+  const QStringList values = {"7", "1234.5", "-0.25", "98765", "3.125", "40"};
+  for (int r = 1; r <= 6; ++r) workspace_->table.SetCell(1, r, ToCp1251(values[r - 1]));
+  QImage asGlyphs;
+  QImage asText;
+
+  QVERIFY(runChartCommand([&] {
+    form_->ToolButton3->click();
+    ValueMarks* marks = form_->Series1Marks;
+    const QSize size = form_->Chart1->chart()->size().toSize();
+    asGlyphs = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    asGlyphs.fill(Qt::white);
+    QPainter glyphPainter(&asGlyphs);
+    marks->paint(&glyphPainter, nullptr, nullptr);
+    glyphPainter.end();
+    // A picture records the text as text; played into an image it is drawn
+    // by the text's own layout.
+    QPicture picture;
+    QPainter textPainter(&picture);
+    marks->paint(&textPainter, nullptr, nullptr);
+    textPainter.end();
+    asText = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    asText.fill(Qt::white);
+    QPainter player(&asText);
+    player.drawPicture(0, 0, picture);
+  }));
+
+  QCOMPARE(form_->Series1Marks->texts().mid(0, 2), (QStringList{"7", "1234.5"}));
+  const int textPixels = CountPixels(asText, IsDark);
+  QVERIFY(textPixels > 0);
+  int differing = 0;
+  for (int y = 0; y < asText.height(); ++y) {
+    for (int x = 0; x < asText.width(); ++x) differing += IsDark(asText.pixel(x, y)) != IsDark(asGlyphs.pixel(x, y));
+  }
+  QVERIFY2(differing * 20 < textPixels, qPrintable(QStringLiteral("%1 of %2 dark pixels differ").arg(differing).arg(textPixels)));
 }
 
 void ChartTest::copyPutsTheChartOnTheClipboard_data() {
@@ -798,14 +850,16 @@ void ChartTest::picturesCarryTheTitle() {
   QVERIFY(SvgTexts(ReadAll(seam_->answer)).join(QString()).startsWith(kPageTitle.arg(2)));
 }
 
-// Spans no power of ten can cut, too wide or too narrow, still get axes
-// that hold the points.
+// Spans no power of ten can cut, too wide, too narrow or none, still get
+// finite axes that hold the points.
 void ChartTest::extremeValues_data() {
   QTest::addColumn<QString>("low");
   QTest::addColumn<QString>("high");
   QTest::newRow("span beyond the largest double") << "-1E308" << "1E308";
   QTest::newRow("span of the smallest double") << "0" << "4.9E-324";
   QTest::newRow("one step of a large value") << "1E300" << "1.0000000000000001E300";
+  QTest::newRow("flat line of zeros") << "0" << "0";
+  QTest::newRow("flat line of the largest double") << "1.7976931348623157E308" << "1.7976931348623157E308";
 }
 
 void ChartTest::extremeValues() {
@@ -819,6 +873,8 @@ void ChartTest::extremeValues() {
   QVERIFY(runChartCommand());
 
   QVERIFY(seam_->messages.isEmpty());
+  QVERIFY(std::isfinite(axisY()->min()) && std::isfinite(axisY()->max()));
+  QVERIFY(axisY()->min() < axisY()->max());
   QVERIFY(axisY()->min() <= low.toDouble());
   QVERIFY(axisY()->max() >= high.toDouble());
 }

@@ -17,6 +17,7 @@
 #include "core/cp1251.h"
 #include "core/data_table.h"
 #include "core/limits.h"
+#include "tests/ui/painting_warnings.h"
 #include "ui/data_grid.h"
 #include "ui/table_model.h"
 #include "ui/text.h"
@@ -70,6 +71,7 @@ class DataGridTest : public QObject {
 };
 
 void DataGridTest::init() {
+  FailOnPaintingWarnings();
   table_ = vega::DataTable();
   table_.ApplyShape(3, 2);
   window_ = new QMainWindow;
@@ -243,13 +245,31 @@ void DataGridTest::currentCellMovesIntoTheShape() {
   QCOMPARE(grid_->currentIndex().row(), 3);
 }
 
-// The corner is painted, not a header section: without a name of its own a
-// screen reader finds nothing there.
+// The corner is painted, not a header section: Qt's accessible table shows
+// it as a nameless first child. Walked as a screen reader walks the grid,
+// that child is named with the corner's text; Qt's children follow.
 void DataGridTest::cornerTextIsItsAccessibleName() {
-  QWidget* corner = grid_->childAt(grid_->frameWidth() + 2, grid_->frameWidth() + 2);
-  QVERIFY(corner != nullptr);
-  const auto name = [corner] { return QAccessible::queryAccessibleInterface(corner)->text(QAccessible::Name); };
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid_);
+  QVERIFY(table != nullptr);
+  QCOMPARE(table->role(), QAccessible::Table);
+  QVERIFY(table->tableInterface() != nullptr);
+  QCOMPARE(table->childCount(), 3 * 4);
+  const auto corner = [table] { return table->child(0); };
+  const auto name = [corner] { return corner()->text(QAccessible::Name); };
   QCOMPARE(name(), QStringLiteral("t/Y"));
+  QCOMPARE(corner()->parent(), table);
+  QCOMPARE(table->indexOfChild(corner()), 0);
+  const QPoint painted = grid_->mapToGlobal(QPoint(grid_->frameWidth() + 2, grid_->frameWidth() + 2));
+  QVERIFY(corner()->rect().contains(painted));
+  QAccessibleInterface* firstTitle = table->child(1);
+  QCOMPARE(firstTitle->role(), QAccessible::ColumnHeader);
+  QCOMPARE(firstTitle->text(QAccessible::Name), QStringLiteral("Y1"));
+  QCOMPARE(table->indexOfChild(firstTitle), 1);
+  QAccessibleInterface* cell = table->tableInterface()->cellAt(0, 0);
+  QVERIFY(cell != nullptr);
+  QCOMPARE(cell->parent(), table);
+  QCOMPARE(table->indexOfChild(cell), 4);
+
   table_.SetCell(0, 0, "\xC2\xF0\xE5\xEC\xFF");  // "Время" in Windows-1251
   QCOMPARE(name(), QStringLiteral("Время"));
   // Without a header row the corner shows nothing and is named nothing.

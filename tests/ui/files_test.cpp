@@ -357,7 +357,8 @@ void FilesTest::startFileComesUpWithoutTheDialog() {
 }
 
 void FilesTest::droppedFile_data() {
-  QTest::addColumn<QStringList>("names");  // files written with the worked example, "-" a missing one
+  // Files written with the worked example, "-" a missing one, or addresses.
+  QTest::addColumn<QStringList>("names");
   QTest::addColumn<bool>("accepted");
   QTest::addColumn<QStringList>("table");  // after the drop
   QTest::addColumn<QString>("message");    // %1: the file's full name
@@ -372,6 +373,8 @@ void FilesTest::droppedFile_data() {
   for (const char* name : {"d.xlsx", "d.XLS", "d.ods"}) {
     QTest::newRow(name) << QStringList{name} << true << startUp << "*";
   }
+  QTest::newRow("Russian name with spaces") << QStringList{"Прогноз на год.tdt"} << true << kOpenedRows << QString();
+  QTest::newRow("remote file") << QStringList{"https://example.org/d.tdt"} << false << startUp << QString();
 }
 
 void FilesTest::droppedFile() {
@@ -382,6 +385,10 @@ void FilesTest::droppedFile() {
 
   QList<QUrl> urls;
   for (const QString& name : names) {
+    if (name.contains("://")) {
+      urls << QUrl(name);
+      continue;
+    }
     const bool missing = name.startsWith('-');
     const QString suffix = QFileInfo(name).suffix().toLower();
     const QByteArray& bytes = suffix == "csv" ? kCsvBytes : suffix == "tdt" || suffix == "txt" ? kTableBytes

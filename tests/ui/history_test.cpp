@@ -88,7 +88,7 @@ struct FakeSessionManager {
   void release() { released = true; }
 };
 
-enum class Step { kTypeCell, kPaste, kPasteGrows, kDelete, kCut, kClear, kOpen, kDrop, kParameters, kPasteTable };
+enum class Step { kTypeCell, kPaste, kPasteGrows, kDelete, kKeypadDelete, kCut, kClear, kOpen, kDrop, kParameters, kPasteTable };
 
 }  // namespace
 
@@ -192,6 +192,8 @@ void HistoryTest::everyStepUndoesAndRedoes_data() {
   QTest::newRow("paste") << Step::kPaste;
   QTest::newRow("paste growing over a hidden cell") << Step::kPasteGrows;
   QTest::newRow("Delete") << Step::kDelete;
+  // The Delete key of the keypad arrives with the keypad modifier.
+  QTest::newRow("keypad Delete") << Step::kKeypadDelete;
   QTest::newRow("cut") << Step::kCut;
   QTest::newRow("clear") << Step::kClear;
   QTest::newRow("open") << Step::kOpen;
@@ -222,8 +224,9 @@ void HistoryTest::everyStepUndoesAndRedoes() {
       QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
       break;
     case Step::kDelete:
+    case Step::kKeypadDelete:
       grid->selectCells(QRect(QPoint(1, 2), QPoint(1, 4)));
-      QTest::keyClick(grid, Qt::Key_Delete);
+      QTest::keyClick(grid, Qt::Key_Delete, step == Step::kDelete ? Qt::NoModifier : Qt::KeypadModifier);
       break;
     case Step::kCut:
       grid->selectCells(QRect(QPoint(1, 2), QPoint(1, 3)));
