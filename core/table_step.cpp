@@ -65,6 +65,20 @@ std::int64_t TableStep::Bytes() const {
   return bytes;
 }
 
+std::int64_t TableStep::BytesBetween(const DataTable& before, const DataTable& after) {
+  auto bytes = static_cast<std::int64_t>(sizeof(TableStep));
+  const int cols = std::max(before.StoredColCount(), after.StoredColCount());
+  for (int col = 0; col < cols; ++col) {
+    const int rows = std::max(before.StoredRowCount(col), after.StoredRowCount(col));
+    for (int row = 0; row < rows; ++row) {
+      const std::string& was = before.Cell(col, row);
+      const std::string& is = after.Cell(col, row);
+      if (was != is) bytes += static_cast<std::int64_t>(sizeof(Cell) + was.size() + is.size());
+    }
+  }
+  return bytes;
+}
+
 void TableStep::Undo(Workspace& workspace) const { Apply(workspace, before_, &Cell::before); }
 
 void TableStep::Redo(Workspace& workspace) const { Apply(workspace, after_, &Cell::after); }

@@ -51,6 +51,11 @@ class TableStep {
   // cell's own bookkeeping.
   std::int64_t Bytes() const;
 
+  // What a step from `before` to `after` would keep, found without making
+  // it, so that a table too large for the history is never copied into a
+  // step. Cells that only `before` holds count too, so it is never less.
+  static std::int64_t BytesBetween(const DataTable& before, const DataTable& after);
+
   // Put the workspace back as before, or as after; the parameters are set
   // without their change actions.
   void Undo(Workspace& workspace) const;

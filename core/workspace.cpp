@@ -21,17 +21,19 @@ Workspace::Workspace() {
   };
 }
 
-bool Workspace::OpenTable(const std::string& path) {
-  // Read apart, so that a refused file changes nothing; the current shape
-  // stands for a row count line that cannot be read.
+bool Workspace::OpenTable(const std::string& path) { return TakeTable(ReadTable(path)); }
+
+bool Workspace::PasteTable(std::string_view text) { return TakeTable(ReadPastedTable(text)); }
+
+DataTable Workspace::ReadTable(const std::string& path) const {
   DataTable read;
   read.SetColCount(table.ColCount());
   read.SetRowCount(table.RowCount());
   ReadTableFile(read, path, separators.decimal);
-  return TakeTable(std::move(read));
+  return read;
 }
 
-bool Workspace::PasteTable(std::string_view text) {
+DataTable Workspace::ReadPastedTable(std::string_view text) const {
   DataTable read;
   int line = 0;
   try {
@@ -40,7 +42,7 @@ bool Workspace::PasteTable(std::string_view text) {
     throw Error(std::string("Ошибка в буфере обмена: ") + error.what());
   }
   if (line != 0) throw Error("Ошибка в буфере обмена: незакрытая кавычка в строке " + FormatInteger(line) + ".");
-  return TakeTable(std::move(read));
+  return read;
 }
 
 bool Workspace::TakeTable(DataTable&& read) {

@@ -44,6 +44,15 @@ class Workspace {
   // Fails, changing nothing, with the reader's refusals, and with "Ошибка в
   // буфере обмена: незакрытая кавычка в строке %d." for an unclosed quote.
   bool PasteTable(std::string_view text);
+  // The two halves of either, for a caller that must look at the table read
+  // before it takes its place: the file read apart (the current shape stands
+  // for a row count line that cannot be read; a refused file changes
+  // nothing), or the clipboard's text read apart; then the table read becomes
+  // the table, as the open command takes it: the chart's first page, the cut
+  // to the limits (true when it cut), the parameters following the shape.
+  DataTable ReadTable(const std::string& path) const;
+  DataTable ReadPastedTable(std::string_view text) const;
+  bool TakeTable(DataTable&& read);
   // The open dialog was cancelled: the chart page and the parameters are
   // aligned all the same.
   void CancelOpen();
@@ -76,10 +85,6 @@ class Workspace {
  private:
   // The series count, then the row count, follow the table's shape.
   void AlignParametersToTable();
-  // A table read apart becomes the table, as the open command takes it: the
-  // chart's first page, the cut to the limits (true when it cut), the
-  // parameters following the shape.
-  bool TakeTable(DataTable&& read);
 };
 
 }  // namespace vega

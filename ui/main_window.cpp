@@ -540,36 +540,36 @@ void TForm1::RopenExecute() {
 
 void TForm1::OpenFile(const QString& fileName) {
   StringGrid1->finishEditing();
-  const bool wasClean = history_->IsClean();
-  // Whatever the open does inside, the step is the table before and after.
-  const vega::TableState before = vega::CaptureState(workspace_);
   openFileName_ = fileName;
   recent_.Note(fileName);
+  if (!ReplaceTable(workspace_.ReadTable(QFile::encodeName(fileName).toStdString()), true)) return;
+  tableFileName_ = fileName;
+}
+
+bool TForm1::ReplaceTable(vega::DataTable&& read, bool fromFile) {
+  StringGrid1->finishEditing();
+  const bool wasClean = history_->IsClean();
   bool cut = false;
-  try {
-    cut = workspace_.OpenTable(QFile::encodeName(fileName).toStdString());
-  } catch (...) {
+  // The step's size is found first: a table too large for the history is
+  // never copied into a step.
+  if (TableHistory::Fits(vega::TableStep::BytesBetween(workspace_.table, read))) {
+    const vega::TableState before = vega::CaptureState(workspace_);
+    cut = workspace_.TakeTable(std::move(read));
     history_->Record(vega::TableStep(before, workspace_));
-    throw;
-  }
-  vega::TableStep step(before, workspace_);
-  if (TableHistory::Fits(step)) {
-    history_->Record(std::move(step));
-    // Over a clean table the opened file is on disk; over a changed one the
+    // Over a clean table an opened file is on disk; over a changed one the
     // unsaved work lives on in the history only.
-    if (wasClean) history_->SetClean();
+    if (fromFile && wasClean) history_->SetClean();
   } else {
     // The history must go, and with it the unsaved work: the question comes
     // first, over the table it is about.
-    if (!wasClean) {
-      step.Undo(workspace_);
-      if (!ConfirmDiscard()) return;
-      step.Redo(workspace_);
-    }
+    if (!wasClean && !ConfirmDiscard()) return false;
+    cut = workspace_.TakeTable(std::move(read));
     history_->Clear();
+    // A table from the clipboard is on no disk.
+    if (!fromFile) history_->stack()->resetClean();
   }
-  tableFileName_ = fileName;
   if (cut) Seam().ShowMessage(this, kTableCut, kApplicationTitle, QMessageBox::Information);
+  return true;
 }
 
 void TForm1::RunStep(const std::function<void()>& change) {
@@ -622,11 +622,8 @@ void TForm1::RpasteTableExecute() {
   // Read as the bytes of a CSV file: the same header rule, labels, titles,
   // separators and limits as an opened file.
   const QByteArray text = QGuiApplication::clipboard()->text().toUtf8();
-  bool cut = false;
-  RunStep([this, &text, &cut] {
-    cut = workspace_.PasteTable(std::string_view(text.constData(), static_cast<size_t>(text.size())));
-  });
-  if (cut) Seam().ShowMessage(this, kTableCut, kApplicationTitle, QMessageBox::Information);
+  ReplaceTable(workspace_.ReadPastedTable(std::string_view(text.constData(), static_cast<size_t>(text.size()))),
+               false);
 }
 
 void TForm1::RdeleteExecute() {

@@ -19,6 +19,7 @@ class RecentFolder;
 class TableHistory;
 class TableModel;
 namespace vega {
+class DataTable;
 class Workspace;
 }
 
@@ -132,6 +133,11 @@ class TForm1 : public QMainWindow {
   // The open command after its dialog, for a file however chosen; one step;
   // a table cut to the limits is said once.
   void OpenFile(const QString& fileName);
+  // A table read apart takes the place of the table as one step; when that
+  // step would not fit the history, the history goes instead, after the
+  // question when the table has unsaved changes. False when the user kept
+  // the table. A table from a file leaves a clean table clean.
+  bool ReplaceTable(vega::DataTable&& read, bool fromFile);
   // Runs a change of the table as one step of the history, also when it
   // fails half-way. A cell being edited is finished first, as its own step.
   void RunStep(const std::function<void()>& change);

@@ -25,7 +25,8 @@ class TableHistory : public QObject {
 
   QUndoStack* stack() { return &stack_; }
   // Whether a step alone fits in the history.
-  static bool Fits(const vega::TableStep& step) { return step.Bytes() <= kMaxBytes; }
+  static bool Fits(const vega::TableStep& step) { return Fits(step.Bytes()); }
+  static bool Fits(std::int64_t stepBytes) { return stepBytes <= kMaxBytes; }
   // Adds a step that has already been done; nothing when it changes no cell
   // and no shape. A step too large for the history empties it, and the table
   // is then changed for good.

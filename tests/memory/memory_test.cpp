@@ -6,6 +6,7 @@
 // within 2 x its text + 100 MiB; each on top of the same program's own
 // start-up size, measured here the same way with an empty table.
 // Sanitizers change memory: this test is built in the optimised tree only.
+#include <algorithm>
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
@@ -64,7 +65,7 @@ Child VegaReport(const std::string& path) {
 }
 
 // The window program as a run starts it (the start-up dialog's OK), then
-// `command`; exits 0 when the command showed no message, 1 when it did.
+// `command`; exits 0 when the command showed no error message, 1 when it did.
 Child Windows(const std::function<void(AppFixture&)>& command) {
   return InChild([&command] {
     TuneAllocator();  // as the program's start-up does
@@ -77,7 +78,10 @@ Child Windows(const std::function<void(AppFixture&)>& command) {
     app.Start(PressOk);
     QApplication::processEvents();
     command(app);
-    return app.seam.messages.isEmpty() ? 0 : 1;
+    // An information (a table cut to the limits) is no refusal.
+    const bool refused = std::any_of(app.seam.messages.begin(), app.seam.messages.end(),
+                                     [](const auto& message) { return message.icon != QMessageBox::Information; });
+    return refused ? 1 : 0;
   });
 }
 
