@@ -61,6 +61,9 @@ void Workspace::CancelOpen() {
 
 bool Workspace::PasteBlock(int col, int row, TextBlock block) {
   if (block.empty()) return true;
+  // Converted first: the cell limit counts the characters a cell will hold,
+  // not the bytes of their UTF-8.
+  AdoptForeignTexts(block, separators.decimal);
   const int width = BlockWidth(block);
   size_t longestCell = 0;
   for (const auto& cells : block) {
@@ -77,7 +80,6 @@ bool Workspace::PasteBlock(int col, int row, TextBlock block) {
     parameters.SetSeriesCount(static_cast<int>(std::max<long long>(table.ColCount() - 1, lastCol)));
     table.ApplyShape(parameters.DataRows(), parameters.SeriesCount());
   }
-  AdoptForeignTexts(block, separators.decimal);
   for (size_t r = 0; r < block.size(); ++r) {
     auto& cells = block[r];
     // Short rows empty the cells up to the block's width without growing:

@@ -97,7 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   for (size_t r = 0; r < block.size(); ++r) {
     for (size_t c = 0; c < block[r].size(); ++c) {
       const std::string& cell = table.Cell(col + static_cast<int>(c), row + static_cast<int>(r));
-      Check(cell.size() == block[r][c].size(), "a pasted cell keeps its text, a separator at most adopted");
+      // Decoded from UTF-8, its digit groups dropped, a separator adopted:
+      // never longer than the text it came from.
+      Check(cell.size() <= block[r][c].size(), "a pasted cell holds its text decoded");
       Check(static_cast<std::int64_t>(cell.size()) <= vega::kMaxCellLength, "no cell is longer than the cell limit");
     }
   }

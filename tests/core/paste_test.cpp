@@ -210,5 +210,18 @@ TEST(Paste, CheckAgreesWithThePaste) {
   }
 }
 
+// The cell limit counts characters: a cell of Cyrillic letters at the limit
+// is twice as many bytes of UTF-8 on the way in.
+TEST(Paste, CellLimitCountsCharactersNotBytes) {
+  const auto length = static_cast<size_t>(kMaxCellLength);
+  std::string utf8;
+  for (size_t i = 0; i < length; ++i) utf8 += "\xD1\x8F";  // "я"
+  Workspace w;
+  DialogOk(w, 5, 1);
+  EXPECT_EQ(w.CheckPaste(1, 1, MeasureTextBlock(std::u16string(length, u'\u044F'))), PasteFit::kFits);
+  EXPECT_TRUE(w.PasteBlock(1, 1, SplitTextBlock(utf8)));
+  EXPECT_EQ(w.table.Cell(1, 1), std::string(length, '\xFF'));
+}
+
 }  // namespace
 }  // namespace vega
