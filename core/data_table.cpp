@@ -89,12 +89,9 @@ std::string* DataTable::MakeRoom(size_t col, size_t row) {
     titles_.resize(col + 1);
     return &titles_[col];
   }
-  if (col >= columns_.size()) {
-    // Room for the whole shape at once: growing cell by cell would copy
-    // every column's cells again at each step.
-    if (col < static_cast<size_t>(colCount_)) columns_.reserve(static_cast<size_t>(colCount_));
-    columns_.resize(col + 1);
-  }
+  // Columns are added as cells reach them, never for the whole shape at
+  // once: a file may declare far more columns than it brings cells for.
+  if (col >= columns_.size()) columns_.resize(col + 1);
   std::vector<std::string>& column = columns_[col];
   column.resize(size);
   return &column[row - 1];

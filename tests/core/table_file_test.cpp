@@ -309,6 +309,17 @@ TEST_F(TableFile, MemoryInProportionToLineBreaks) {
   EXPECT_EQ(Column(w.table, 0), (Texts{"T", "", "", "", "", ""}));
 }
 
+// A file may declare far more columns than it brings cells for: memory
+// follows the cells, not the declared shape.
+TEST(TableBytes, MemoryFollowsTheCellsNotTheDeclaredColumns) {
+  DataTable table;
+  ResetPeakBytes();
+  const std::size_t before = PeakBytes();
+  ReadTableBytes(table, "100000\r\n7\r\nt/Y\r\n1\r\n2\r\n");
+  EXPECT_EQ(table.ColCount(), 100000);
+  EXPECT_LT(PeakBytes() - before, 65536u);
+}
+
 // Files of 2^k x 2^(22-k) cells, each at the cell limit, opened one after
 // another: the cells outside each new shape must not pile up. Only the last
 // cell is written, which stores the whole last column. (Found with all 23
