@@ -275,6 +275,8 @@ TForm1::TForm1(vega::Workspace& workspace, RecentFolder& recent) : workspace_(wo
           [this](QSessionManager& manager) { Guarded([this, &manager] { CommitData(manager); }); });
 }
 
+TForm1::~TForm1() { disconnect(StringGrid1, nullptr, this, nullptr); }
+
 void TForm1::createActions() {
   for (const Command& command : kCommands) {
     auto* action = new QAction(Picture(command.picture), QString::fromUtf8(command.caption), this);

@@ -35,6 +35,9 @@ class TForm1 : public QMainWindow {
 
  public:
   TForm1(vega::Workspace& workspace, RecentFolder& recent);
+  // The grid outlives this part of the window while the window is taken
+  // down, and an editor it closes then must not reach the history.
+  ~TForm1() override;
 
   // The commands. Run through their actions, an error a command raises
   // reaches the default error display.
