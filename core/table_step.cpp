@@ -16,6 +16,21 @@ TableFrame FrameOf(const Workspace& workspace) {
           parameters.LeadPeriod(),  workspace.chartPageIndex};
 }
 
+// Calls `visit(col, row, was, is)` for every stored cell, hidden ones
+// included, whose text differs between the two tables.
+template <typename Visit>
+void ForEachDifference(const DataTable& before, const DataTable& after, Visit visit) {
+  const int cols = std::max(before.StoredColCount(), after.StoredColCount());
+  for (int col = 0; col < cols; ++col) {
+    const int rows = std::max(before.StoredRowCount(col), after.StoredRowCount(col));
+    for (int row = 0; row < rows; ++row) {
+      const std::string& was = before.Cell(col, row);
+      const std::string& is = after.Cell(col, row);
+      if (was != is) visit(col, row, was, is);
+    }
+  }
+}
+
 }  // namespace
 
 bool TableFrame::SameShape(const TableFrame& other) const {
@@ -36,17 +51,10 @@ TableState CaptureState(const Workspace& workspace) {
 
 TableStep::TableStep(const TableState& before, const Workspace& after)
     : before_(before.frame), after_(FrameOf(after)) {
-  const DataTable& old = before.table;
-  const DataTable& now = after.table;
-  const int cols = std::max(old.StoredColCount(), now.StoredColCount());
-  for (int col = 0; col < cols; ++col) {
-    const int rows = std::max(old.StoredRowCount(col), now.StoredRowCount(col));
-    for (int row = 0; row < rows; ++row) {
-      const std::string& was = old.Cell(col, row);
-      const std::string& is = now.Cell(col, row);
-      if (was != is) cells_.push_back({col, row, was, is});
-    }
-  }
+  ForEachDifference(before.table, after.table,
+                    [this](int col, int row, const std::string& was, const std::string& is) {
+                      cells_.push_back({col, row, was, is});
+                    });
 }
 
 TableStep::TableStep(const Workspace& workspace, int col, int row, std::string before)
@@ -67,15 +75,9 @@ std::int64_t TableStep::Bytes() const {
 
 std::int64_t TableStep::BytesBetween(const DataTable& before, const DataTable& after) {
   auto bytes = static_cast<std::int64_t>(sizeof(TableStep));
-  const int cols = std::max(before.StoredColCount(), after.StoredColCount());
-  for (int col = 0; col < cols; ++col) {
-    const int rows = std::max(before.StoredRowCount(col), after.StoredRowCount(col));
-    for (int row = 0; row < rows; ++row) {
-      const std::string& was = before.Cell(col, row);
-      const std::string& is = after.Cell(col, row);
-      if (was != is) bytes += static_cast<std::int64_t>(sizeof(Cell) + was.size() + is.size());
-    }
-  }
+  ForEachDifference(before, after, [&bytes](int, int, const std::string& was, const std::string& is) {
+    bytes += static_cast<std::int64_t>(sizeof(Cell) + was.size() + is.size());
+  });
   return bytes;
 }
 

@@ -1,6 +1,8 @@
 #include "tests/ui/app_fixture.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -63,3 +65,10 @@ void WhenModal(const std::function<void()>& action) {
 }
 
 void PressOk() { QTest::mouseClick(Form3->Button1, Qt::LeftButton); }
+
+QString WriteFile(const QString& folder, const QString& name, const QByteArray& bytes) {
+  const QString path = QDir(folder).filePath(name);
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return QString();
+  return path;
+}

@@ -55,4 +55,8 @@ void WhenModal(const std::function<void()>& action);
 // Presses the parameters dialog's OK.
 void PressOk();
 
+// A file of the given bytes in `folder`; its full name, or an empty text when
+// it could not be written.
+QString WriteFile(const QString& folder, const QString& name, const QByteArray& bytes);
+
 #endif

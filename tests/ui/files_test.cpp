@@ -33,13 +33,6 @@ const QString kTableFilter = QStringLiteral("Файл таблиц (*.tdt)");
 const QString kCsvFilter = QStringLiteral("Файлы CSV (*.csv)");
 const QString kTitle = QStringLiteral("ВЕГА");
 
-QString WriteFile(const QString& folder, const QString& name, const QByteArray& bytes) {
-  const QString path = QDir(folder).filePath(name);
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return QString();
-  return path;
-}
-
 QByteArray ReadFile(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");

@@ -54,13 +54,6 @@ QStringList State(const vega::Workspace& workspace) {
   return state;
 }
 
-QString WriteFile(const QString& folder, const QString& name, const QByteArray& bytes) {
-  const QString path = QDir(folder).filePath(name);
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return QString();
-  return path;
-}
-
 QByteArray ReadFile(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

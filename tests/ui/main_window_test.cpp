@@ -80,14 +80,6 @@ QToolButton* ButtonOf(QAction* action) { return qobject_cast<QToolButton*>(Form1
 
 enum class DialogAnswer { Ok, CloseBox };
 
-// A file of the given bytes in the test's folder.
-QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
-  const QString path = dir.filePath(name);
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return QString();
-  return path;
-}
-
 QByteArray ReadFile(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
@@ -317,7 +309,7 @@ void MainWindowTest::spinFieldsTakeNoTyping() {
 void MainWindowTest::dialogShowsTheCurrentValues() {
   QTemporaryDir dir;
   // A table of 3 series and 2 rows, with titles of its own.
-  const QString path = WriteFile(dir, "own.tdt",
+  const QString path = WriteFile(dir.path(), "own.tdt",
                                  FileBytes({"4", "3", "T", "a", "b", "A", "1", "2", "B", "3", "4", "C", "5", "6"}));
   startWithOk();
   app_->seam.answers = {path};
@@ -547,7 +539,7 @@ void MainWindowTest::saveCancelledWritesNothing() {
 void MainWindowTest::saveUnderAPlainFile() {
   QTemporaryDir dir;
   // A parent that is a regular file: no one, root included, can create the file.
-  const QString blocker = WriteFile(dir, "plain", "x");
+  const QString blocker = WriteFile(dir.path(), "plain", "x");
   const QString target = blocker + "/table.tdt";
   startWithOk();
   app_->seam.answers = {target};
@@ -576,7 +568,7 @@ void MainWindowTest::saveWriteErrorKeepsTheOldFile() {
   QFETCH(int, limit);
   QTemporaryDir dir;
   const QByteArray old = "2\r\n2\r\nt/Y\r\n1\r\nY1\r\n7\r\n";
-  const QString path = WriteFile(dir, "old.tdt", old);
+  const QString path = WriteFile(dir.path(), "old.tdt", old);
   const std::string bytes(static_cast<size_t>(size), 'x');
 
   // A file-size limit fails the write also for root; it is set in a child
@@ -650,7 +642,7 @@ void MainWindowTest::openOutcomes() {
     }
   });
   app_->workspace().chartPageIndex = 2;
-  if (!fileLines.isEmpty()) app_->seam.answers = {WriteFile(dir, "t.tdt", FileBytes(fileLines))};
+  if (!fileLines.isEmpty()) app_->seam.answers = {WriteFile(dir.path(), "t.tdt", FileBytes(fileLines))};
   Form1->Ropen->trigger();
 
   QVERIFY(app_->seam.messages.isEmpty());
@@ -694,7 +686,7 @@ void MainWindowTest::openFailures() {
   QFETCH(QString, message);
 
   QTemporaryDir dir;
-  const QString path = bytes.isNull() ? dir.filePath(name) : WriteFile(dir, name, bytes);
+  const QString path = bytes.isNull() ? dir.filePath(name) : WriteFile(dir.path(), name, bytes);
   startWithOk();
   app_->workspace().chartPageIndex = 2;
   app_->seam.answers = {path};
@@ -717,7 +709,7 @@ void MainWindowTest::openFailures() {
 
 void MainWindowTest::openDialogProposesTheLastFile() {
   QTemporaryDir dir;
-  const QString path = WriteFile(dir, "t.tdt", FileBytes({"2", "6"}));
+  const QString path = WriteFile(dir.path(), "t.tdt", FileBytes({"2", "6"}));
   startWithOk();
   app_->seam.answers = {path};
   Form1->Ropen->trigger();
@@ -929,7 +921,7 @@ void MainWindowTest::help() {
 
   QTemporaryDir dir;
   QDir::setCurrent(dir.path());
-  if (helpDoc == HelpDoc::kFile) WriteFile(dir, "Help.doc", "doc");
+  if (helpDoc == HelpDoc::kFile) WriteFile(dir.path(), "Help.doc", "doc");
   if (helpDoc == HelpDoc::kFolder) QDir(dir.path()).mkdir("Help.doc");
   startWithOk();
   Form1->Rhelp->trigger();
@@ -976,13 +968,13 @@ void MainWindowTest::helpThroughTheDesktop() {
 
   QTemporaryDir dir;
   QDir::setCurrent(dir.path());
-  WriteFile(dir, "Help.doc", "doc");
+  WriteFile(dir.path(), "Help.doc", "doc");
   const QString bin = dir.filePath("bin");
   QVERIFY(QDir(dir.path()).mkdir("bin"));
   const QByteArray ending[] = {"", "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n",
                                "exit 0\n", "echo $$ > \"$0.pid\"\nexec sleep 60\n"};
   if (desktop != Desktop::kMissing) {
-    const QString script = WriteFile(dir, "bin/xdg-open",
+    const QString script = WriteFile(dir.path(), "bin/xdg-open",
                                      "#!/bin/sh\nPATH=/usr/bin:/bin\ncut -d' ' -f6 /proc/$$/stat > \"$0.session\"\n"
                                      "echo \"$1\" > \"$0.opened\"\n" +
                                          ending[static_cast<int>(desktop)]);
