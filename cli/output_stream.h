@@ -21,6 +21,11 @@ class OutputStream {
 
   // The bytes as they are.
   void Put(std::string_view bytes);
+  // One byte, as the end of each of the report's lines.
+  void Put(char byte) {
+    if (size_ == kCapacity) Flush();
+    Buffer()[size_++] = byte;
+  }
   // Windows-1251 text as UTF-8, converted straight into the buffer.
   void PutUtf8Of1251(std::string_view cp1251);
   void Flush();

@@ -43,7 +43,7 @@ class Writer : public vega::CalculationSink {
     } else {
       output_.Put(line);
     }
-    output_.Put("\n");
+    output_.Put('\n');
   }
 
   OutputStream& output_;

@@ -90,7 +90,18 @@ size_t Cp1251ToUtf8(std::string_view bytes, char* out) {
   constexpr std::uint64_t kHighBits = 0x8080808080808080u;
   char* end = out;
   while (!bytes.empty()) {
-    // Eight ASCII bytes at a time: most of a report is digits and blanks.
+    // 32 and then eight ASCII bytes at a time: most of a report is digits
+    // and blanks.
+    std::uint64_t four[4];
+    if (bytes.size() >= sizeof four) {
+      std::memcpy(four, bytes.data(), sizeof four);
+      if (((four[0] | four[1] | four[2] | four[3]) & kHighBits) == 0) {
+        std::memcpy(end, four, sizeof four);
+        end += sizeof four;
+        bytes.remove_prefix(sizeof four);
+        continue;
+      }
+    }
     std::uint64_t eight;
     if (bytes.size() >= sizeof eight) {
       std::memcpy(&eight, bytes.data(), sizeof eight);

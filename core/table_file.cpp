@@ -86,8 +86,9 @@ void ReadTableBytes(DataTable& table, std::string_view bytes) {
   if (cols * rows > kMaxTableCells) {
     throw TableTooLarge(colValue, rowsValid ? rowValue : table.RowCount());
   }
-  if (rowsValid) {
-    // The cells' lengths before anything changes; a scan, nothing copied.
+  // The cells' lengths before anything changes; a scan, nothing copied, and
+  // none for a file no longer than a cell may be.
+  if (rowsValid && bytes.size() > static_cast<std::uint64_t>(kMaxCellLength)) {
     LineReader cells = lines;
     for (std::int64_t i = 0; i < cols * rows; ++i) RequireCellLength(cells.Next().size(), static_cast<int>(3 + i));
   }

@@ -11,6 +11,16 @@ TEST(Cp1251, EveryByteSurvivesTheRoundTrip) {
   EXPECT_EQ(Utf8ToCp1251(Cp1251ToUtf8(all)), all);
 }
 
+// ASCII is copied in blocks: a letter anywhere in a block must stop it.
+TEST(Cp1251, OneLetterAnywhereInAsciiText) {
+  for (size_t at = 0; at < 70; ++at) {
+    SCOPED_TRACE(at);
+    std::string bytes(70, '7');
+    bytes[at] = '\xC0';
+    EXPECT_EQ(Cp1251ToUtf8(bytes), std::string(at, '7') + "А" + std::string(69 - at, '7'));
+  }
+}
+
 TEST(Cp1251, EveryByteBecomesTheUtf8OfItsCodePoint) {
   for (int b = 0; b < 256; ++b) {
     SCOPED_TRACE(b);
