@@ -392,6 +392,7 @@ TEST(Calculation, DirectColumnTextsAreTheColumnRulesTexts) {
     auto value = static_cast<float>(std::pow(10.0, exponent(random)) * (1 + static_cast<double>(random() % 1000) / 997));
     if (i % 2 == 0) value = -value;
     if (i % 7 == 0) value = std::round(value);
+    if (i % 11 == 0) value = std::round(value) + 0.5f;
     const size_t width = 5 + random() % 11;
     const bool fixed16 = i % 3 != 0;
     const char decimal = i % 5 == 0 ? ',' : '.';
