@@ -13,9 +13,10 @@ namespace {
 constexpr std::uint64_t kHeapOnlyBelow = 64 << 20;
 
 // A table file's cells take about four times its bytes once stored, beside
-// the bytes themselves; the series' texts and the output need about 1 MiB.
+// the bytes themselves; two series' texts and the output buffer need less than
+// 384 KiB (the largest table's run grows the heap to 1.5 MiB without this).
 constexpr std::uint64_t kStoredPerFileByte = 5;
-constexpr std::uint64_t kCalculationBytes = 1 << 20;
+constexpr std::uint64_t kCalculationBytes = 384 << 10;
 constexpr std::uintptr_t kPage = 4096;
 
 // Whether TuneHeap ran: only then does a freed block stay in the heap.
