@@ -18,7 +18,7 @@ void TuneHeap();
 // pages to fault as before. Does nothing unless TuneHeap ran, as in a test
 // that runs the tool in its own process. The two together pay their way:
 // on the largest table (50 x 600, lead 50), whole runs with them against
-// runs without, alternating, gave a median time ratio of 0.86 (25 pairs).
+// runs without, alternating, gave a median time ratio of 0.90 (41 pairs).
 void PrefaultHeap(std::uint64_t fileBytes);
 
 }  // namespace cli
