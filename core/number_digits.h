@@ -39,37 +39,6 @@ inline constexpr u128 kPow10[] = {Pow10(0),  Pow10(1),  Pow10(2),  Pow10(3),  Po
 
 namespace detail {
 
-// The multiplier and shift that divide by 10^i (Granlund and Montgomery,
-// theorem 4.2): with 2^l >= 10^i and m = ceil(2^(61 + l) / 10^i),
-// floor(n / 10^i) = floor(n * m / 2^(61 + l)) for every n below 2^61. A
-// division by a power chosen at run time costs several times as much.
-struct Reciprocal {
-  std::uint64_t multiplier;
-  int shift;
-};
-constexpr int kDividendBits = 61;
-inline constexpr std::array<Reciprocal, 19> kPow10Reciprocals = [] {
-  std::array<Reciprocal, 19> table{};
-  for (int i = 0; i < 19; ++i) {
-    const u128 divisor = Pow10(i);
-    int l = 0;
-    while ((u128{1} << l) < divisor) ++l;
-    const u128 power = u128{1} << (kDividendBits + l);
-    table[static_cast<size_t>(i)] = {static_cast<std::uint64_t>((power + divisor - 1) / divisor), kDividendBits + l};
-  }
-  return table;
-}();
-
-}  // namespace detail
-
-// n / 10^i for n below 2^61 and i from 0 to 18.
-inline std::uint64_t DivPow10(std::uint64_t n, int i) {
-  const detail::Reciprocal r = detail::kPow10Reciprocals[static_cast<size_t>(i)];
-  return static_cast<std::uint64_t>((static_cast<u128>(n) * r.multiplier) >> r.shift);
-}
-
-namespace detail {
-
 // 10^0 to 10^18, each exact as a double.
 inline constexpr std::array<double, 19> kExactDoublePow10 = [] {
   std::array<double, 19> powers{};

@@ -125,7 +125,7 @@ bool FastFixed(TextBuffer& out, double value, int decimals, char decimal) {
     kept = digits;
   } else if (k > 0) {
     const auto unit = static_cast<std::uint64_t>(kPow10[kDigitCount - k]);
-    kept = expansion::DivPow10(digits, kDigitCount - k);
+    kept = digits / unit;
     if (digits - kept * unit >= unit / 2) ++kept;
   } else if (k == 0) {
     kept = digits >= static_cast<std::uint64_t>(kPow10[17]) * 5 ? 1 : 0;  // only the half: a 1 one place higher
@@ -134,7 +134,7 @@ bool FastFixed(TextBuffer& out, double value, int decimals, char decimal) {
   // pattern's number of decimals.
   const int places = std::min(decimals, kDigitCount - x);
   const auto placesUnit = static_cast<std::uint64_t>(kPow10[places]);
-  const std::uint64_t whole = expansion::DivPow10(kept, places);
+  const std::uint64_t whole = kept / placesUnit;
   const std::uint64_t fraction = (kept - whole * placesUnit) * static_cast<std::uint64_t>(kPow10[decimals - places]);
   if (kept != 0 && value < 0) out.Put('-');
   int count = std::max(x, 1);

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include "core/errors.h"
-#include "core/number_digits.h"
 
 namespace vega {
 namespace {
@@ -58,29 +57,6 @@ const FormatRow kFormatRows[] = {
     {"sixDigitsAndAHalf", 123456.5f, "123456.5", "123456.5000000000000000", "123457"},
     {"negativeExponent", -1.5e-7, "-1.5E-7", "-0.0000001500000000", "0"},
 };
-
-// Division by a power of ten as a multiplication: every power, the
-// dividends around its multiples and at the top of the range, and random ones.
-TEST(NumberText, DivisionByPowersOfTenIsExact) {
-  std::mt19937_64 random(61);
-  constexpr std::uint64_t kTop = (std::uint64_t{1} << 61) - 1;
-  for (int i = 0; i <= 18; ++i) {
-    SCOPED_TRACE(i);
-    const auto power = static_cast<std::uint64_t>(expansion::kPow10[i]);
-    std::vector<std::uint64_t> dividends = {0, 1, power - 1, power, power + 1, kTop, kTop - 1, kTop / power * power,
-                                            kTop / power * power - 1};
-    for (int j = 0; j < 20000; ++j) {
-      const std::uint64_t n = random() & kTop;
-      dividends.push_back(n);
-      dividends.push_back(n / power * power);
-      dividends.push_back(n / power * power - 1);
-    }
-    for (const std::uint64_t n : dividends) {
-      if (n > kTop) continue;
-      ASSERT_EQ(expansion::DivPow10(n, i), n / power) << n;
-    }
-  }
-}
 
 TEST(NumberText, FormatsEachPattern) {
   for (const FormatRow& row : kFormatRows) {
