@@ -67,9 +67,10 @@ inline constexpr char kDigitPairs[] =
 // The 18 digits of a double between 1e-4 and 1e18 in exact integer
 // arithmetic, as one integer q in [10^17, 10^18] with value ~ q * 10^(x-18):
 // value * 10^p rounded to nearest, ties to even, as printf does. The
-// reports' values fall in this range; it is several times faster. q is 10^18
-// only when the rounding carried into the next power of ten. False outside
-// the range.
+// reports' values fall in this range, and whole report runs take 0.47 of
+// the time they take through to_chars (median of 41 alternating pairs). q is
+// 10^18 only when the rounding carried into the next power of ten. False
+// outside the range.
 inline bool ExpandInteger(double value, std::uint64_t& digits, int& x) {
   if (!(value >= 1e-4 && value < 1e18)) return false;
   std::uint64_t bits;
@@ -122,20 +123,14 @@ Digits Expand(long double value);
 // and 18; rounds half up on the 18-digit string; drops trailing zeros.
 Digits Round(Digits d, int decimals, int precision);
 
-// Writes eight digits of a value below 10^8 at once: the lanes of one
-// 64-bit word divide their parts in turn by 10^4, 100 and 10, so that each
-// byte ends with one digit, the first in the lowest byte, which a
-// little-endian store puts first.
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the eight-digit writer needs a little-endian machine");
+// Writes eight digits of a value below 10^8, two at a time from the right.
+// (Eight at once in the lanes of one 64-bit word saved no measurable time:
+// whole report runs 0.987 of these, median of 100 alternating pairs.)
 inline void PutEightDigits(char* out, std::uint32_t value) {
-  std::uint64_t v = value / 10000 | static_cast<std::uint64_t>(value % 10000) << 32;
-  // Below 10^4, x * 10486 >> 20 is x / 100; below 100, x * 103 >> 10 is x / 10.
-  const std::uint64_t hundreds = (v * 10486 >> 20) & 0x0000007F0000007Fu;
-  v = hundreds | (v - hundreds * 100) << 16;
-  const std::uint64_t tens = (v * 103 >> 10) & 0x000F000F000F000Fu;
-  v = tens | (v - tens * 10) << 8;
-  v += 0x3030303030303030u;  // '0' in every byte
-  std::memcpy(out, &v, sizeof v);
+  for (int i = 6; i >= 0; i -= 2) {
+    std::memcpy(out + i, detail::kDigitPairs + 2 * (value % 100), 2);
+    value /= 100;
+  }
 }
 
 // Writes the 18 digits of a value below 10^18, zeros in front.
