@@ -144,8 +144,7 @@ inline void PutEighteenDigits(char* out, std::uint64_t value) {
 }
 
 // Writes a value below 10^18 in as many digits as it has, `count` (at least
-// one; zero is "0").
-// Two at a time from the right.
+// one; zero is "0"), two at a time from the right.
 inline void PutDigits(char* out, std::uint64_t value, int count) {
   char* end = out + count;
   while (value >= 100) {
@@ -159,7 +158,6 @@ inline void PutDigits(char* out, std::uint64_t value, int count) {
     end[-1] = static_cast<char>('0' + value);
   }
 }
-
 
 }  // namespace vega::expansion
 
