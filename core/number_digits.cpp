@@ -1,7 +1,6 @@
 #include "core/number_digits.h"
 
 #include <algorithm>
-#include <array>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
