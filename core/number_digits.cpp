@@ -16,13 +16,10 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Writes nine digits of a value below 10^9, two at a time.
+// Writes nine digits of a value below 10^9.
 void PutNineDigits(char* out, std::uint32_t value) {
-  for (int i = 7; i > 0; i -= 2) {
-    std::memcpy(out + i, detail::kDigitPairs + 2 * (value % 100), 2);
-    value /= 100;
-  }
-  out[0] = static_cast<char>('0' + value);
+  out[0] = static_cast<char>('0' + value / 100000000);
+  PutEightDigits(out + 1, value % 100000000);
 }
 
 bool FastExpand(double value, Digits& d) {

@@ -94,9 +94,8 @@ inline bool ExpandInteger(double value, std::uint64_t& digits, int& x) {
     } else {
       // One bit more than q: the first bit of the rest, the half. Above half
       // when any later bit is set, that is when scaled has fewer trailing
-      // zeros than the bits below the half.
-      // Summed rather than branched on: the half bit of a report's values is
-      // a coin toss that a branch would mispredict every other time.
+      // zeros than the bits below the half. Summed rather than branched on:
+      // the half bit of a report's values is a coin toss.
       const u128 twice = scaled >> (shift - 1);
       q = twice >> 1;
       const bool half = (twice & 1) != 0;
@@ -114,7 +113,6 @@ inline bool ExpandInteger(double value, std::uint64_t& digits, int& x) {
     }
   }
 }
-
 
 // The 18 digits of the value, correctly rounded.
 Digits Expand(long double value);

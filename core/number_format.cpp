@@ -104,12 +104,30 @@ void General(TextBuffer& out, const Digits& d, char decimal) {
   out.Put(digits, static_cast<int>(end - digits));
 }
 
+// The fixed pattern without decimals of a double below 2^31 in magnitude:
+// its value rounded half up. The 18-digit expansion moves a double by less
+// than a twentieth of its last bit, while a half lies on that bit's grid, so
+// it never carries a value across a half. The report's squared deviations of
+// t and its counts are made of these.
+bool SmallFixed0(TextBuffer& out, double value) {
+  const double magnitude = std::fabs(value);
+  if (!(magnitude < 2147483648.0)) return false;
+  const auto whole = static_cast<std::uint32_t>(magnitude);
+  const std::uint32_t rounded = whole + (magnitude - whole >= 0.5 ? 1 : 0);  // the difference is exact
+  if (rounded != 0 && value < 0) out.Put('-');
+  char* text = out.Reserve(10);
+  out.Unreserve(static_cast<int>(text + 10 - std::to_chars(text, text + 10, rounded).ptr));
+  return true;
+}
+
 // The fixed pattern (0 to 16 decimals) of a double that ExpandInteger takes,
 // from its 18 digits as one integer: the same half-up rule at the kept
 // length as Round, judged on the digit after it, then the integer part and
 // the decimals as two integers written straight into the text. The report's
-// columns are made of these.
+// columns are made of these; without decimals, small values take the
+// shorter way.
 bool FastFixed(TextBuffer& out, double value, int decimals, char decimal) {
+  if (decimals == 0 && SmallFixed0(out, value)) return true;
   std::uint64_t digits;
   int x;
   if (!ExpandInteger(std::fabs(value), digits, x)) return false;
@@ -149,22 +167,6 @@ bool FastFixed(TextBuffer& out, double value, int decimals, char decimal) {
     PutEightDigits(text, static_cast<std::uint32_t>(sixteen / 100000000));
     PutEightDigits(text + 8, static_cast<std::uint32_t>(sixteen % 100000000));
   }
-  return true;
-}
-
-// The fixed pattern without decimals of a double below 2^31 in magnitude:
-// its value rounded half up. The 18-digit expansion moves a double by less
-// than a twentieth of its last bit, while a half lies on that bit's grid, so
-// it never carries a value across a half. The report's squared deviations of
-// t and its counts are made of these.
-bool SmallFixed0(TextBuffer& out, double value) {
-  const double magnitude = std::fabs(value);
-  if (!(magnitude < 2147483648.0)) return false;
-  const auto whole = static_cast<std::uint32_t>(magnitude);
-  const std::uint32_t rounded = whole + (magnitude - whole >= 0.5 ? 1 : 0);  // the difference is exact
-  if (rounded != 0 && value < 0) out.Put('-');
-  char* text = out.Reserve(10);
-  out.Unreserve(static_cast<int>(text + 10 - std::to_chars(text, text + 10, rounded).ptr));
   return true;
 }
 
@@ -274,7 +276,7 @@ size_t FormatFixed0(long double value, char decimal, char* text) {
 
 size_t FormatFixedPrefix(double value, int decimals, size_t width, char decimal, char* text) {
   TextBuffer out(text);
-  if (!(decimals == 0 ? SmallFixed0(out, value) : false) && !FastFixed(out, value, decimals, decimal)) return 0;
+  if (!FastFixed(out, value, decimals, decimal)) return 0;
   const size_t whole = out.Size() - (decimals > 0 ? static_cast<size_t>(decimals) + 1 : 0);
   if (whole > width) return 0;
   return std::min(out.Size(), width);

@@ -39,8 +39,9 @@ size_t FormatFixed0(long double value, char decimal, char* text);
 // The first `width` characters of the fixed pattern with `decimals` decimals
 // (16 or 0) of a double, written into a buffer of kNumberTextCapacity bytes:
 // the length, or 0 when the sign and integer digits need more than `width`
-// or the value lies outside 10^-4 to 10^18, where the caller takes the
-// general way. The report's columns are nearly all made this way.
+// or the value lies outside 10^-4 to 10^18 (without decimals, outside
+// 2^31 and that range), where the caller takes the general way. The
+// report's columns are nearly all made this way.
 size_t FormatFixedPrefix(double value, int decimals, size_t width, char decimal, char* text);
 
 // Scientific notation in at most `width` characters, written as the general

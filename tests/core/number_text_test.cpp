@@ -192,7 +192,8 @@ TEST(NumberText, FixedPatternsAgreeWithExactPrintfOverManyValues) {
   }
   // Halves at the kept length round up; nines carry into a new digit.
   for (double edge : {0.5, 2.5, -0.5, 0.49999999999999994, 9.99999999999999999e16, 0.99999999999999999,
-                      0.00009999999999999999, 1.00000000000000005e-4, 999999999999999999.0 / 1e18, 0.00005}) {
+                      0.00009999999999999999, 1.00000000000000005e-4, 999999999999999999.0 / 1e18, 0.00005, 1.5,
+                      -7.5, 123456.5, 2147483647.5, -2147483647.5, 2147483648.5}) {
     SCOPED_TRACE(testing::Message() << std::hexfloat << edge);
     EXPECT_EQ(FormatFixed16(edge, '.'), ReferenceFixed(edge, 16));
     EXPECT_EQ(FormatFixed0(edge, '.'), ReferenceFixed(edge, 0));
