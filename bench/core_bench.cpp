@@ -20,7 +20,7 @@ void BM_CalculateLargestTable(benchmark::State& state) {
   for (auto _ : state) {
     NullSink sink;
     list.clear();
-    vega::Calculate(w.table, w.parameters, '.', sink, &list, 1);
+    vega::Calculate(w.table, w.parameters, '.', sink, &list);
     benchmark::DoNotOptimize(sink.bytes);
   }
 }

@@ -1,6 +1,5 @@
 #include <clocale>
 #include <csignal>
-#include <cstdlib>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -19,6 +18,5 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "");
   const char separator = vega::LocaleSeparatorsOf(*std::localeconv()).decimal;
   std::setlocale(LC_NUMERIC, "C");
-  return cli::Run(std::vector<std::string>(argv + 1, argv + argc), separator,
-                  cli::CalculationThreads(std::getenv("VEGA_THREADS")), STDOUT_FILENO, STDERR_FILENO);
+  return cli::Run(std::vector<std::string>(argv + 1, argv + argc), separator, STDOUT_FILENO, STDERR_FILENO);
 }

@@ -2,31 +2,44 @@
 
 #include "core/cp1251.h"
 #include "core/input_excerpt.h"
+#include "core/limits.h"
 #include "core/number_text.h"
 
 namespace cli {
 
-const char* const kUsage =
-    "Usage: vega-report [--lead L] [--rows N] [--decimal C] [--encoding utf-8|cp1251]\n"
-    "                   [--forecast-list | --json] FILE.tdt|FILE.csv\n"
-    "\n"
-    "Fits a linear trend to every series of a table file (a CSV file when its\n"
-    "name ends with .csv), tests the residuals by their turning points and\n"
-    "forecasts L periods ahead, printing the report.\n"
-    "\n"
-    "  --lead L           lead period, 1 to 50 (default 2)\n"
-    "  --rows N           number of observations N, 1 to 600 (default: the file's)\n"
-    "  --decimal C        decimal separator (default: the locale's)\n"
-    "  --encoding E       report text as utf-8 (default) or cp1251 bytes\n"
-    "  --forecast-list    print the trend values instead of the report\n"
-    "  --json             print the results as one JSON document\n"
-    "  --help             print this text\n";
+const std::string& Usage() {
+  static const std::string usage =
+      "Usage: vega-report [--lead L] [--rows N] [--decimal C] [--encoding utf-8|cp1251]\n"
+      "                   [--forecast-list | --json] FILE.tdt|FILE.csv\n"
+      "\n"
+      "Fits a linear trend to every series of a table file (a CSV file when its\n"
+      "name ends with .csv), tests the residuals by their turning points and\n"
+      "forecasts L periods ahead, printing the report.\n"
+      "\n"
+      "  --lead L           lead period, " + std::to_string(vega::kMinLeadPeriod) + " to " +
+      std::to_string(vega::kMaxLeadPeriod) + " (default " + std::to_string(vega::kDefaultLeadPeriod) + ")\n" +
+      "  --rows N           number of observations N, " + std::to_string(vega::kMinDataRows) + " to " +
+      std::to_string(vega::kMaxDataRows) + " (default: the file's)\n" +
+      "  --decimal C        decimal separator (default: the locale's)\n"
+      "  --encoding E       report text as utf-8 (default) or cp1251 bytes\n"
+      "  --forecast-list    print the trend values instead of the report\n"
+      "  --json             print the results as one JSON document\n"
+      "  --help             print this text\n";
+  return usage;
+}
 
 namespace {
 
-int IntegerValue(const std::string& name, const std::string& value) {
+// An integer read as the parameters dialog reads its fields; unlike the
+// dialog, a value outside the field's limits is refused rather than clamped,
+// so that a script learns that it asked for something else.
+int IntegerValue(const std::string& name, const std::string& value, int min, int max) {
   std::int32_t number = 0;
   if (!vega::TryParseInteger(value, number)) throw UsageError(name + ": not an integer: '" + vega::ExcerptUtf8(value) + "'");
+  if (number < min || number > max) {
+    throw UsageError(name + ": not within " + std::to_string(min) + " to " + std::to_string(max) + ": '" +
+                     vega::ExcerptUtf8(value) + "'");
+  }
   return number;
 }
 
@@ -80,10 +93,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
     };
     if (name == "--lead") {
       once(options.lead.has_value());
-      options.lead = IntegerValue(name, value());
+      options.lead = IntegerValue(name, value(), vega::kMinLeadPeriod, vega::kMaxLeadPeriod);
     } else if (name == "--rows") {
       once(options.rows.has_value());
-      options.rows = IntegerValue(name, value());
+      options.rows = IntegerValue(name, value(), vega::kMinDataRows, vega::kMaxDataRows);
     } else if (name == "--decimal") {
       once(options.decimal.has_value());
       options.decimal = DecimalValue(value());
@@ -108,12 +121,6 @@ Options ParseOptions(const std::vector<std::string>& args) {
   }
   if (!seenFile) throw UsageError("no table file given");
   return options;
-}
-
-int CalculationThreads(const char* value) {
-  std::int32_t count = 0;
-  if (value != nullptr && vega::TryParseInteger(value, count) && count > 0) return count;
-  return 1;
 }
 
 }  // namespace cli

@@ -30,14 +30,8 @@ class UsageError : public std::runtime_error {
 // Reads the arguments after the program name. "--help" anywhere wins.
 Options ParseOptions(const std::vector<std::string>& args);
 
-// The threads to calculate on, from the environment variable VEGA_THREADS
-// (`value`, null when it is not set): a positive integer is the count, and
-// anything else leaves one: by default a thread per CPU did not pay on the
-// largest table, whole runs against one thread giving median ratios from
-// 0.89 to 1.10 in four sets of 15 to 41 alternating pairs.
-int CalculationThreads(const char* value);
-
-extern const char* const kUsage;
+// The usage text, the limits written from the ones the table keeps.
+const std::string& Usage();
 
 }  // namespace cli
 

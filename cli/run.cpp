@@ -121,17 +121,17 @@ vega::DataTable ReadTable(const std::string& path, char decimal) {
 
 // The steps up to the end of the output; `message` gets standard error's
 // text.
-int RunSteps(const std::vector<std::string>& args, char localeSeparator, int threads, OutputStream& output,
+int RunSteps(const std::vector<std::string>& args, char localeSeparator, OutputStream& output,
              std::string& message) {
   Options options;
   try {
     options = ParseOptions(args);
   } catch (const UsageError& error) {
-    message = std::string("vega-report: ") + error.what() + "\n" + kUsage;
+    message = std::string("vega-report: ") + error.what() + "\n" + Usage();
     return kUsageOrFileError;
   }
   if (options.help) {
-    output.Put(kUsage);
+    output.Put(Usage());
     return kSuccess;
   }
 
@@ -150,7 +150,7 @@ int RunSteps(const std::vector<std::string>& args, char localeSeparator, int thr
   parameters.SetLeadPeriod(options.lead.value_or(vega::kDefaultLeadPeriod));
   const std::unique_ptr<Writer> writer = NewWriter(options, parameters, output);
   try {
-    vega::Calculate(table, parameters, decimal, *writer, writer->ForecastList(), threads);
+    vega::Calculate(table, parameters, decimal, *writer, writer->ForecastList());
   } catch (const vega::CalculationError& error) {
     writer->Finish(vega::report::kInputErrorMessage, error.Cell());
     message += std::string(vega::report::kInputErrorMessage) + "\n";
@@ -163,12 +163,12 @@ int RunSteps(const std::vector<std::string>& args, char localeSeparator, int thr
 
 }  // namespace
 
-int Run(const std::vector<std::string>& args, char localeSeparator, int threads, int out, int err) {
+int Run(const std::vector<std::string>& args, char localeSeparator, int out, int err) {
   OutputStream output(out);
   std::string message;
   int status = kUsageOrFileError;
   try {
-    status = RunSteps(args, localeSeparator, threads, output, message);
+    status = RunSteps(args, localeSeparator, output, message);
   } catch (const std::bad_alloc&) {
     message = kOutOfMemory;
   } catch (const std::exception& error) {

@@ -25,7 +25,7 @@ struct SeriesResult {
 
 // Receives the report entries (Windows-1251) one by one in report order, and
 // a notice when a series is complete. An entry's text lives only for the
-// call. Every call comes from the thread that runs Calculate.
+// call.
 class CalculationSink {
  public:
   virtual ~CalculationSink() = default;
@@ -38,15 +38,13 @@ class CalculationSink {
 // series' trend values appended to the list, unless the list is null (no one
 // reads them, and they are a tenth of the work). Only reads the table and the
 // parameters; numbers are read and written with the decimal separator given.
-// Series are calculated on `threads` threads (at least one, never more than
-// the series), each into a buffer of its own, and reach the sink and the list
-// in series order, exactly as one thread would give them. Throws CalculationError at the first failing
-// series, after that series' entries up to its failing step; nothing of a
-// later series is passed on, and everything passed on before stays. The
+// Series are calculated in order, each entry handed on as soon as it is made.
+// Throws CalculationError at the first failing series, after that series'
+// entries up to its failing step; everything passed on before stays. The
 // error names the series' first cell that is not a number when that is what
 // failed. Column 0 is never read: the time of data row i is i.
 void Calculate(const DataTable& table, const TableParameters& parameters, char decimal, CalculationSink& sink,
-               std::vector<std::string>* forecastList, int threads);
+               std::vector<std::string>* forecastList);
 
 }  // namespace vega
 

@@ -1,5 +1,7 @@
 #include "core/forecast.h"
 
+#include <algorithm>
+
 #include "core/checked_math.h"
 #include "core/number_text.h"
 
@@ -21,8 +23,6 @@ float TrendValue(const TrendFit& fit, long long position) {
   return ToSingle(Add(Mul(static_cast<long double>(position), fit.a1), fit.a0));
 }
 
-}  // namespace
-
 ForecastRow ForecastAt(const TrendFit& fit, int dataRows, int k) {
   ForecastRow row;
   row.k = k;
@@ -34,13 +34,20 @@ ForecastRow ForecastAt(const TrendFit& fit, int dataRows, int k) {
   return row;
 }
 
+}  // namespace
+
 float StudentCoefficient(const TrendFit& fit, int dataRows) {
   return ToSingle(fp::Sqrt(IntervalFactor(fit, dataRows, dataRows + 1)));
 }
 
-std::vector<ForecastRow> ForecastSeries(const TrendFit& fit, int dataRows, int leadPeriod) {
+std::vector<ForecastRow> ForecastSeries(const TrendFit& fit, int dataRows, int leadPeriod,
+                                        const std::function<void(const ForecastRow&)>& onRow) {
   std::vector<ForecastRow> rows;
-  for (int k = 1; k <= leadPeriod; ++k) rows.push_back(ForecastAt(fit, dataRows, k));
+  rows.reserve(static_cast<size_t>(std::max(leadPeriod, 0)));
+  for (int k = 1; k <= leadPeriod; ++k) {
+    rows.push_back(ForecastAt(fit, dataRows, k));
+    if (onRow) onRow(rows.back());
+  }
   return rows;
 }
 

@@ -1,6 +1,7 @@
 #ifndef CORE_FORECAST_H
 #define CORE_FORECAST_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,13 +25,13 @@ struct SeriesForecast {
   std::vector<ForecastRow> rows;
 };
 
-// The forecast of lead step k (1 to L) after N data rows.
-ForecastRow ForecastAt(const TrendFit& fit, int dataRows, int k);
 // The square-root factor of the prediction interval at N + 1: the report's
 // "Student coefficient".
 float StudentCoefficient(const TrendFit& fit, int dataRows);
-// All L rows.
-std::vector<ForecastRow> ForecastSeries(const TrendFit& fit, int dataRows, int leadPeriod);
+// The forecast of lead steps 1 to L after N data rows; each row is handed to
+// `onRow`, when given, as soon as it is made.
+std::vector<ForecastRow> ForecastSeries(const TrendFit& fit, int dataRows, int leadPeriod,
+                                        const std::function<void(const ForecastRow&)>& onRow = {});
 
 // Appends the trend values at the positions 1 to N + L as general-format texts.
 void AppendForecastList(std::vector<std::string>& list, const TrendFit& fit, int dataRows, int leadPeriod,

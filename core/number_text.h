@@ -11,8 +11,8 @@ namespace vega {
 // Conversions between numbers and texts. Texts are Windows-1251 bytes. The
 // decimal separator is an argument of every conversion that writes or reads
 // one: the program decides it once (the locale at start-up, an option of the
-// command-line tool) and passes it on, so that conversions on several threads
-// never share state.
+// command-line tool) and passes it on, so that no conversion depends on
+// global state.
 
 // Whether a code point may serve as the decimal separator: a character the
 // code page holds that cannot be mistaken for part of a number.

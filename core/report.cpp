@@ -97,12 +97,6 @@ std::string ResidualHeaderEntry() {
   return "   t\tY(t)\t          (t-tcp)^2\t(t-tcp)(Yt-Ycp)\tYp(t)\t\tE(t)\t\tE(t)^2\t\t(Yt-Ycp)\n";
 }
 
-std::string ResidualRowEntry(const ResidualRow& row, char decimal) {
-  std::string entry;
-  AppendResidualRowEntry(entry, row, decimal);
-  return entry;
-}
-
 void AppendResidualRowEntry(std::string& entry, const ResidualRow& row, char decimal) {
   RowText text;
   text.Put("   ");
@@ -132,12 +126,6 @@ std::string TurningPointEntry(const TurningPointResult& result) {
 
 std::string ForecastHeaderEntry() {
   static const std::string entry = Utf8ToCp1251("\n\tt\tk\tYp(t)\t\tНижняя граница\tВерхняя граница\n");
-  return entry;
-}
-
-std::string ForecastRowEntry(const ForecastRow& row, char decimal) {
-  std::string entry;
-  AppendForecastRowEntry(entry, row, decimal);
   return entry;
 }
 

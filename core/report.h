@@ -29,13 +29,11 @@ void AppendHeadingEntry(std::string& entry, const std::string& title);
 std::string MeansEntry(const char* label, float value, char decimal);  // "   Tcp= 3" and the like
 std::string FormulaEntry(const TrendFit& fit, char decimal);
 std::string ResidualHeaderEntry();
-std::string ResidualRowEntry(const ResidualRow& row, char decimal);
 // The per-row entries appended to a caller's buffer: the calculation makes
 // tens of thousands of them and keeps no string of its own for each.
 void AppendResidualRowEntry(std::string& entry, const ResidualRow& row, char decimal);
 std::string TurningPointEntry(const TurningPointResult& result);
 std::string ForecastHeaderEntry();
-std::string ForecastRowEntry(const ForecastRow& row, char decimal);
 void AppendForecastRowEntry(std::string& entry, const ForecastRow& row, char decimal);
 std::string ClosingEntry(float studentCoefficient, char decimal);
 

@@ -15,8 +15,7 @@ namespace {
 // labels (years, quarters, anything) and is never read.
 long double TimeOf(size_t i) { return static_cast<long double>(i + 1); }
 
-}  // namespace
-
+// Means, sums and coefficients.
 TrendFit FitCoefficients(const DataTable& table, int seriesColumn, char decimal) {
   TrendFit fit;
   fit.n = table.RowCount() - 1;
@@ -55,6 +54,8 @@ TrendFit FitCoefficients(const DataTable& table, int seriesColumn, char decimal)
   return fit;
 }
 
+// The residual row of data row j (1 to n), in order; also accumulates SumE2
+// and stores the residual.
 ResidualRow FitResidualRow(TrendFit& fit, int j) {
   const auto i = static_cast<size_t>(j - 1);
   const long double yj = fit.y[i];
@@ -79,9 +80,15 @@ void FitStandardError(TrendFit& fit, int dataRows) {
   fit.s = ToDouble(fp::Sqrt(variance));
 }
 
-TrendFit FitTrend(const DataTable& table, int seriesColumn, int dataRows, char decimal) {
+}  // namespace
+
+TrendFit FitTrend(const DataTable& table, int seriesColumn, int dataRows, char decimal, FitSteps* steps) {
   TrendFit fit = FitCoefficients(table, seriesColumn, decimal);
-  for (int j = 1; j <= fit.n; ++j) FitResidualRow(fit, j);
+  if (steps != nullptr) steps->Coefficients(fit);
+  for (int j = 1; j <= fit.n; ++j) {
+    const ResidualRow row = FitResidualRow(fit, j);
+    if (steps != nullptr) steps->Residual(row);
+  }
   FitStandardError(fit, dataRows);
   return fit;
 }

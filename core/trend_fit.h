@@ -40,20 +40,20 @@ struct TrendFit {
   std::vector<long double> y;
 };
 
-// The fit runs in steps, so that the report can show each row as soon as it
-// is made. A series cell that is not a number throws CalculationError naming
-// the first such cell; a floating-point failure throws vega::Error.
+// Watches the fit as it is made, so that a report can show each step as
+// soon as it is known: the coefficients, then each residual row in order.
+class FitSteps {
+ public:
+  virtual ~FitSteps() = default;
+  virtual void Coefficients(const TrendFit& fit) = 0;
+  virtual void Residual(const ResidualRow& row) = 0;
+};
 
-// Means, sums and coefficients.
-TrendFit FitCoefficients(const DataTable& table, int seriesColumn, char decimal);
-// The residual row of data row j (1 to n), in order; also accumulates SumE2
-// and stores the residual.
-ResidualRow FitResidualRow(TrendFit& fit, int j);
-// The standard error, from the parameters' row count N (not n).
-void FitStandardError(TrendFit& fit, int dataRows);
-
-// All steps at once.
-TrendFit FitTrend(const DataTable& table, int seriesColumn, int dataRows, char decimal);
+// Fits the series of a table column. The standard error uses the
+// parameters' row count N (not n). A series cell that is not a number throws
+// CalculationError naming the first such cell; a floating-point failure
+// throws vega::Error, after the steps already made were shown.
+TrendFit FitTrend(const DataTable& table, int seriesColumn, int dataRows, char decimal, FitSteps* steps = nullptr);
 
 }  // namespace vega
 

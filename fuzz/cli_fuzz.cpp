@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   }
 
   Check(::ftruncate(errFd, 0) == 0 && ::lseek(errFd, 0, SEEK_SET) == 0, "standard error emptied");
-  const int status = cli::Run(args, localeSeparator, 1, outFd, errFd);
+  const int status = cli::Run(args, localeSeparator, outFd, errFd);
   Check(status == cli::kSuccess || status == cli::kCalculationFailed || status == cli::kUsageOrFileError,
         "the exit status is 0, 1 or 2");
   Check(status == cli::kSuccess || ::lseek(errFd, 0, SEEK_END) > 0, "a failure comes with a message on standard error");

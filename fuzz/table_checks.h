@@ -59,7 +59,7 @@ inline void CheckCalculation(const vega::DataTable& table, int rows, int lead, c
   CountingSink sink;
   std::vector<std::string> forecastList;
   try {
-    vega::Calculate(table, parameters, decimal, sink, &forecastList, 1);
+    vega::Calculate(table, parameters, decimal, sink, &forecastList);
   } catch (const vega::CalculationError&) {
   }
   Check(forecastList.size() == sink.completed * static_cast<size_t>(rows + lead),

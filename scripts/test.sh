@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up, builds, and runs every test; then every test once more
-# under AddressSanitizer and UBSan, the windows' included, the core and
-# command-line tests once more under ThreadSanitizer (series are calculated
-# on several threads), and two short runs of every fuzz target, the second on
-# inputs up to 1 MiB, so that a reader's regression shows at once.
+# under AddressSanitizer and UBSan, the windows' included, and two short runs
+# of every fuzz target, the second on inputs up to 1 MiB, so that a reader's
+# regression shows at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,11 +23,6 @@ cmake --build build-asan
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 &&
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 ctest --output-on-failure -j2 -LE '^ui$' &&
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:max_free_fill_size=4096 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 -L '^ui$')
-
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEGA_SANITIZE_THREAD=ON -DVEGA_BUILD_UI=OFF \
-  -DVEGA_BUILD_BENCH=OFF -DVEGA_WERROR=ON
-cmake --build build-tsan
-(cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j2)
 
 bash scripts/fuzz.sh 20 2
 # Once more on inputs up to 1 MiB, where fields and pastes reach the cell limit.

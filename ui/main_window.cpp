@@ -652,9 +652,8 @@ void TForm1::RaschExecute() {
     const WaitCursor wait;
     ReportText report(workspace_.table.ColCount() - 1, workspace_.lastForecasts);
     try {
-      // One thread: more did not make a calculation faster.
       vega::Calculate(workspace_.table, workspace_.parameters, workspace_.separators.decimal, report,
-                      &workspace_.forecastList, 1);
+                      &workspace_.forecastList);
     } catch (const vega::CalculationError& error) {
       calculated = false;
       failedCell = error.Cell();

@@ -120,20 +120,38 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(result.stdout.count(b"\n"), 1)
         return json.loads(result.stdout)
 
-    def test_counts_read_as_count_lines_then_clamped(self):
+    def test_counts_read_as_count_lines_within_their_limits(self):
         cases = [
-            (["--lead", " 3"], 5, 3), (["--lead=$3"], 5, 3), (["--lead", "0"], 5, 1), (["--lead", "x33"], 5, 50),
-            (["--rows", "700"], 600, 2), (["--rows", "4", "--lead", "1"], 4, 1), ([], 5, 2),
+            (["--lead", " 3"], 5, 3), (["--lead=$3"], 5, 3), (["--lead", "50"], 5, 50), (["--lead", "x32"], 5, 50),
+            (["--rows", "600"], 600, 2), (["--rows", "4", "--lead", "1"], 4, 1), ([], 5, 2),
         ]
         for args, rows, lead in cases:
             with self.subTest(args=args):
                 document = self.json_of(args)
                 self.assertEqual((document["rows"], document["lead"]), (rows, lead))
         # N = 1 is accepted, and the standard error then divides by zero.
-        one = run(["--rows=-1", "--json", self.worked])
+        one = run(["--rows=1", "--json", self.worked])
         self.assertEqual((one.returncode, json.loads(one.stdout)["rows"]), (1, 1))
         many = self.json_of(["--rows", "9", "--lead", "4"])
         self.assertEqual([row["t"] for row in many["series"][0]["forecast"]], [10, 11, 12, 13])
+
+    def test_counts_outside_their_limits_are_refused(self):
+        # A script that asks for more than the tool does must learn it.
+        cases = [
+            (["--lead", "100"], "--lead: not within 1 to 50: '100'"),
+            (["--lead=0"], "--lead: not within 1 to 50: '0'"),
+            (["--lead", "x33"], "--lead: not within 1 to 50: 'x33'"),
+            (["--rows", "601"], "--rows: not within 1 to 600: '601'"),
+            (["--rows=-1"], "--rows: not within 1 to 600: '-1'"),
+            (["--rows", "0", "--json"], "--rows: not within 1 to 600: '0'"),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                result = run(args + [self.worked])
+                self.assertEqual((result.returncode, result.stdout), (2, b""))
+                lines = result.stderr.decode().split("\n")
+                self.assertEqual(lines[0], "vega-report: " + message)
+                self.assertTrue(lines[1].startswith("Usage: vega-report"))
 
     def test_tables_beyond_the_limits_are_cut(self):
         def records(rows, series):

@@ -5,20 +5,38 @@
 namespace cli {
 namespace {
 
-TEST(Options, ThreadsFollowTheEnvironment) {
+// The limits of the counts are the table's: the usage text says them, and
+// the refusals name them.
+TEST(Options, CountsAreHeldToTheTablesLimits) {
   struct Case {
-    const char* value;  // nullptr: not set
-    int threads;
+    std::vector<std::string> args;
+    const char* error;  // nullptr: accepted
   };
   const Case cases[] = {
-      {"4", 4}, {"2", 2}, {"16", 16},
-      // Anything but a positive integer leaves one thread.
-      {"0", 1}, {"-2", 1}, {"x", 1}, {"2.5", 1}, {"", 1}, {nullptr, 1},
+      {{"--lead", "1", "t.tdt"}, nullptr},
+      {{"--lead", "50", "t.tdt"}, nullptr},
+      {{"--rows=600", "t.tdt"}, nullptr},
+      {{"--lead", "51", "t.tdt"}, "--lead: not within 1 to 50: '51'"},
+      {{"--lead=0", "t.tdt"}, "--lead: not within 1 to 50: '0'"},
+      {{"--rows", "601", "t.tdt"}, "--rows: not within 1 to 600: '601'"},
+      {{"--rows", "$259", "t.tdt"}, "--rows: not within 1 to 600: '$259'"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.value != nullptr ? c.value : "unset");
-    EXPECT_EQ(CalculationThreads(c.value), c.threads);
+    SCOPED_TRACE(c.args.front() + " " + c.args[1]);
+    if (c.error == nullptr) {
+      EXPECT_NO_THROW(ParseOptions(c.args));
+    } else {
+      try {
+        ParseOptions(c.args);
+        ADD_FAILURE() << "accepted";
+      } catch (const UsageError& error) {
+        EXPECT_STREQ(error.what(), c.error);
+      }
+    }
   }
+  EXPECT_NE(Usage().find("--lead L           lead period, 1 to 50 (default 2)\n"), std::string::npos);
+  EXPECT_NE(Usage().find("--rows N           number of observations N, 1 to 600 (default: the file's)\n"),
+            std::string::npos);
 }
 
 }  // namespace

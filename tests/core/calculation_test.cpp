@@ -46,22 +46,10 @@ struct Fixture {
   }
 
   // Runs the calculation; false when it failed, `failedCell` then naming
-  // the cell the error names. It runs on one thread, then again on more
-  // threads than there are series, which must pass on the very same.
+  // the cell the error names.
   bool Run() {
-    const bool calculated = RunOn(1, sink, list);
-    Collect threadedSink;
-    Texts threadedList;
-    EXPECT_EQ(RunOn(8, threadedSink, threadedList), calculated);
-    EXPECT_EQ(threadedSink.entries, sink.entries);
-    EXPECT_EQ(threadedSink.completed, sink.completed);
-    EXPECT_EQ(threadedList, list);
-    return calculated;
-  }
-
-  bool RunOn(int threads, Collect& into, Texts& intoList) {
     try {
-      Calculate(table, parameters, decimal, into, listed ? &intoList : nullptr, threads);
+      Calculate(table, parameters, decimal, sink, listed ? &list : nullptr);
       return true;
     } catch (const CalculationError& error) {
       failedCell = error.Cell();
@@ -86,6 +74,18 @@ CellKey KeyOf(const std::optional<FailedCell>& cell) {
 }
 
 const std::string kRule(204, '-');
+
+// A row's entry as the calculation appends it to its buffer.
+std::string EntryOf(const ResidualRow& row, char decimal) {
+  std::string entry;
+  report::AppendResidualRowEntry(entry, row, decimal);
+  return entry;
+}
+std::string EntryOf(const ForecastRow& row, char decimal) {
+  std::string entry;
+  report::AppendForecastRowEntry(entry, row, decimal);
+  return entry;
+}
 
 bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
@@ -199,7 +199,7 @@ TEST(Calculation, ATableWithoutSeriesGivesTheTitleAlone) {
   TableParameters parameters;
   Collect sink;
   Texts list;
-  Calculate(table, parameters, '.', sink, &list, 4);
+  Calculate(table, parameters, '.', sink, &list);
   EXPECT_EQ(sink.entries, WithTitle({}));
   EXPECT_TRUE(list.empty());
 }
@@ -236,9 +236,9 @@ TEST(Calculation, ColumnZeroHoldsLabels) {
 }
 
 TEST(Calculation, ManySeriesGiveWhatEachGivesAlone) {
-  // Series of different values; the ninth and the eleventh fail. Whatever
-  // the threads, the sink sees the series in order up to the first failing
-  // one and its entries up to its failing step, and nothing after.
+  // Series of different values; the ninth and the eleventh fail. The sink
+  // sees the series in order up to the first failing one and its entries up
+  // to its failing step, and nothing after.
   std::vector<Texts> series;
   for (int s = 1; s <= 12; ++s) {
     Texts values;
@@ -316,7 +316,7 @@ TEST(Calculation, ReportColumnsAreCut) {
   row.position = 1;
   row.ty = 123456.5f;
   row.e = -12.5f;
-  EXPECT_EQ(report::ResidualRowEntry(row, '.'),
+  EXPECT_EQ(EntryOf(row, '.'),
             "   1\t0.000000000    0\t\t123456.500000    0.00000000000    -12.500000000      0.0000000000000      "
             "0.0000000000000");
 }
@@ -418,7 +418,7 @@ TEST(Calculation, LargeValuesKeepTheirMagnitudeInEveryColumn) {
   row.e = -1.5e20f;
   row.e2 = 5.98207285374780e28f;
   row.dy = -406352035840.f;
-  EXPECT_EQ(report::ResidualRowEntry(row, '.'),
+  EXPECT_EQ(EntryOf(row, '.'),
             "   7\t3.657163E12    2.25E9\t\t-6.5016237E12    2.44582768E14    -1.5E20      5.9820728537E28      "
             "-406352035840.0");
   ForecastRow forecast;
@@ -427,7 +427,7 @@ TEST(Calculation, LargeValuesKeepTheirMagnitudeInEveryColumn) {
   forecast.yp = 999999999999000.f;
   forecast.lower = -3657163079612.5f;
   forecast.upper = 12.5f;
-  EXPECT_EQ(report::ForecastRowEntry(forecast, ','), "\t8\t1\t9,99999987E14       -3,6571631E12       12,5000000000");
+  EXPECT_EQ(EntryOf(forecast, ','), "\t8\t1\t9,99999987E14       -3,6571631E12       12,5000000000");
 }
 
 TEST(Report, StudentCoefficientKeepsItsMagnitude) {

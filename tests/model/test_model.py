@@ -512,15 +512,22 @@ class CommandLine(unittest.TestCase):
         code, out, err = self.run_model(b"3 \r\n6\r\n")
         self.assertEqual((code, out, err), (2, b"", "'3 ' is not a valid integer value\n"))
 
-    def test_parameter_clamps(self):
+    def test_counts_outside_their_limits_are_refused(self):
         data = table_bytes(WORKED)
-        for options, rows, lead in [(["--lead", "0"], 5, 1), (["--lead", "99"], 5, 50),
-                                    (["--rows", "0"], 1, 2), (["--rows", "1000"], 600, 2)]:
+        for options, status in [(["--lead", "0"], 2), (["--lead", "51"], 2), (["--rows", "0"], 2),
+                                (["--rows", "601"], 2), (["--lead", "50"], 0), (["--rows", "600"], 0),
+                                (["--lead", "1"], 0)]:
             with self.subTest(options=options):
-                code, out, _ = self.run_model(data, "--json", *options)
-                doc = json.loads(out)
-                self.assertEqual((doc["rows"], doc["lead"]), (rows, lead))
-
+                code, out, err = self.run_model(data, "--json", *options)
+                self.assertEqual(code, status)
+                if status == 2:
+                    self.assertEqual(out, b"")
+                    name, value = options
+                    limits = "1 to 50" if name == "--lead" else "1 to 600"
+                    self.assertEqual(err, "vega-report: %s: not within %s: '%s'\n" % (name, limits, value))
+                else:
+                    self.assertEqual(json.loads(out)["lead" if options[0] == "--lead" else "rows"],
+                                     int(options[1]))
 
 if __name__ == "__main__":
     unittest.main()

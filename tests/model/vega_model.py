@@ -807,6 +807,12 @@ def main(argv=None):
     args = ap.parse_args(argv)
     if len(args.decimal) != 1:
         ap.error("--decimal takes one character")
+    # Counts given on the command line are refused outside their limits,
+    # not clamped; the file's own row count is clamped.
+    for name, value, lo, hi in (("--lead", args.lead, 1, 50), ("--rows", args.rows, 1, 600)):
+        if value is not None and not lo <= value <= hi:
+            sys.stderr.write("vega-report: %s: not within %d to %d: '%d'\n" % (name, lo, hi, value))
+            return 2
 
     def err(text):
         sys.stderr.buffer.write((text + "\n").encode("utf-8"))
@@ -824,7 +830,7 @@ def main(argv=None):
         return 2
 
     N = clamp(args.rows if args.rows is not None else table.row_count - 1, 1, 600)
-    L = clamp(args.lead, 1, 50)
+    L = args.lead
     calc = Calculation(table, N, L, args.decimal)
     ok = calc.run()
 

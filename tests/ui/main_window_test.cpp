@@ -1075,7 +1075,7 @@ void MainWindowTest::pasteGrowsTheTableAndCalculates() {
   fileParameters.SetSeriesCount(3);
   EntryList expected;
   std::vector<std::string> forecastList;
-  vega::Calculate(fileTable, fileParameters, decimal, expected, &forecastList, 1);
+  vega::Calculate(fileTable, fileParameters, decimal, expected, &forecastList);
   QTest::keyClick(Form1->StringGrid1, Qt::Key_Z, Qt::ControlModifier);
   QVERIFY(app_->seam.messages.isEmpty());
   QVERIFY(Form2->isVisible());
