@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "core/cp1251.h"
-#include "core/errors.h"
+#include "core/read_errors.h"
 #include "core/foreign_numbers.h"
 #include "core/limits.h"
 #include "core/number_text.h"
@@ -333,7 +333,7 @@ bool IsCsvFileName(std::string_view path) {
 
 char CsvFieldSeparator(char decimal) { return decimal == ',' ? ';' : ','; }
 
-std::string CsvFileBytes(const CsvRecords& records, char decimal) {
+std::string CsvFileBytes(const TextBlock& records, char decimal) {
   const char separator = CsvFieldSeparator(decimal);
   // The records a reader would take for titles or notes at the table's
   // edges (nothing after their first field) get a quoted empty second field.
@@ -371,8 +371,8 @@ std::string CsvFileBytes(const CsvRecords& records, char decimal) {
   return out;
 }
 
-CsvRecords TableRecords(const DataTable& table) {
-  CsvRecords records(static_cast<size_t>(table.RowCount()));
+TextBlock TableRecords(const DataTable& table) {
+  TextBlock records(static_cast<size_t>(table.RowCount()));
   for (int r = 0; r < table.RowCount(); ++r) {
     auto& record = records[static_cast<size_t>(r)];
     record.reserve(static_cast<size_t>(table.ColCount()));
@@ -498,9 +498,7 @@ int ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal) {
 
 void ReadCsvFileBytes(DataTable& table, std::string_view bytes, const std::string& path, char decimal) {
   const int line = ReadCsvBytes(table, bytes, decimal);
-  if (line != 0) {
-    throw Error("Ошибка в файле " + path + ": незакрытая кавычка в строке " + FormatInteger(line) + ".");
-  }
+  if (line != 0) throw InFile(path, UnclosedQuote(line));
 }
 
 }  // namespace vega

@@ -6,14 +6,13 @@
 #include <vector>
 
 #include "core/data_table.h"
+#include "core/text_block.h"
 
 namespace vega {
 
 // CSV files, as spreadsheets on the users' desktops read and write them. A
 // record is a row of the table: the first is row 0 (the corner, then the
 // series titles), and the first field of each record is column 0.
-
-using CsvRecords = std::vector<std::vector<std::string>>;
 
 // Whether a file name calls for CSV: it ends with ".csv", in any case.
 bool IsCsvFileName(std::string_view path);
@@ -31,10 +30,10 @@ char CsvFieldSeparator(char decimal);
 // header rule), a record with nothing after its first field at the table's
 // top or bottom gets a quoted empty second field (not a title line then),
 // and a record of one empty field is written as "", not as an empty line.
-std::string CsvFileBytes(const CsvRecords& records, char decimal);
+std::string CsvFileBytes(const TextBlock& records, char decimal);
 
 // The table within its shape, row 0 first.
-CsvRecords TableRecords(const DataTable& table);
+TextBlock TableRecords(const DataTable& table);
 
 // Whether the bytes start with a UTF-16 or UTF-32 byte-order mark: a
 // spreadsheet's "Unicode text", read as CSV whatever its name.

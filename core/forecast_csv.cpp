@@ -5,11 +5,11 @@
 
 namespace vega {
 
-std::vector<std::vector<std::string>> ForecastRecords(const std::vector<SeriesForecast>& series,
-                                                      const std::vector<std::string>& forecastList, char decimal) {
+TextBlock ForecastRecords(const std::vector<SeriesForecast>& series,
+                          const std::vector<std::string>& forecastList, char decimal) {
   static const std::vector<std::string> header = {Utf8ToCp1251("Ряд"), "t", "Yp(t)", Utf8ToCp1251("Нижняя граница"),
                                                   Utf8ToCp1251("Верхняя граница")};
-  std::vector<std::vector<std::string>> records = {header};
+  TextBlock records = {header};
   long long line = 0;
   for (const SeriesForecast& one : series) {
     // The lead period is at least 1, so the first row gives N.

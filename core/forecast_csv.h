@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/forecast.h"
+#include "core/text_block.h"
 
 namespace vega {
 
@@ -14,8 +15,8 @@ namespace vega {
 // value of the forecast list; the bounds are empty for the fitted positions
 // 1 ... N. `forecastList` holds the series' N + L trend values one series
 // after another, as the calculation appended them.
-std::vector<std::vector<std::string>> ForecastRecords(const std::vector<SeriesForecast>& series,
-                                                      const std::vector<std::string>& forecastList, char decimal);
+TextBlock ForecastRecords(const std::vector<SeriesForecast>& series, const std::vector<std::string>& forecastList,
+                          char decimal);
 
 }  // namespace vega
 

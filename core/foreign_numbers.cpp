@@ -146,7 +146,7 @@ void DecimalSeparatorRule::Adopt(std::string& text, ForeignNumber kind) const {
   }
 }
 
-void AdoptForeignTexts(std::vector<std::vector<std::string>>& rows, char decimal) {
+void AdoptForeignTexts(TextBlock& rows, char decimal) {
   DecimalSeparatorRule rule(decimal);
   std::vector<std::vector<ForeignNumber>> kinds(rows.size());
   for (size_t r = 0; r < rows.size(); ++r) {

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text_block.h"
+
 namespace vega {
 
 // Texts that come from elsewhere (a pasted block, a CSV file) write numbers
@@ -69,7 +71,7 @@ class DecimalSeparatorRule {
 
 // A pasted block: rows of UTF-8 texts, rows possibly of different lengths,
 // made plain, converted to Windows-1251 and brought to `decimal` as above.
-void AdoptForeignTexts(std::vector<std::vector<std::string>>& rows, char decimal);
+void AdoptForeignTexts(TextBlock& rows, char decimal);
 
 }  // namespace vega
 

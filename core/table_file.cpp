@@ -9,6 +9,7 @@
 #include "core/errors.h"
 #include "core/limits.h"
 #include "core/number_text.h"
+#include "core/read_errors.h"
 
 namespace vega {
 namespace {
@@ -21,18 +22,6 @@ struct FileCloser {
 [[noreturn]] void FailOpen(const std::string& path) { throw Error("Cannot open file " + path); }
 
 }  // namespace
-
-Error TableTooLarge(std::int64_t cols, std::int64_t rows) {
-  return Error("Table too large: " + FormatInteger(cols) + " columns x " + FormatInteger(rows) + " rows (at most " +
-               FormatInteger(kMaxTableCells) + " cells)");
-}
-
-CellTooLong::CellTooLong(int line)
-    : Error("ячейка в строке " + FormatInteger(line) + " длиннее " + FormatInteger(kMaxCellLength) + " знаков.") {}
-
-void RequireCellLength(size_t length, int line) {
-  if (length > static_cast<std::uint64_t>(kMaxCellLength)) throw CellTooLong(line);
-}
 
 std::vector<std::string> WriteTableLines(const DataTable& table) {
   std::vector<std::string> lines;
@@ -144,8 +133,8 @@ void ReadTableFile(DataTable& table, const std::string& path, char decimal) {
     } else {
       ReadTableBytes(table, bytes);
     }
-  } catch (const CellTooLong& error) {
-    throw Error("Ошибка в файле " + path + ": " + error.what());
+  } catch (const CellTooLong& fault) {
+    throw InFile(path, fault);
   }
 }
 

@@ -7,23 +7,9 @@
 #include <vector>
 
 #include "core/data_table.h"
-#include "core/errors.h"
+#include "core/read_errors.h"
 
 namespace vega {
-
-// The refusal of a shape that needs more than kMaxTableCells cells, whatever
-// the file's format.
-Error TableTooLarge(std::int64_t cols, std::int64_t rows);
-
-// A cell of a file longer than kMaxCellLength characters. The readers of
-// bytes know only the line; ReadTableFile puts the file's name before it.
-class CellTooLong : public Error {
- public:
-  explicit CellTooLong(int line);
-};
-
-// Throws CellTooLong for a cell of `length` characters met on `line` (from 1).
-void RequireCellLength(size_t length, int line);
 
 // Table files: Windows-1251 lines, each ending with CR LF; line 1 the column
 // count, line 2 the row count, then every cell column by column.

@@ -8,10 +8,10 @@
 
 namespace vega {
 
-// A block of cell texts as the clipboard carries it between the grid and
-// spreadsheets: rows of cells, rows possibly of different lengths. The grid's
-// cells are Windows-1251; clipboard text is split as UTF-8 and converted on
-// its way into the table.
+// A block of cell texts: rows of cells, rows possibly of different lengths,
+// as the clipboard carries them between the grid and spreadsheets and as CSV
+// records hold them. The grid's cells are Windows-1251; clipboard text is
+// split as UTF-8 and converted on its way into the table.
 using TextBlock = std::vector<std::vector<std::string>>;
 
 // Clipboard text into rows of cells. CR LF, a lone LF and a lone CR each end

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/csv_file.h"
-#include "core/errors.h"
+#include "core/read_errors.h"
 #include "core/foreign_numbers.h"
 #include "core/limits.h"
 #include "core/number_text.h"
@@ -38,10 +38,10 @@ DataTable Workspace::ReadPastedTable(std::string_view text) const {
   int line = 0;
   try {
     line = ReadCsvBytes(read, text, separators.decimal);
-  } catch (const CellTooLong& error) {
-    throw Error(std::string("Ошибка в буфере обмена: ") + error.what());
+  } catch (const CellTooLong& fault) {
+    throw InClipboard(fault);
   }
-  if (line != 0) throw Error("Ошибка в буфере обмена: незакрытая кавычка в строке " + FormatInteger(line) + ".");
+  if (line != 0) throw InClipboard(UnclosedQuote(line));
   return read;
 }
 

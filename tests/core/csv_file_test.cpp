@@ -21,8 +21,8 @@ using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 
 // The table within its shape, row by row.
-CsvRecords Rows(const DataTable& table) {
-  CsvRecords rows;
+TextBlock Rows(const DataTable& table) {
+  TextBlock rows;
   for (int r = 0; r < table.RowCount(); ++r) {
     auto& row = rows.emplace_back();
     for (int c = 0; c < table.ColCount(); ++c) row.push_back(table.Cell(c, r));
@@ -34,7 +34,7 @@ struct ReadCase {
   const char* name;
   std::string bytes;
   char decimal;
-  CsvRecords table;
+  TextBlock table;
 };
 
 const ReadCase kReadCases[] = {
@@ -164,7 +164,7 @@ TEST(CsvRead, AQuoteOnlyTheDetectionSawOpenIsNoError) {
   // ";" separates: the quote stands inside the field "b,\"c".
   DataTable table;
   EXPECT_EQ(ReadCsvBytes(table, "a;b,\"c\n", '.'), 0);
-  EXPECT_EQ(Rows(table), (CsvRecords{{"a", "b,\"c"}}));
+  EXPECT_EQ(Rows(table), (TextBlock{{"a", "b,\"c"}}));
 }
 
 // The cell limit counts characters once decoded: 1048576 Cyrillic letters
@@ -266,7 +266,7 @@ TEST(CsvRead, CellsOutsideTheShapeStayStored) {
   table.SetCell(3, 3, "outside");
   table.SetCell(1, 1, "inside");
   EXPECT_EQ(ReadCsvBytes(table, "t,Y,Z\n1,2\n", '.'), 0);
-  EXPECT_EQ(Rows(table), (CsvRecords{{"t", "Y", "Z"}, {"1", "2", ""}}));
+  EXPECT_EQ(Rows(table), (TextBlock{{"t", "Y", "Z"}, {"1", "2", ""}}));
   EXPECT_EQ(table.Cell(3, 3), "outside");
 }
 
@@ -292,7 +292,7 @@ TEST(CsvWrite, WritesTheTableRowByRow) {
 }
 
 TEST(CsvWrite, RecordsThatWouldReadOtherwiseAreQuoted) {
-  const std::pair<CsvRecords, std::string> cases[] = {
+  const std::pair<TextBlock, std::string> cases[] = {
       // A lone empty field is no empty line.
       {{{"t"}, {""}, {}}, "t\r\n\"\"\r\n\r\n"},
       // Rows with nothing after column 0 at the top or the bottom are no
@@ -337,7 +337,7 @@ TEST(CsvWrite, ASavedTableReadsBackTheSame) {
   column.SetCell(0, 1, "1,5");
   DataTable opened;
   EXPECT_EQ(ReadCsvBytes(opened, CsvFileBytes(TableRecords(column), ','), ','), 0);
-  EXPECT_EQ(Rows(opened), (CsvRecords{{"t/Y", "t,Y"}, {"1", "1,5"}, {"2", ""}, {"3", ""}}));
+  EXPECT_EQ(Rows(opened), (TextBlock{{"t/Y", "t,Y"}, {"1", "1,5"}, {"2", ""}, {"3", ""}}));
 }
 
 // A table saved as CSV reopens as itself, whatever its texts: separators,
@@ -436,7 +436,7 @@ TEST_F(CsvFile, TheFirstBytesDecideOverTheName) {
   struct Case {
     const char* name;
     std::string bytes;
-    CsvRecords table;  // empty: refused as a workbook
+    TextBlock table;  // empty: refused as a workbook
   };
   const Case cases[] = {
       {"book.xlsx", std::string("PK\x03\x04\x14\0\x06\0", 8), {}},

@@ -5,7 +5,7 @@
 namespace vega {
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
+using Rows = TextBlock;
 
 struct AdoptRow {
   const char* name;

@@ -1,0 +1,41 @@
+#ifndef CORE_READ_ERRORS_H
+#define CORE_READ_ERRORS_H
+
+#include <cstdint>
+#include <string>
+
+#include "core/errors.h"
+
+namespace vega {
+
+// The refusals that every reader of outside text shares, files and the
+// clipboard alike. A reader of bytes knows only the line of a fault; the
+// caller, which knows where the bytes came from, puts the source before it.
+
+// The refusal of a shape that needs more than kMaxTableCells cells, whatever
+// the file's format.
+Error TableTooLarge(std::int64_t cols, std::int64_t rows);
+
+// A cell longer than kMaxCellLength characters, beginning on `line`.
+class CellTooLong : public Error {
+ public:
+  explicit CellTooLong(int line);
+};
+
+// Throws CellTooLong for a cell of `length` characters met on `line` (from 1).
+void RequireCellLength(size_t length, int line);
+
+// A quote opened on `line` and never closed.
+class UnclosedQuote : public Error {
+ public:
+  explicit UnclosedQuote(int line);
+};
+
+// A reader's fault put after its source: "Ошибка в файле PATH: ..." (the
+// path in the platform's own bytes) and "Ошибка в буфере обмена: ...".
+Error InFile(const std::string& path, const Error& fault);
+Error InClipboard(const Error& fault);
+
+}  // namespace vega
+
+#endif
