@@ -551,24 +551,20 @@ void TForm1::OpenFile(const QString& fileName) {
 bool TForm1::ReplaceTable(vega::DataTable&& read, bool fromFile) {
   StringGrid1->finishEditing();
   const bool wasClean = history_->IsClean();
+  const vega::ChangeState::Source source = fromFile ? vega::ChangeState::Source::kFile : vega::ChangeState::Source::kOther;
   bool cut = false;
   // The step's size is found first: a table too large for the history is
   // never copied into a step.
   if (TableHistory::Fits(vega::TableStep::BytesBetween(workspace_.table, read))) {
     const vega::TableState before = vega::CaptureState(workspace_);
     cut = workspace_.TakeTable(std::move(read));
-    history_->Record(vega::TableStep(before, workspace_));
-    // Over a clean table an opened file is on disk; over a changed one the
-    // unsaved work lives on in the history only.
-    if (fromFile && wasClean) history_->SetClean();
+    history_->Record(vega::TableStep(before, workspace_), source);
   } else {
     // The history must go, and with it the unsaved work: the question comes
     // first, over the table it is about.
     if (!wasClean && !ConfirmDiscard()) return false;
     cut = workspace_.TakeTable(std::move(read));
-    history_->Clear();
-    // A table from the clipboard is on no disk.
-    if (!fromFile) history_->stack()->resetClean();
+    history_->Forget(source);
   }
   if (cut) Seam().ShowMessage(this, kTableCut, kApplicationTitle, QMessageBox::Information);
   return true;

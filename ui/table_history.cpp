@@ -15,10 +15,14 @@ class TableHistory::Command : public QUndoCommand {
   Command& operator=(const Command&) = delete;
 
   void undo() override {
-    if (!history_.replaying_) step_->Undo(history_.workspace_);
+    if (history_.replaying_) return;
+    step_->Undo(history_.workspace_);
+    history_.changes_.Undone();
   }
   void redo() override {
-    if (!history_.replaying_) step_->Redo(history_.workspace_);
+    if (history_.replaying_) return;
+    step_->Redo(history_.workspace_);
+    history_.changes_.Redone();
   }
   const std::shared_ptr<const vega::TableStep>& step() const { return step_; }
   std::int64_t bytes() const { return bytes_; }
@@ -32,27 +36,34 @@ class TableHistory::Command : public QUndoCommand {
 TableHistory::TableHistory(vega::Workspace& workspace, QObject* parent)
     : QObject(parent), workspace_(workspace), stack_(this) {}
 
-void TableHistory::Record(vega::TableStep step) {
+void TableHistory::Record(vega::TableStep step, vega::ChangeState::Source source) {
   if (!step.ChangesTable()) return;
   if (!Fits(step)) {
-    Clear();
-    stack_.resetClean();
+    Forget(source);
     return;
   }
   replaying_ = true;
   stack_.push(new Command(*this, std::make_shared<const vega::TableStep>(std::move(step))));
   replaying_ = false;
+  changes_.Stepped(source, true);
   if (bytes_ > kMaxBytes) DropOldest();
 }
 
-void TableHistory::Clear() { stack_.clear(); }
+void TableHistory::Forget(vega::ChangeState::Source source) {
+  stack_.clear();
+  changes_.Stepped(source, false);
+}
+
+void TableHistory::Clear() {
+  stack_.clear();
+  changes_.Restarted();
+}
 
 void TableHistory::DropOldest() {
   // A QUndoStack forgets its oldest commands only by a count limit, which it
   // takes while empty: it is rebuilt without them. A push leaves the index at
   // the top.
   const int count = stack_.count();
-  const int clean = stack_.cleanIndex();
   std::vector<std::shared_ptr<const vega::TableStep>> steps;
   std::int64_t kept = bytes_;
   int dropped = 0;
@@ -68,12 +79,6 @@ void TableHistory::DropOldest() {
   replaying_ = true;
   stack_.clear();
   for (auto& step : steps) stack_.push(new Command(*this, std::move(step)));
-  if (clean >= dropped) {
-    stack_.setIndex(clean - dropped);
-    stack_.setClean();
-    stack_.setIndex(stack_.count());
-  } else {
-    stack_.resetClean();
-  }
   replaying_ = false;
+  changes_.Forgot(dropped);
 }
