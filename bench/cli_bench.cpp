@@ -14,10 +14,10 @@ namespace {
 
 // vega-report as a process on the largest table, its report thrown away.
 void BM_VegaReportProcess(benchmark::State& state) {
-  vega::Workspace w;
+  vega::Document w;
   FillLargestTable(w);
   const std::string path = "/tmp/vega-bench-" + std::to_string(getpid()) + ".tdt";
-  std::ofstream(path, std::ios::binary) << vega::TableFileBytes(vega::WriteTableLines(w.table));
+  std::ofstream(path, std::ios::binary) << vega::TableFileBytes(vega::WriteTableLines(w.Table()));
   std::string tool = VEGA_REPORT_PATH;
   std::string lead = "--lead=50";
   char* argv[] = {tool.data(), lead.data(), const_cast<char*>(path.c_str()), nullptr};

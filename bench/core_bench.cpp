@@ -13,23 +13,23 @@ class NullSink : public vega::CalculationSink {
 };
 
 void BM_CalculateLargestTable(benchmark::State& state) {
-  vega::Workspace w;
+  vega::Document w;
   FillLargestTable(w);
   // The trend value list cleared and its room kept, as the windows keep it.
   std::vector<std::string> list;
   for (auto _ : state) {
     NullSink sink;
     list.clear();
-    vega::Calculate(w.table, w.parameters, '.', sink, &list);
+    vega::Calculate(w.Table(), w.Parameters(), '.', sink, &list);
     benchmark::DoNotOptimize(sink.bytes);
   }
 }
 BENCHMARK(BM_CalculateLargestTable)->Unit(benchmark::kMillisecond);
 
 void BM_ReadTableFile(benchmark::State& state) {
-  vega::Workspace w;
+  vega::Document w;
   FillLargestTable(w);
-  const std::string bytes = vega::TableFileBytes(vega::WriteTableLines(w.table));
+  const std::string bytes = vega::TableFileBytes(vega::WriteTableLines(w.Table()));
   for (auto _ : state) {
     vega::DataTable table;
     vega::ReadTableBytes(table, bytes);
@@ -39,10 +39,10 @@ void BM_ReadTableFile(benchmark::State& state) {
 BENCHMARK(BM_ReadTableFile)->Unit(benchmark::kMillisecond);
 
 void BM_TableFileBytes(benchmark::State& state) {
-  vega::Workspace w;
+  vega::Document w;
   FillLargestTable(w);
   for (auto _ : state) {
-    const std::string bytes = vega::TableFileBytes(vega::WriteTableLines(w.table));
+    const std::string bytes = vega::TableFileBytes(vega::WriteTableLines(w.Table()));
     benchmark::DoNotOptimize(bytes.size());
   }
 }

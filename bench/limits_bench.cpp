@@ -113,9 +113,9 @@ Outcome VegaReport(const std::vector<std::string>& args) {
 }
 
 // A command of the core, as both programs run it, on the start-up state.
-Outcome CoreChild(const std::function<void(vega::Workspace&)>& command) {
+Outcome CoreChild(const std::function<void(vega::Document&)>& command) {
   return InChild([&command](Report& report) {
-    vega::Workspace w;
+    vega::Document w;
     const Clock::time_point start = Clock::now();
     try {
       command(w);
@@ -283,10 +283,10 @@ int main(int argc, char** argv) {
     std::fclose(file);
   }
   {
-    vega::Workspace w;
+    vega::Document w;
     FillLargestTable(w);
     std::FILE* file = std::fopen(at("largest.tdt").c_str(), "wb");
-    const std::string bytes = vega::TableFileBytes(vega::WriteTableLines(w.table));
+    const std::string bytes = vega::TableFileBytes(vega::WriteTableLines(w.Table()));
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
   }
@@ -318,7 +318,7 @@ int main(int argc, char** argv) {
       {"CSV, 256 MiB in an unclosed quote", "quote.csv", 0},
   };
   for (const auto& open : opens) {
-    const Outcome core = CoreChild([&](vega::Workspace& w) { w.OpenTable(at(open.file)); });
+    const Outcome core = CoreChild([&](vega::Document& w) { w.OpenFile(w.ReadTable(at(open.file)), at(open.file)); });
     Print((std::string("open, core: ") + open.name).c_str(), FileBytes(at(open.file)), core,
           std::max(open.cells, core.report.storedCells));
     const Outcome windows = Windows([&](AppFixture& app) { OpenCommand(app, at(open.file)); });
@@ -360,7 +360,7 @@ int main(int argc, char** argv) {
       block += std::to_string(100 + c * 3 + r / 7) + "." + std::to_string((c * r) % 100) + (c < 50 ? "\t" : "\n");
     }
   }
-  const Outcome pasted = CoreChild([&block](vega::Workspace& w) {
+  const Outcome pasted = CoreChild([&block](vega::Document& w) {
     if (!w.PasteBlock(1, 1, vega::SplitTextBlock(block))) throw vega::Error("refused");
   });
   Print("paste, core: 600 x 50", static_cast<std::int64_t>(block.size()), pasted, pasted.report.storedCells);

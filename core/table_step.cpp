@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/workspace.h"
+#include "core/document.h"
 
 namespace vega {
 namespace {
 
-TableFrame FrameOf(const Workspace& workspace) {
-  const DataTable& table = workspace.table;
-  const TableParameters& parameters = workspace.parameters;
+TableFrame FrameOf(const Document& document) {
+  const DataTable& table = document.Table();
+  const TableParameters& parameters = document.Parameters();
   return {table.ColCount(),         table.RowCount(),           table.FixedCols(),
           table.FixedRows(),        parameters.DataRows(),      parameters.SeriesCount(),
-          parameters.LeadPeriod(),  workspace.chartPageIndex};
+          parameters.LeadPeriod(),  document.ChartPageIndex()};
 }
 
 // Calls `visit(col, row, was, is)` for every stored cell, hidden ones
@@ -43,23 +43,23 @@ bool TableFrame::operator==(const TableFrame& other) const {
          leadPeriod == other.leadPeriod && chartPageIndex == other.chartPageIndex;
 }
 
-TableState CaptureState(const Workspace& workspace) {
-  TableState state{workspace.table, FrameOf(workspace)};
+TableState CaptureState(const Document& document) {
+  TableState state{document.Table(), FrameOf(document)};
   state.table.SetObserver(nullptr);
   return state;
 }
 
-TableStep::TableStep(const TableState& before, const Workspace& after)
+TableStep::TableStep(const TableState& before, const Document& after)
     : before_(before.frame), after_(FrameOf(after)) {
-  ForEachDifference(before.table, after.table,
+  ForEachDifference(before.table, after.Table(),
                     [this](int col, int row, const std::string& was, const std::string& is) {
                       cells_.push_back({col, row, was, is});
                     });
 }
 
-TableStep::TableStep(const Workspace& workspace, int col, int row, std::string before)
-    : before_(FrameOf(workspace)), after_(before_) {
-  const std::string& after = workspace.table.Cell(col, row);
+TableStep::TableStep(const Document& document, int col, int row, std::string before)
+    : before_(FrameOf(document)), after_(before_) {
+  const std::string& after = document.Table().Cell(col, row);
   if (after != before) cells_.push_back({col, row, std::move(before), after});
 }
 
@@ -81,17 +81,17 @@ std::int64_t TableStep::BytesBetween(const DataTable& before, const DataTable& a
   return bytes;
 }
 
-void TableStep::Undo(Workspace& workspace) const { Apply(workspace, before_, &Cell::before); }
+void TableStep::Undo(Document& document) const { Apply(document, before_, &Cell::before); }
 
-void TableStep::Redo(Workspace& workspace) const { Apply(workspace, after_, &Cell::after); }
+void TableStep::Redo(Document& document) const { Apply(document, after_, &Cell::after); }
 
-void TableStep::Apply(Workspace& workspace, const TableFrame& frame, std::string Cell::*text) const {
-  DataTable& table = workspace.table;
+void TableStep::Apply(Document& document, const TableFrame& frame, std::string Cell::*text) const {
+  DataTable& table = document.table_;
   const DataTable::Batch batch(table);
   table.RestoreShape(frame.colCount, frame.rowCount, frame.fixedCols, frame.fixedRows);
   for (const Cell& cell : cells_) table.SetCell(cell.col, cell.row, cell.*text);
-  workspace.parameters.Restore(frame.dataRows, frame.seriesCount, frame.leadPeriod);
-  workspace.chartPageIndex = frame.chartPageIndex;
+  document.parameters_.Restore(frame.dataRows, frame.seriesCount, frame.leadPeriod);
+  document.chartPageIndex_ = frame.chartPageIndex;
 }
 
 }  // namespace vega

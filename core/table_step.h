@@ -9,7 +9,7 @@
 
 namespace vega {
 
-class Workspace;
+class Document;
 
 // What a step gives back beside the cells: the table's shape with its fixed
 // counts, the three parameters and the chart page.
@@ -27,22 +27,22 @@ struct TableFrame {
   bool operator==(const TableFrame& other) const;
 };
 
-// The workspace's table as it stands, taken before a change: every stored
+// The document's table as it stands, taken before a change: every stored
 // cell, hidden ones included, and the frame.
 struct TableState {
   DataTable table;
   TableFrame frame;
 };
-TableState CaptureState(const Workspace& workspace);
+TableState CaptureState(const Document& document);
 
 // One undoable change of the table: the cells that differ, each with its text
 // before and after, and the frame before and after.
 class TableStep {
  public:
-  // What changed from `before` to the workspace as it is now.
-  TableStep(const TableState& before, const Workspace& after);
+  // What changed from `before` to the document as it is now.
+  TableStep(const TableState& before, const Document& after);
   // The editing of one cell, which held `before`; nothing else changed.
-  TableStep(const Workspace& workspace, int col, int row, std::string before);
+  TableStep(const Document& document, int col, int row, std::string before);
 
   // A cell or the shape changed: only then is it a step (the lead period
   // alone is no change of the table).
@@ -56,19 +56,20 @@ class TableStep {
   // step. Cells that only `before` holds count too, so it is never less.
   static std::int64_t BytesBetween(const DataTable& before, const DataTable& after);
 
-  // Put the workspace back as before, or as after; the parameters are set
-  // without their change actions.
-  void Undo(Workspace& workspace) const;
-  void Redo(Workspace& workspace) const;
-
  private:
+  // The document undoes and redoes a step: it puts itself back as before,
+  // or as after, the parameters set without their change actions.
+  friend class Document;
+  void Undo(Document& document) const;
+  void Redo(Document& document) const;
+
   struct Cell {
     int col;
     int row;
     std::string before;
     std::string after;
   };
-  void Apply(Workspace& workspace, const TableFrame& frame, std::string Cell::*text) const;
+  void Apply(Document& document, const TableFrame& frame, std::string Cell::*text) const;
 
   std::vector<Cell> cells_;
   TableFrame before_;

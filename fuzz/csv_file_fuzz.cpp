@@ -9,7 +9,7 @@
 #include "core/csv_file.h"
 #include "core/errors.h"
 #include "core/limits.h"
-#include "core/workspace.h"
+#include "core/document.h"
 #include "fuzz/check.h"
 #include "fuzz/table_checks.h"
 #include "tests/core/allocation_counter.h"
@@ -39,26 +39,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   const char decimal = input.ConsumeBool() ? ',' : '.';
   const std::string bytes = input.ConsumeRemainingBytesAsString();
 
-  vega::Workspace w;
-  w.separators.decimal = decimal;
+  vega::DataTable read;
   ResetPeakBytes();
   const size_t before = PeakBytes();
   try {
-    const int unclosedQuoteLine = vega::ReadCsvBytes(w.table, bytes, decimal);
-    fuzz::CheckAllocatedPeak(PeakBytes() - before, bytes.size(), w.table.StoredCells());
+    const int unclosedQuoteLine = vega::ReadCsvBytes(read, bytes, decimal);
+    fuzz::CheckAllocatedPeak(PeakBytes() - before, bytes.size(), read.StoredCells());
     if (unclosedQuoteLine != 0) {
       Check(unclosedQuoteLine >= 1, "an unclosed quote is on a line from 1");
-      Check(Untouched(w.table), "a file with an unclosed quote changes nothing");
+      Check(Untouched(read), "a file with an unclosed quote changes nothing");
       return 0;
     }
   } catch (const vega::Error& error) {
     fuzz::CheckMessage(error.what(), {" cells)", " знаков."});
-    fuzz::CheckAllocatedPeak(PeakBytes() - before, bytes.size(), w.table.StoredCells());
-    Check(Untouched(w.table), "a file too large changes nothing");
+    fuzz::CheckAllocatedPeak(PeakBytes() - before, bytes.size(), read.StoredCells());
+    Check(Untouched(read), "a file too large changes nothing");
     return 0;
   }
-  w.CancelOpen();  // the parameters follow, as after the open command's reading
-  fuzz::CheckOpenedTable(w);
-  fuzz::CheckCalculation(w.table, rows, lead, decimal);
+  vega::Document document(vega::LocaleSeparators{decimal, ""});
+  document.OpenFile(std::move(read), "fuzz.csv");
+  fuzz::CheckOpenedTable(document);
+  fuzz::CheckCalculation(document.Table(), rows, lead, decimal);
   return 0;
 }

@@ -11,7 +11,7 @@
 #include "core/data_table.h"
 #include "core/limits.h"
 #include "core/text_block.h"
-#include "core/workspace.h"
+#include "core/document.h"
 #include "fuzz/check.h"
 #include "tests/core/allocation_counter.h"
 
@@ -47,15 +47,16 @@ struct Snapshot {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
-  vega::Workspace w;
-  w.separators.decimal = input.ConsumeBool() ? ',' : '.';
+  vega::Document w(vega::LocaleSeparators{input.ConsumeBool() ? ',' : '.', ""});
   // The shape the user chose, then the cell the paste starts at (Ctrl+V in
   // the grid starts at a data cell).
-  w.parameters.SetDataRows(input.ConsumeIntegralInRange(vega::kMinDataRows, 20));
-  w.parameters.SetSeriesCount(input.ConsumeIntegralInRange(vega::kMinSeriesCount, 6));
-  w.table.ApplyShape(w.parameters.DataRows(), w.parameters.SeriesCount());
-  const int col = input.ConsumeIntegralInRange(1, w.table.ColCount() - 1);
-  const int row = input.ConsumeIntegralInRange(1, w.table.RowCount() - 1);
+  w.StartParameters();
+  w.SetDataRows(input.ConsumeIntegralInRange(vega::kMinDataRows, 20));
+  w.SetSeriesCount(input.ConsumeIntegralInRange(vega::kMinSeriesCount, 6));
+  w.ApplyParameters();
+  w.FinishParameters();
+  const int col = input.ConsumeIntegralInRange(1, w.Table().ColCount() - 1);
+  const int row = input.ConsumeIntegralInRange(1, w.Table().RowCount() - 1);
   const std::string text = input.ConsumeRemainingBytesAsString();
 
   const vega::TextBlock block = vega::SplitTextBlock(text);
@@ -70,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         "the count of a text is the shape of its block");
 
   // As Ctrl+V: the text counted, and split only when the count lets it in.
-  const Snapshot before(w.table);
+  const Snapshot before(w.Table());
   ResetPeakBytes();
   const size_t peakBefore = PeakBytes();
   const size_t allocatedBefore = AllocatedBytes();
@@ -78,9 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   Check(AllocatedBytes() == allocatedBefore, "a paste is counted without allocating");
   const bool pasted = fit == vega::PasteFit::kFits && w.PasteBlock(col, row, vega::SplitTextBlock(text));
   Check(pasted == (fit == vega::PasteFit::kFits), "a paste its count lets in is taken");
-  fuzz::CheckAllocatedPeak(PeakBytes() - peakBefore, text.size(), w.table.StoredCells(), kBlockBytesPerTextByte,
+  fuzz::CheckAllocatedPeak(PeakBytes() - peakBefore, text.size(), w.Table().StoredCells(), kBlockBytesPerTextByte,
                            kGrownBytesPerCell);
-  const vega::DataTable& table = w.table;
+  const vega::DataTable& table = w.Table();
   if (!pasted) {
     Check(!w.PasteBlock(col, row, block), "a paste its count refuses is refused");
     Check(Snapshot(table) == before, "a refused paste changes nothing");
@@ -92,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   Check(block.empty() || (col + width <= table.ColCount() && row + static_cast<long long>(block.size()) <=
                                                                   table.RowCount()),
         "the block fits the grown table");
-  Check(w.parameters.DataRows() == table.RowCount() - 1 && w.parameters.SeriesCount() == table.ColCount() - 1,
+  Check(w.Parameters().DataRows() == table.RowCount() - 1 && w.Parameters().SeriesCount() == table.ColCount() - 1,
         "the parameters follow the table");
   for (size_t r = 0; r < block.size(); ++r) {
     for (size_t c = 0; c < block[r].size(); ++c) {

@@ -7,7 +7,7 @@
 
 #include "core/calculate.h"
 #include "core/limits.h"
-#include "core/workspace.h"
+#include "core/document.h"
 #include "fuzz/check.h"
 
 namespace fuzz {
@@ -28,8 +28,8 @@ inline void CheckCellLengths(const vega::DataTable& table) {
 
 // The table's shape rules, its cell limit, and the parameters following it
 // as the open command leaves them.
-inline void CheckOpenedTable(const vega::Workspace& w) {
-  const vega::DataTable& table = w.table;
+inline void CheckOpenedTable(const vega::Document& document) {
+  const vega::DataTable& table = document.Table();
   Check(table.ColCount() >= 1 && table.RowCount() >= 1, "counts are at least 1");
   Check(static_cast<std::int64_t>(table.ColCount()) * table.RowCount() <= vega::kMaxTableCells,
         "the shape is within the cell limit");
@@ -37,7 +37,7 @@ inline void CheckOpenedTable(const vega::Workspace& w) {
   Check(table.FixedRows() >= 0 && table.FixedRows() < table.RowCount(), "a fixed row leaves an ordinary one");
   Check(table.StoredCells() <= vega::kMaxTableCells, "stored cells stay within the cell limit");
   CheckCellLengths(table);
-  const vega::TableParameters& p = w.parameters;
+  const vega::TableParameters& p = document.Parameters();
   Check(p.DataRows() == Clamp(table.RowCount() - 1, vega::kMinDataRows, vega::kMaxDataRows),
         "the rows follow the table");
   Check(p.SeriesCount() == Clamp(table.ColCount() - 1, vega::kMinSeriesCount, vega::kMaxSeriesCount),

@@ -10,7 +10,7 @@
 #include "core/errors.h"
 #include "core/limits.h"
 #include "core/table_file.h"
-#include "core/workspace.h"
+#include "core/document.h"
 #include "fuzz/check.h"
 #include "fuzz/table_checks.h"
 #include "tests/core/allocation_counter.h"
@@ -42,22 +42,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   const char decimal = input.ConsumeBool() ? ',' : '.';
   const std::string bytes = input.ConsumeRemainingBytesAsString();
 
-  vega::Workspace w;
+  vega::DataTable read;
   ResetPeakBytes();
   const size_t before = PeakBytes();
   try {
-    vega::ReadTableBytes(w.table, bytes);
+    vega::ReadTableBytes(read, bytes);
   } catch (const vega::Error& error) {
     fuzz::CheckMessage(error.what(), {" is not a valid integer value", " cells)", " знаков."});
-    fuzz::CheckAllocatedPeak(PeakBytes() - before, bytes.size(), w.table.StoredCells());
+    fuzz::CheckAllocatedPeak(PeakBytes() - before, bytes.size(), read.StoredCells());
     return 0;
   }
-  fuzz::CheckAllocatedPeak(PeakBytes() - before, bytes.size(), w.table.StoredCells());
+  fuzz::CheckAllocatedPeak(PeakBytes() - before, bytes.size(), read.StoredCells());
+  CheckRoundTrip(read);
   // The chart page and the parameters follow the table as the open command
-  // has them follow after reading a file (a cancelled open does the same).
-  w.CancelOpen();
-  fuzz::CheckOpenedTable(w);
-  CheckRoundTrip(w.table);
-  fuzz::CheckCalculation(w.table, rows, lead, decimal);
+  // has them follow.
+  vega::Document document;
+  document.OpenFile(std::move(read), "fuzz.tdt");
+  fuzz::CheckOpenedTable(document);
+  fuzz::CheckCalculation(document.Table(), rows, lead, decimal);
   return 0;
 }

@@ -10,7 +10,7 @@
 #include "core/errors.h"
 #include "core/limits.h"
 #include "core/table_file.h"
-#include "core/workspace.h"
+#include "core/document.h"
 #include "tests/core/allocation_counter.h"
 #include "tests/core/file_fixture.h"
 
@@ -410,19 +410,19 @@ TEST_F(CsvFile, OpensAsATableFileOfTheSameCells) {
     for (int col = 0; col < c.cols; ++col) {
       for (int r = 0; r < c.fileRows; ++r) cells.SetCell(col, r, r == 0 ? "S" + std::to_string(col) : std::to_string(col * 1000 + r));
     }
-    Workspace fromTable, fromCsv;
-    for (Workspace* w : {&fromTable, &fromCsv}) {
+    Document fromTable, fromCsv;
+    for (Document* w : {&fromTable, &fromCsv}) {
       Shape(*w, c.rows, c.series);
-      w->chartPageIndex = 3;
+      w->SetChartPage(3);
     }
-    fromTable.OpenTable(Write("t.tdt", TableFileBytes(WriteTableLines(cells))));
-    fromCsv.OpenTable(Write("t.CSV", CsvFileBytes(TableRecords(cells), '.')));
-    EXPECT_EQ(fromCsv.chartPageIndex, 0);
-    EXPECT_EQ(fromCsv.parameters.DataRows(), fromTable.parameters.DataRows());
-    EXPECT_EQ(fromCsv.parameters.SeriesCount(), fromTable.parameters.SeriesCount());
-    EXPECT_EQ(fromCsv.table.FixedCols(), fromTable.table.FixedCols());
-    EXPECT_EQ(fromCsv.table.FixedRows(), fromTable.table.FixedRows());
-    EXPECT_EQ(Rows(fromCsv.table), Rows(fromTable.table));
+    Open(fromTable, Write("t.tdt", TableFileBytes(WriteTableLines(cells))));
+    Open(fromCsv, Write("t.CSV", CsvFileBytes(TableRecords(cells), '.')));
+    EXPECT_EQ(fromCsv.ChartPageIndex(), 0);
+    EXPECT_EQ(fromCsv.Parameters().DataRows(), fromTable.Parameters().DataRows());
+    EXPECT_EQ(fromCsv.Parameters().SeriesCount(), fromTable.Parameters().SeriesCount());
+    EXPECT_EQ(fromCsv.Table().FixedCols(), fromTable.Table().FixedCols());
+    EXPECT_EQ(fromCsv.Table().FixedRows(), fromTable.Table().FixedRows());
+    EXPECT_EQ(Rows(fromCsv.Table()), Rows(fromTable.Table()));
   }
 }
 
@@ -467,11 +467,10 @@ TEST_F(CsvFile, TheFirstBytesDecideOverTheName) {
   }
 }
 
-TEST_F(CsvFile, TheWorkspacesSeparatorIsTheTables) {
-  Workspace w;
-  w.separators.decimal = ',';
-  w.OpenTable(Write("d.csv", "t,Y\n1,2.5\n"));
-  EXPECT_EQ(w.table.Cell(1, 1), "2,5");
+TEST_F(CsvFile, TheSeparatorOfTheWindowsIsTheTables) {
+  Document w(LocaleSeparators{',', ""});
+  Open(w, Write("d.csv", "t,Y\n1,2.5\n"));
+  EXPECT_EQ(w.Table().Cell(1, 1), "2,5");
 }
 
 TEST_F(CsvFile, RefusedFilesLeaveEverythingAsItWas) {
@@ -490,15 +489,15 @@ TEST_F(CsvFile, RefusedFilesLeaveEverythingAsItWas) {
   };
   for (const auto& [path, message] : cases) {
     SCOPED_TRACE(path);
-    Workspace w;
+    Document w;
     Shape(w, 5, 1);
-    w.table.SetCell(1, 1, "kept");
-    EXPECT_THAT([&] { w.OpenTable(path); }, ThrowsMessage<Error>(StrEq(message)));
-    EXPECT_EQ(w.table.ColCount(), 2);
-    EXPECT_EQ(w.table.RowCount(), 6);
-    EXPECT_EQ(w.table.Cell(1, 1), "kept");
-    EXPECT_EQ(w.parameters.SeriesCount(), 1);
-    EXPECT_EQ(w.parameters.DataRows(), 5);
+    w.Type(1, 1, "kept");
+    EXPECT_THAT([&] { Open(w, path); }, ThrowsMessage<Error>(StrEq(message)));
+    EXPECT_EQ(w.Table().ColCount(), 2);
+    EXPECT_EQ(w.Table().RowCount(), 6);
+    EXPECT_EQ(w.Table().Cell(1, 1), "kept");
+    EXPECT_EQ(w.Parameters().SeriesCount(), 1);
+    EXPECT_EQ(w.Parameters().DataRows(), 5);
   }
 }
 

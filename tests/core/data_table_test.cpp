@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/workspace.h"
+#include "core/document.h"
 
 namespace vega {
 namespace {
@@ -49,15 +49,15 @@ TEST(DataTable, CountsBelowOneBecomeOneAndFixedCountsShrinkForGood) {
 }
 
 TEST(DataTable, CellsOutsideTheShapeSurvive) {
-  Workspace w;
-  w.parameters.SetDataRows(10);
-  for (int r = 1; r <= 10; ++r) w.table.SetCell(1, r, "v" + std::to_string(r));
-  w.parameters.SetDataRows(5);
-  EXPECT_EQ(w.table.RowCount(), 6);
-  w.table.ClearTable();
-  w.parameters.SetDataRows(10);
-  EXPECT_EQ(Column(w.table, 0), (Texts{"t/Y", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
-  EXPECT_EQ(Column(w.table, 1), (Texts{"", "", "", "", "", "", "v6", "v7", "v8", "v9", "v10"}));
+  Document d;
+  d.SetDataRows(10);
+  for (int r = 1; r <= 10; ++r) d.Type(1, r, "v" + std::to_string(r));
+  d.SetDataRows(5);
+  EXPECT_EQ(d.Table().RowCount(), 6);
+  d.ClearTable();
+  d.SetDataRows(10);
+  EXPECT_EQ(Column(d.Table(), 0), (Texts{"t/Y", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+  EXPECT_EQ(Column(d.Table(), 1), (Texts{"", "", "", "", "", "", "v6", "v7", "v8", "v9", "v10"}));
 }
 
 TEST(DataTable, HiddenCellsGoWhenKeepingThemWouldPassTheCellLimit) {
@@ -187,22 +187,22 @@ TEST(TableParameters, ClampAndActOnlyOnARealChange) {
   EXPECT_EQ(p.LeadPeriod(), 1);
 }
 
-TEST(Workspace, ParameterChangesReshapeTheTable) {
-  Workspace w;
-  w.chartPageIndex = 3;
-  w.parameters.SetDataRows(6);
-  EXPECT_EQ(Column(w.table, 0), (Texts{"t/Y", "1", "2", "3", "4", "5", "6"}));
-  EXPECT_EQ(w.chartPageIndex, 3);
-  w.parameters.SetSeriesCount(2);
-  EXPECT_EQ(w.table.ColCount(), 3);
-  EXPECT_EQ(Row(w.table, 0), (Texts{"t/Y", "Y1", "Y2"}));
-  EXPECT_EQ(w.chartPageIndex, 0);
+TEST(Document, ParameterChangesReshapeTheTable) {
+  Document d;
+  d.SetChartPage(3);
+  d.SetDataRows(6);
+  EXPECT_EQ(Column(d.Table(), 0), (Texts{"t/Y", "1", "2", "3", "4", "5", "6"}));
+  EXPECT_EQ(d.ChartPageIndex(), 3);
+  d.SetSeriesCount(2);
+  EXPECT_EQ(d.Table().ColCount(), 3);
+  EXPECT_EQ(Row(d.Table(), 0), (Texts{"t/Y", "Y1", "Y2"}));
+  EXPECT_EQ(d.ChartPageIndex(), 0);
   // An unchanged series count keeps titles a file brought.
-  w.table.SetCell(1, 0, "Sales");
-  w.chartPageIndex = 1;
-  w.parameters.SetSeriesCount(2);
-  EXPECT_EQ(w.table.Cell(1, 0), "Sales");
-  EXPECT_EQ(w.chartPageIndex, 1);
+  d.Type(1, 0, "Sales");
+  d.SetChartPage(1);
+  d.SetSeriesCount(2);
+  EXPECT_EQ(d.Table().Cell(1, 0), "Sales");
+  EXPECT_EQ(d.ChartPageIndex(), 1);
 }
 
 TEST(ForecastList, LinesBeyondTheEndReadEmpty) {

@@ -7,7 +7,7 @@
 #include <stdlib.h>
 #include <string>
 
-#include "core/workspace.h"
+#include "core/document.h"
 
 namespace vega {
 
@@ -29,11 +29,16 @@ class FileFixture : public ::testing::Test {
   }
 
   // The state after the start-up dialog's OK with the given parameters.
-  static void Shape(Workspace& w, int rows, int series) {
-    w.parameters.SetDataRows(rows);
-    w.parameters.SetSeriesCount(series);
-    w.table.ApplyShape(rows, series);
+  static void Shape(Document& d, int rows, int series) {
+    d.StartParameters();
+    d.SetDataRows(rows);
+    d.SetSeriesCount(series);
+    d.ApplyParameters();
+    d.FinishParameters();
   }
+
+  // The open command on `path`: true when the table was cut to the limits.
+  static bool Open(Document& d, const std::string& path) { return d.OpenFile(d.ReadTable(path), path); }
 
   std::string dir_;
 };

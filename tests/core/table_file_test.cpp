@@ -7,7 +7,7 @@
 
 #include "core/errors.h"
 #include "core/limits.h"
-#include "core/workspace.h"
+#include "core/document.h"
 #include "tests/core/allocation_counter.h"
 #include "tests/core/file_fixture.h"
 
@@ -55,11 +55,11 @@ std::string Repeated(const std::string& text, int times) {
 class TableFile : public FileFixture {};
 
 TEST_F(TableFile, WritesEveryCellColumnByColumn) {
-  Workspace w;
+  Document w;
   Shape(w, 5, 1);
   const char* values[] = {"10", "12", "15", "13", "18"};
-  for (int r = 1; r <= 5; ++r) w.table.SetCell(1, r, values[r - 1]);
-  const Texts lines = WriteTableLines(w.table);
+  for (int r = 1; r <= 5; ++r) w.Type(1, r, values[r - 1]);
+  const Texts lines = WriteTableLines(w.Table());
   EXPECT_EQ(lines, (Texts{"2", "6", "t/Y", "1", "2", "3", "4", "5", "Y1", "10", "12", "15", "13", "18"}));
   EXPECT_EQ(TableFileBytes(lines),
             "2\r\n6\r\nt/Y\r\n1\r\n2\r\n3\r\n4\r\n5\r\nY1\r\n10\r\n12\r\n15\r\n13\r\n18\r\n");
@@ -102,25 +102,25 @@ TEST_F(TableFile, SplitsLinesAtEveryKindOfBreak) {
 }
 
 TEST_F(TableFile, AWrittenFileReadsBackByteForByte) {
-  Workspace w;
+  Document w;
   Shape(w, 3, 2);
-  w.table.SetCell(0, 0, "\xCF\xE5\xF0\xE8\xEE\xE4");  // "Период"
-  w.table.SetCell(1, 1, std::string(700, 'x') + " " + std::string(300, 'y'));
-  w.table.SetCell(2, 3, " 1,5 \x98\xFF");
-  w.table.SetCell(5, 5, "outside the shape");
-  const std::string bytes = TableFileBytes(WriteTableLines(w.table));
+  w.Type(0, 0, "\xCF\xE5\xF0\xE8\xEE\xE4");  // "Период"
+  w.Type(1, 1, std::string(700, 'x') + " " + std::string(300, 'y'));
+  w.Type(2, 3, " 1,5 \x98\xFF");
+  w.Type(5, 5, "outside the shape");
+  const std::string bytes = TableFileBytes(WriteTableLines(w.Table()));
 
   for (const char* lineEnd : {"\r\n", "\n", "\r"}) {
     std::string variant;
-    for (const auto& line : WriteTableLines(w.table)) variant += line + lineEnd;
+    for (const auto& line : WriteTableLines(w.Table())) variant += line + lineEnd;
     variant.resize(variant.size() - std::string(lineEnd).size());  // no final break
-    Workspace opened;
+    Document opened;
     Shape(opened, 3, 2);
     const std::string path = Write("t.tdt", variant);
-    opened.OpenTable(path);
+    Open(opened, path);
     SCOPED_TRACE(testing::PrintToString(std::string(lineEnd)));
-    EXPECT_EQ(TableFileBytes(WriteTableLines(opened.table)), bytes);
-    EXPECT_EQ(opened.table.Cell(1, 1).size(), 1001u);
+    EXPECT_EQ(TableFileBytes(WriteTableLines(opened.Table())), bytes);
+    EXPECT_EQ(opened.Table().Cell(1, 1).size(), 1001u);
   }
 }
 
@@ -157,81 +157,81 @@ const Outcome kOutcomes[] = {
 TEST_F(TableFile, OpeningAlignsTheParameters) {
   for (const Outcome& o : kOutcomes) {
     SCOPED_TRACE(o.name);
-    Workspace w;
+    Document w;
     Shape(w, o.rows, o.series);
-    w.chartPageIndex = 2;
+    w.SetChartPage(2);
     const std::string path = Write("o.tdt", FileOf(o.fileCols, o.fileRows));
-    const bool cut = w.OpenTable(path);
+    const bool cut = Open(w, path);
     EXPECT_EQ(cut, o.fileCols > 51 || o.fileRows > 601);
-    EXPECT_EQ(w.chartPageIndex, 0);
-    EXPECT_EQ(w.table.ColCount(), o.colCount);
-    EXPECT_EQ(w.table.RowCount(), o.rowCount);
-    EXPECT_EQ(w.table.FixedCols(), o.fixedCols);
-    EXPECT_EQ(w.table.FixedRows(), o.fixedRows);
-    EXPECT_EQ(w.parameters.DataRows(), o.dataRows);
-    EXPECT_EQ(w.parameters.SeriesCount(), o.seriesCount);
-    Texts column0 = Column(w.table, 0);
+    EXPECT_EQ(w.ChartPageIndex(), 0);
+    EXPECT_EQ(w.Table().ColCount(), o.colCount);
+    EXPECT_EQ(w.Table().RowCount(), o.rowCount);
+    EXPECT_EQ(w.Table().FixedCols(), o.fixedCols);
+    EXPECT_EQ(w.Table().FixedRows(), o.fixedRows);
+    EXPECT_EQ(w.Parameters().DataRows(), o.dataRows);
+    EXPECT_EQ(w.Parameters().SeriesCount(), o.seriesCount);
+    Texts column0 = Column(w.Table(), 0);
     column0.resize(o.column0.size());
     EXPECT_EQ(column0, o.column0);
-    Texts row0 = Row(w.table, 0);
+    Texts row0 = Row(w.Table(), 0);
     row0.resize(o.row0.size());
     EXPECT_EQ(row0, o.row0);
   }
 }
 
 TEST_F(TableFile, CellsBeyondTheCutStayStored) {
-  Workspace w;
+  Document w;
   Shape(w, 5, 1);
   const std::string path = Write("wide.tdt", FileOf(61, 6));
-  w.OpenTable(path);
-  EXPECT_EQ(w.table.ColCount(), 51);
-  EXPECT_EQ(w.table.Cell(60, 5), "60.5");
-  EXPECT_EQ(w.table.Cell(50, 3), "50.3");
+  Open(w, path);
+  EXPECT_EQ(w.Table().ColCount(), 51);
+  EXPECT_EQ(w.Table().Cell(60, 5), "60.5");
+  EXPECT_EQ(w.Table().Cell(50, 3), "50.3");
 }
 
 // The file is read apart from the table, yet the table's own cells outside
 // the file's shape stay stored, as when a file was read into the table.
 TEST_F(TableFile, CellsTheFileDoesNotCoverStayStored) {
-  Workspace w;
+  Document w;
   Shape(w, 10, 3);
-  w.table.SetCell(1, 1, "mine");
-  w.table.SetCell(3, 10, "far");
-  w.OpenTable(Write("small.tdt", FileOf(2, 4)));
-  EXPECT_EQ(w.table.ColCount(), 2);
-  EXPECT_EQ(w.table.RowCount(), 4);
-  w.parameters.SetDataRows(10);
-  w.parameters.SetSeriesCount(3);
-  EXPECT_EQ(w.table.Cell(1, 1), "1.1");
-  EXPECT_EQ(w.table.Cell(3, 10), "far");
-  EXPECT_EQ(Column(w.table, 0), (Texts{"T", "a", "b", "c", "4", "5", "6", "7", "8", "9", "10"}));
+  w.Type(1, 1, "mine");
+  w.Type(3, 10, "far");
+  Open(w, Write("small.tdt", FileOf(2, 4)));
+  EXPECT_EQ(w.Table().ColCount(), 2);
+  EXPECT_EQ(w.Table().RowCount(), 4);
+  w.SetDataRows(10);
+  w.SetSeriesCount(3);
+  EXPECT_EQ(w.Table().Cell(1, 1), "1.1");
+  EXPECT_EQ(w.Table().Cell(3, 10), "far");
+  EXPECT_EQ(Column(w.Table(), 0), (Texts{"T", "a", "b", "c", "4", "5", "6", "7", "8", "9", "10"}));
 }
 
 TEST_F(TableFile, MissingLinesReadEmptyAndExtraLinesAreIgnored) {
-  Workspace w;
+  Document w;
   Shape(w, 2, 1);
   const std::string shortPath = Write("short.tdt", "2\r\n3\r\nT\r\n1\r\n");
-  w.OpenTable(shortPath);
-  EXPECT_EQ(Column(w.table, 0), (Texts{"T", "1", ""}));
-  EXPECT_EQ(Column(w.table, 1), (Texts{"", "", ""}));
-  Workspace other;
+  Open(w, shortPath);
+  EXPECT_EQ(Column(w.Table(), 0), (Texts{"T", "1", ""}));
+  EXPECT_EQ(Column(w.Table(), 1), (Texts{"", "", ""}));
+  Document other;
   Shape(other, 1, 1);
   const std::string longPath = Write("long.tdt", "2\r\n2\r\nT\r\na\r\nS\r\nv\r\nextra\r\n");
-  other.OpenTable(longPath);
-  EXPECT_EQ(Column(other.table, 0), (Texts{"T", "a"}));
-  EXPECT_EQ(Column(other.table, 1), (Texts{"S", "v"}));
-  EXPECT_EQ(other.table.Cell(2, 0), "");
+  Open(other, longPath);
+  EXPECT_EQ(Column(other.Table(), 0), (Texts{"T", "a"}));
+  EXPECT_EQ(Column(other.Table(), 1), (Texts{"S", "v"}));
+  EXPECT_EQ(other.Table().Cell(2, 0), "");
 }
 
 TEST_F(TableFile, CancellingStillAlignsTheParameters) {
   // The start-up dialog was closed without OK: table 5 x 5, parameters 5 and 1.
-  Workspace w;
-  w.chartPageIndex = 1;
+  Document w;
+  w.SetChartPage(1);
   w.CancelOpen();
-  EXPECT_EQ(w.chartPageIndex, 0);
-  EXPECT_EQ(Row(w.table, 0), (Texts{"t/Y", "Y1", "Y2", "Y3", "Y4"}));
-  EXPECT_EQ(Column(w.table, 0), (Texts{"t/Y", "1", "2", "3", "4"}));
-  EXPECT_EQ(w.parameters.SeriesCount(), 4);
-  EXPECT_EQ(w.parameters.DataRows(), 4);
+  EXPECT_EQ(w.ChartPageIndex(), 0);
+  EXPECT_EQ(Row(w.Table(), 0), (Texts{"t/Y", "Y1", "Y2", "Y3", "Y4"}));
+  EXPECT_EQ(Column(w.Table(), 0), (Texts{"t/Y", "1", "2", "3", "4"}));
+  EXPECT_EQ(w.Parameters().SeriesCount(), 4);
+  EXPECT_EQ(w.Parameters().DataRows(), 4);
 }
 
 TEST_F(TableFile, RefusedFilesLeaveEverythingAsItWas) {
@@ -272,18 +272,18 @@ TEST_F(TableFile, RefusedFilesLeaveEverythingAsItWas) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Workspace w;
+    Document w;
     Shape(w, 5, 1);
-    w.table.SetCell(1, 1, "kept");
-    w.chartPageIndex = 4;
-    EXPECT_THAT([&] { w.OpenTable(c.path); }, ThrowsMessage<Error>(StrEq(c.message)));
-    EXPECT_EQ(w.chartPageIndex, 4);
-    EXPECT_EQ(w.table.ColCount(), 2);
-    EXPECT_EQ(w.table.RowCount(), 6);
-    EXPECT_EQ(w.table.Cell(1, 1), "kept");
-    EXPECT_EQ(w.table.Cell(0, 0), "t/Y");
-    EXPECT_EQ(w.parameters.SeriesCount(), 1);
-    EXPECT_EQ(w.parameters.DataRows(), 5);
+    w.Type(1, 1, "kept");
+    w.SetChartPage(4);
+    EXPECT_THAT([&] { Open(w, c.path); }, ThrowsMessage<Error>(StrEq(c.message)));
+    EXPECT_EQ(w.ChartPageIndex(), 4);
+    EXPECT_EQ(w.Table().ColCount(), 2);
+    EXPECT_EQ(w.Table().RowCount(), 6);
+    EXPECT_EQ(w.Table().Cell(1, 1), "kept");
+    EXPECT_EQ(w.Table().Cell(0, 0), "t/Y");
+    EXPECT_EQ(w.Parameters().SeriesCount(), 1);
+    EXPECT_EQ(w.Parameters().DataRows(), 5);
   }
 }
 
@@ -291,10 +291,10 @@ TEST_F(TableFile, RefusedFilesLeaveEverythingAsItWas) {
 // name is no cell and refuses nothing.
 TEST_F(TableFile, CellsUpToTheCellLimit) {
   const std::string atLimit(static_cast<size_t>(kMaxCellLength), '\xE4');
-  Workspace w;
-  w.OpenTable(Write("limit.tdt", "2\r\n2\r\nt/Y\r\n1\r\n" + atLimit + "\r\n2\r\n" + atLimit + "x\r\n"));
-  EXPECT_EQ(w.table.Cell(1, 0), atLimit);
-  EXPECT_EQ(w.table.Cell(1, 1), "2");
+  Document w;
+  Open(w, Write("limit.tdt", "2\r\n2\r\nt/Y\r\n1\r\n" + atLimit + "\r\n2\r\n" + atLimit + "x\r\n"));
+  EXPECT_EQ(w.Table().Cell(1, 0), atLimit);
+  EXPECT_EQ(w.Table().Cell(1, 1), "2");
 }
 
 // A file within both limits made of line breaks: only the 2 + C·R lines the
@@ -302,11 +302,11 @@ TEST_F(TableFile, CellsUpToTheCellLimit) {
 TEST_F(TableFile, MemoryInProportionToLineBreaks) {
   const std::string bytes = "2\r\n6\r\nT\r\n" + std::string(1 << 20, '\n');
   const std::string path = Write("breaks.tdt", bytes);
-  Workspace w;
+  Document w;
   const std::size_t before = AllocatedBytes();
-  w.OpenTable(path);
+  Open(w, path);
   EXPECT_LT(AllocatedBytes() - before, bytes.size() + 65536);
-  EXPECT_EQ(Column(w.table, 0), (Texts{"T", "", "", "", "", ""}));
+  EXPECT_EQ(Column(w.Table(), 0), (Texts{"T", "", "", "", "", ""}));
 }
 
 // A file may declare far more columns than it brings cells for: memory
@@ -325,16 +325,16 @@ TEST(TableBytes, MemoryFollowsTheCellsNotTheDeclaredColumns) {
 // cell is written, which stores the whole last column. (Found with all 23
 // such files; these seven keep the test short under the sanitizers.)
 TEST_F(TableFile, HiddenCellsPileUpAcrossOpens) {
-  Workspace w;
+  Document w;
   for (const int k : {0, 1, 2, 11, 20, 21, 22}) {
     SCOPED_TRACE(k);
     const int cols = 1 << k;
     const int rows = 1 << (22 - k);
     const std::string bytes = std::to_string(cols) + "\n" + std::to_string(rows) + "\n" +
                               std::string(static_cast<size_t>(kMaxTableCells - 1), '\n') + "x\n";
-    w.OpenTable(Write("limit.tdt", bytes));
-    EXPECT_LE(w.table.StoredCells(), kMaxTableCells);
-    EXPECT_EQ(w.table.Cell(cols - 1, rows - 1), "x");
+    Open(w, Write("limit.tdt", bytes));
+    EXPECT_LE(w.Table().StoredCells(), kMaxTableCells);
+    EXPECT_EQ(w.Table().Cell(cols - 1, rows - 1), "x");
   }
 }
 

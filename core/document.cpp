@@ -1,0 +1,284 @@
+#include "core/document.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/foreign_numbers.h"
+#include "core/limits.h"
+#include "core/read_errors.h"
+#include "core/table_file.h"
+#include "core/table_limits.h"
+#include "core/csv_file.h"
+
+namespace vega {
+
+Document::Document(LocaleSeparators separators) : separators_(std::move(separators)) {
+  parameters_.onDataRowsChanged = [this] { table_.ApplyRowCount(parameters_.DataRows()); };
+  parameters_.onSeriesCountChanged = [this] {
+    chartPageIndex_ = 0;
+    table_.ApplySeriesCount(parameters_.SeriesCount());
+  };
+}
+
+void Document::Start() {
+  if (history_ != nullptr) history_->Empty();
+  changes_.Restarted();
+}
+
+template <typename Change>
+void Document::RunStep(Change change, ChangeState::Source source) {
+  // Part of a step under way (the parameters dialog's fields), or no
+  // history to keep it: a document that only reads files makes no steps.
+  if (before_ || history_ == nullptr) {
+    change();
+    return;
+  }
+  BeginStep();
+  try {
+    change();
+  } catch (...) {
+    EndStep(source);
+    throw;
+  }
+  EndStep(source);
+}
+
+void Document::BeginStep() {
+  if (history_ != nullptr) before_ = CaptureState(*this);
+}
+
+void Document::EndStep(ChangeState::Source source) {
+  if (!before_) return;
+  TableStep step(*before_, *this);
+  before_.reset();
+  Record(std::move(step), source);
+}
+
+void Document::Record(TableStep step, ChangeState::Source source) {
+  if (history_ == nullptr || !step.ChangesTable()) return;
+  if (!history_->Fits(step.Bytes())) {
+    history_->Empty();
+    changes_.Stepped(source, false);
+    return;
+  }
+  history_->Keep(std::move(step));
+  changes_.Stepped(source, true);
+}
+
+void Document::StartTyping(int col, int row) {
+  FinishTyping();
+  typedCol_ = col;
+  typedRow_ = row;
+  typedBefore_ = table_.Cell(col, row);
+}
+
+void Document::Type(int col, int row, std::string text) {
+  if (col == typedCol_ && row == typedRow_) {
+    table_.SetCell(col, row, std::move(text));
+    return;
+  }
+  std::string before = history_ != nullptr ? table_.Cell(col, row) : std::string();
+  table_.SetCell(col, row, std::move(text));
+  if (history_ != nullptr) Record(TableStep(*this, col, row, std::move(before)), ChangeState::Source::kOther);
+}
+
+void Document::FinishTyping() {
+  if (typedCol_ < 0) return;
+  TableStep step(*this, typedCol_, typedRow_, std::move(typedBefore_));
+  typedCol_ = typedRow_ = -1;
+  typedBefore_.clear();
+  Record(std::move(step), ChangeState::Source::kOther);
+}
+
+bool Document::PasteBlock(int col, int row, TextBlock block) {
+  if (block.empty()) return true;
+  // Converted first: the cell limit counts the characters a cell will hold,
+  // not the bytes of their UTF-8.
+  AdoptForeignTexts(block, separators_.decimal);
+  const int width = BlockWidth(block);
+  size_t longestCell = 0;
+  for (const auto& cells : block) {
+    for (const auto& cell : cells) longestCell = std::max(longestCell, cell.size());
+  }
+  const BlockShape shape{static_cast<std::int64_t>(block.size()), width, static_cast<std::int64_t>(longestCell)};
+  if (CheckPaste(col, row, shape) != PasteFit::kFits) return false;
+  RunStep([&] {
+    const long long lastCol = col + static_cast<long long>(width) - 1;
+    const long long lastRow = row + static_cast<long long>(block.size()) - 1;
+    DataTable::Batch batch(table_);
+    if (lastCol >= table_.ColCount() || lastRow >= table_.RowCount()) {
+      // The grown table's counts, which CheckPaste found within the limits.
+      parameters_.SetDataRows(static_cast<int>(std::max<long long>(table_.RowCount() - 1, lastRow)));
+      parameters_.SetSeriesCount(static_cast<int>(std::max<long long>(table_.ColCount() - 1, lastCol)));
+      table_.ApplyShape(parameters_.DataRows(), parameters_.SeriesCount());
+    }
+    for (size_t r = 0; r < block.size(); ++r) {
+      auto& cells = block[r];
+      // Short rows empty the cells up to the block's width without growing:
+      // a block of one wide row and many short ones stays the size of its text.
+      for (size_t c = 0; c < static_cast<size_t>(width); ++c) {
+        table_.SetCell(col + static_cast<int>(c), row + static_cast<int>(r),
+                       c < cells.size() ? std::move(cells[c]) : std::string());
+      }
+    }
+  });
+  return true;
+}
+
+PasteFit Document::CheckPaste(int col, int row, const BlockShape& shape) const {
+  if (shape.rows == 0) return PasteFit::kFits;
+  if (shape.longestCell > kMaxCellLength) return PasteFit::kCellTooLong;
+  // In 64 bits: the counts come from clipboard text of any length.
+  const std::int64_t lastCol = col + shape.width - 1;
+  const std::int64_t lastRow = row + shape.rows - 1;
+  if (lastCol < table_.ColCount() && lastRow < table_.RowCount()) return PasteFit::kFits;
+  // The counts of the grown table: the series count is its last column, the
+  // row count its last row, as column 0 and row 0 are headers.
+  const std::int64_t dataRows = std::max<std::int64_t>(table_.RowCount() - 1, lastRow);
+  const std::int64_t seriesCount = std::max<std::int64_t>(table_.ColCount() - 1, lastCol);
+  return dataRows > kMaxDataRows || seriesCount > kMaxSeriesCount ? PasteFit::kBeyondLimits : PasteFit::kFits;
+}
+
+void Document::ClearCells(int col, int row, int cols, int rows) {
+  RunStep([&] {
+    DataTable::Batch batch(table_);
+    const int lastCol = std::min(col + cols, table_.ColCount());
+    const int lastRow = std::min(row + rows, table_.RowCount());
+    for (int c = std::max(col, 0); c < lastCol; ++c) {
+      for (int r = std::max(row, 0); r < lastRow; ++r) {
+        if (!table_.Cell(c, r).empty()) table_.SetCell(c, r, std::string());
+      }
+    }
+  });
+}
+
+void Document::ClearTable() {
+  RunStep([this] { table_.ClearTable(); });
+}
+
+DataTable Document::ReadTable(const std::string& path) const {
+  DataTable read;
+  read.SetColCount(table_.ColCount());
+  read.SetRowCount(table_.RowCount());
+  ReadTableFile(read, path, separators_.decimal);
+  return read;
+}
+
+DataTable Document::ReadPastedTable(std::string_view text) const {
+  DataTable read;
+  int line = 0;
+  try {
+    line = ReadCsvBytes(read, text, separators_.decimal);
+  } catch (const CellTooLong& fault) {
+    throw InClipboard(fault);
+  }
+  if (line != 0) throw InClipboard(UnclosedQuote(line));
+  return read;
+}
+
+bool Document::ReplacementFits(const DataTable& read) const {
+  // The step's size is found first: a table too large for the history is
+  // never copied into a step.
+  return history_ == nullptr || history_->Fits(TableStep::BytesBetween(table_, read));
+}
+
+bool Document::Replace(DataTable&& read, ChangeState::Source source) {
+  bool cut = false;
+  if (ReplacementFits(read)) {
+    RunStep([&] { cut = TakeTable(std::move(read)); }, source);
+    return cut;
+  }
+  cut = TakeTable(std::move(read));
+  history_->Empty();
+  changes_.Stepped(source, false);
+  return cut;
+}
+
+bool Document::OpenFile(DataTable&& read, std::string fileName) {
+  const bool cut = Replace(std::move(read), ChangeState::Source::kFile);
+  fileName_ = std::move(fileName);
+  return cut;
+}
+
+bool Document::PasteTable(DataTable&& read) { return Replace(std::move(read), ChangeState::Source::kOther); }
+
+bool Document::TakeTable(DataTable&& read) {
+  DataTable::Batch batch(table_);
+  chartPageIndex_ = 0;
+  table_.ReplaceWith(std::move(read));
+  const bool cut = CutToLimits(table_);
+  AlignParametersToTable();
+  return cut;
+}
+
+void Document::CancelOpen() {
+  RunStep([this] {
+    chartPageIndex_ = 0;
+    AlignParametersToTable();
+  });
+}
+
+void Document::StartParameters() {
+  if (!before_) BeginStep();
+}
+
+void Document::SetDataRows(int value) {
+  RunStep([this, value] { parameters_.SetDataRows(value); });
+}
+
+void Document::SetSeriesCount(int value) {
+  RunStep([this, value] { parameters_.SetSeriesCount(value); });
+}
+
+void Document::SetLeadPeriod(int value) {
+  RunStep([this, value] { parameters_.SetLeadPeriod(value); });
+}
+
+void Document::ApplyParameters() {
+  RunStep([this] { table_.ApplyShape(parameters_.DataRows(), parameters_.SeriesCount()); });
+}
+
+void Document::FinishParameters() { EndStep(ChangeState::Source::kOther); }
+
+void Document::Calculate(CalculationSink& report) {
+  // Passes the entries on and keeps each completed series' forecast.
+  class Keeping : public CalculationSink {
+   public:
+    Keeping(CalculationSink& report, std::vector<SeriesForecast>& forecasts) : report_(report), forecasts_(forecasts) {}
+    void Entry(std::string_view entry) override { report_.Entry(entry); }
+    void SeriesCompleted(SeriesResult result) override {
+      forecasts_.push_back({result.title, result.forecast});
+      report_.SeriesCompleted(std::move(result));
+    }
+
+   private:
+    CalculationSink& report_;
+    std::vector<SeriesForecast>& forecasts_;
+  };
+  forecastList_.clear();
+  lastForecasts_.clear();
+  Keeping keeping(report, lastForecasts_);
+  vega::Calculate(table_, parameters_, separators_.decimal, keeping, &forecastList_);
+}
+
+void Document::Saved(std::string fileName) {
+  fileName_ = std::move(fileName);
+  changes_.Saved();
+}
+
+void Document::Undo(const TableStep& step) {
+  step.Undo(*this);
+  changes_.Undone();
+}
+
+void Document::Redo(const TableStep& step) {
+  step.Redo(*this);
+  changes_.Redone();
+}
+
+void Document::AlignParametersToTable() {
+  parameters_.SetSeriesCount(table_.ColCount() - 1);
+  parameters_.SetDataRows(table_.RowCount() - 1);
+}
+
+}  // namespace vega
