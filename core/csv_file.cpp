@@ -12,11 +12,11 @@
 #include "core/limits.h"
 #include "core/number_text.h"
 #include "core/table_file.h"
+#include "core/text_encoding.h"
 
 namespace vega {
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // The field separators a reader looks for, in the order it prefers them.
 constexpr std::string_view kSeparatorCandidates = "\t;,";
 
@@ -39,19 +39,6 @@ void AppendField(std::string& out, const std::string& field) {
   } else {
     out += Cp1251ToUtf8(field);
   }
-}
-
-bool IsValidUtf8(std::string_view bytes) {
-  while (!bytes.empty()) {
-    if (static_cast<unsigned char>(bytes.front()) < 0x80) {
-      bytes.remove_prefix(1);
-      continue;
-    }
-    const size_t before = bytes.size();
-    // A malformed sequence also gives U+FFFD, but consumes one byte only.
-    if (NextUtf8(bytes) == 0xFFFD && before - bytes.size() != 3) return false;
-  }
-  return true;
 }
 
 // Walks CSV bytes field by field, counting lines as a text editor shows them.
@@ -238,58 +225,6 @@ std::string_view FieldSeparatorOf(std::string_view bytes, const Encoding& encodi
   return best;
 }
 
-// A UTF-16 or UTF-32 byte-order mark: the code unit's width in bytes and
-// whether the units are big-endian; a width of 0 when there is none. The
-// UTF-32 little-endian mark starts as the UTF-16 one does, so it goes first.
-struct WideForm {
-  size_t width = 0;
-  bool bigEndian = false;
-};
-
-WideForm WideFormOf(std::string_view bytes) {
-  const auto starts = [bytes](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
-  if (starts(std::string_view("\xFF\xFE\0\0", 4))) return {4, false};
-  if (starts(std::string_view("\0\0\xFE\xFF", 4))) return {4, true};
-  if (starts("\xFF\xFE")) return {2, false};
-  if (starts("\xFE\xFF")) return {2, true};
-  return {};
-}
-
-void AppendUtf8(std::string& out, char32_t code) {
-  char form[kMaxUtf8PerCodePoint];
-  out.append(form, EncodeUtf8(code, form));
-}
-
-// UTF-16 or UTF-32 text after its mark as UTF-8; a unit that is no
-// character (a lone surrogate, a value beyond U+10FFFF) becomes U+FFFD, and
-// an incomplete last unit is dropped.
-std::string WideToUtf8(std::string_view bytes, WideForm form) {
-  const auto unit = [&bytes, form](size_t at) {
-    char32_t value = 0;
-    for (size_t k = 0; k < form.width; ++k) {
-      const auto byte = static_cast<unsigned char>(bytes[at + (form.bigEndian ? k : form.width - 1 - k)]);
-      value = (value << 8) | byte;
-    }
-    return value;
-  };
-  std::string out;
-  out.reserve(bytes.size());
-  const size_t units = bytes.size() / form.width;
-  for (size_t i = 1; i < units; ++i) {
-    char32_t code = unit(i * form.width);
-    if (form.width == 2 && code >= 0xD800 && code < 0xDC00 && i + 1 < units) {
-      const char32_t low = unit((i + 1) * form.width);
-      if (low >= 0xDC00 && low < 0xE000) {
-        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-        ++i;
-      }
-    }
-    if ((code >= 0xD800 && code < 0xE000) || code > 0x10FFFF) code = 0xFFFD;
-    AppendUtf8(out, code);
-  }
-  return out;
-}
-
 // Whether any field after the first holds something: a record that does not
 // is a title, a note or a source line when it stands before or after the
 // table. A quoted empty field counts, so that the writer can keep a row of
@@ -337,7 +272,7 @@ std::string CsvFileBytes(const TextBlock& records, char decimal) {
       !records.empty() && std::all_of(records[0].begin(), records[0].end(), [](const std::string& field) {
         return ReadsAsNumberWithEitherSeparator(field) || IsSpreadsheetNumber(field, false);
       });
-  std::string out(kByteOrderMark);
+  std::string out(kUtf8ByteOrderMark);
   for (size_t r = 0; r < records.size(); ++r) {
     const auto& record = records[r];
     if (record.size() == 1 && record[0].empty()) {
@@ -368,8 +303,6 @@ TextBlock TableRecords(const DataTable& table) {
   return records;
 }
 
-bool HasWideByteOrderMark(std::string_view bytes) { return WideFormOf(bytes).width != 0; }
-
 int ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal) {
   std::string decoded;  // the text of a UTF-16 or UTF-32 file
   Encoding encoding;
@@ -377,7 +310,7 @@ int ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal) {
     decoded = WideToUtf8(bytes, form);
     bytes = decoded;
   } else {
-    if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
+    if (bytes.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) bytes.remove_prefix(kUtf8ByteOrderMark.size());
     encoding.utf8 = IsValidUtf8(bytes);
   }
   const std::string_view separator = FieldSeparatorOf(bytes, encoding);

@@ -35,10 +35,6 @@ std::string CsvFileBytes(const TextBlock& records, char decimal);
 // The table within its shape, row 0 first.
 TextBlock TableRecords(const DataTable& table);
 
-// Whether the bytes start with a UTF-16 or UTF-32 byte-order mark: a
-// spreadsheet's "Unicode text", read as CSV whatever its name.
-bool HasWideByteOrderMark(std::string_view bytes);
-
 // Reads the bytes of a CSV file into the table.
 // - Encoding: UTF-16 or UTF-32 (little- or big-endian) after its byte-order
 //   mark; otherwise UTF-8 with or without a mark, Windows-1251 when the bytes

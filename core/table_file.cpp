@@ -10,6 +10,7 @@
 #include "core/limits.h"
 #include "core/number_text.h"
 #include "core/read_errors.h"
+#include "core/text_encoding.h"
 
 namespace vega {
 namespace {
