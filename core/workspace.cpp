@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/csv_file.h"
+#include "core/csv_reader.h"
 #include "core/read_errors.h"
 #include "core/foreign_numbers.h"
 #include "core/limits.h"
 #include "core/number_text.h"
-#include "core/table_file.h"
 #include "core/table_limits.h"
+#include "core/table_reading.h"
 
 namespace vega {
 

@@ -1,44 +1,21 @@
-#include "core/csv_file.h"
+#include "core/csv_reader.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <map>
+#include <string>
 #include <utility>
 
 #include "core/cp1251.h"
 #include "core/csv_scanner.h"
 #include "core/csv_separator.h"
-#include "core/read_errors.h"
 #include "core/foreign_numbers.h"
 #include "core/limits.h"
 #include "core/number_text.h"
-#include "core/table_file.h"
+#include "core/read_errors.h"
 #include "core/text_encoding.h"
 
 namespace vega {
 namespace {
-
-void AppendQuoted(std::string& out, const std::string& field) {
-  out += '"';
-  for (const char c : Cp1251ToUtf8(field)) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-}
-
-// A field is quoted when it holds any of the field separators a reader may
-// split at (so "97,56" stays one number in an import that splits at all
-// three), a quote or a line break, and when it is a number as spreadsheets
-// write it, which the reader would make plain.
-void AppendField(std::string& out, const std::string& field) {
-  if (field.find_first_of("\t;,\"\r\n") != std::string::npos || IsSpreadsheetNumber(field, false)) {
-    AppendQuoted(out, field);
-  } else {
-    out += Cp1251ToUtf8(field);
-  }
-}
 
 // The cell limit on a shape about to be taken. The counts are those of
 // records in memory, far below 2^32, so the product cannot overflow.
@@ -87,65 +64,6 @@ class RecordContent {
 
 }  // namespace
 
-bool IsCsvFileName(std::string_view path) {
-  constexpr std::string_view kExtension = ".csv";
-  if (path.size() < kExtension.size()) return false;
-  const std::string_view tail = path.substr(path.size() - kExtension.size());
-  return std::equal(tail.begin(), tail.end(), kExtension.begin(), [](char a, char b) {
-    return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-  });
-}
-
-char CsvFieldSeparator(char decimal) { return decimal == ',' ? ';' : ','; }
-
-std::string CsvFileBytes(const TextBlock& records, char decimal) {
-  const char separator = CsvFieldSeparator(decimal);
-  // The records a reader would take for titles or notes at the table's
-  // edges (nothing after their first field) get a quoted empty second field.
-  const auto hasContent = [](const std::vector<std::string>& record) {
-    return std::any_of(record.begin() + (record.empty() ? 0 : 1), record.end(),
-                       [](const std::string& field) { return !field.empty(); });
-  };
-  const auto firstContent = std::find_if(records.begin(), records.end(), hasContent);
-  const auto lastContent = std::find_if(records.rbegin(), records.rend(), hasContent);
-  const size_t contentFrom = static_cast<size_t>(firstContent - records.begin());
-  const size_t contentTo = records.size() - static_cast<size_t>(lastContent - records.rbegin());
-  // A first record of numbers only would read as data.
-  const bool numberTitles =
-      !records.empty() && std::all_of(records[0].begin(), records[0].end(), [](const std::string& field) {
-        return ReadsAsNumberWithEitherSeparator(field) || IsSpreadsheetNumber(field, false);
-      });
-  std::string out(kUtf8ByteOrderMark);
-  for (size_t r = 0; r < records.size(); ++r) {
-    const auto& record = records[r];
-    if (record.size() == 1 && record[0].empty()) {
-      out += "\"\"";
-    } else {
-      const bool edge = r < contentFrom || r >= contentTo;
-      for (size_t i = 0; i < record.size(); ++i) {
-        if (i > 0) out += separator;
-        if ((i == 1 && edge) || (r == 0 && numberTitles)) {
-          AppendQuoted(out, record[i]);
-        } else {
-          AppendField(out, record[i]);
-        }
-      }
-    }
-    out += "\r\n";
-  }
-  return out;
-}
-
-TextBlock TableRecords(const DataTable& table) {
-  TextBlock records(static_cast<size_t>(table.RowCount()));
-  for (int r = 0; r < table.RowCount(); ++r) {
-    auto& record = records[static_cast<size_t>(r)];
-    record.reserve(static_cast<size_t>(table.ColCount()));
-    for (int c = 0; c < table.ColCount(); ++c) record.push_back(table.Cell(c, r));
-  }
-  return records;
-}
-
 int ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal) {
   std::string decoded;  // the text of a UTF-16 or UTF-32 file
   Encoding encoding;
@@ -153,7 +71,9 @@ int ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal) {
     decoded = WideToUtf8(bytes, form);
     bytes = decoded;
   } else {
-    if (bytes.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) bytes.remove_prefix(kUtf8ByteOrderMark.size());
+    if (bytes.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) {
+      bytes.remove_prefix(kUtf8ByteOrderMark.size());
+    }
     encoding.utf8 = IsValidUtf8(bytes);
   }
   const std::string_view separator = FieldSeparatorOf(bytes, encoding.utf8);
@@ -257,11 +177,6 @@ int ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal) {
     ++row;
   }
   return 0;
-}
-
-void ReadCsvFileBytes(DataTable& table, std::string_view bytes, const std::string& path, char decimal) {
-  const int line = ReadCsvBytes(table, bytes, decimal);
-  if (line != 0) throw InFile(path, UnclosedQuote(line));
 }
 
 }  // namespace vega
