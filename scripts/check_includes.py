@@ -46,6 +46,22 @@ def unit_of(path):
     return os.path.splitext(path)[0]
 
 
+def units(root, paths):
+    """The unit of each file. A .cpp without a .h of its own (one header, its
+    code in several files) belongs to the unit of the header it includes
+    first, as every .cpp here includes its own header first."""
+    headers = {unit_of(path) for path in paths if path.endswith(".h")}
+    unit = {}
+    for path in paths:
+        unit[path] = unit_of(path)
+        if path.endswith(".cpp") and unit[path] not in headers:
+            for _, bracket, name in includes(root, path):
+                if bracket == '"' and name.startswith("core/") and name.endswith(".h"):
+                    unit[path] = unit_of(name)
+                break
+    return unit
+
+
 def cycles(graph):
     """One cycle (a list of units, the first repeated at the end) for each
     group of units that reach each other, by Tarjan's components."""
@@ -106,8 +122,10 @@ def check(root):
     faults = []
     graph = {}
     where = {}  # (unit, unit) -> the first file:line that makes the edge
-    for path in sources(root, "core"):
-        unit = unit_of(path)
+    core = sources(root, "core")
+    unit_of_file = units(root, core)
+    for path in core:
+        unit = unit_of_file[path]
         graph.setdefault(unit, set())
         for number, bracket, name in includes(root, path):
             place = f"{path}:{number}"
@@ -137,12 +155,19 @@ def self_test():
         ("a clean tree", {"core/a.h": "", "core/a.cpp": '#include "core/a.h"\n#include "core/b.h"\n',
                           "core/b.h": "#include <string>\n#include <queue>\n", "ui/w.cpp": '#include "core/a.h"\n',
                           "cli/c.cpp": '#include "core/b.h"\n'}, []),
-        ("two units", {"core/a.h": '#include "core/b.h"\n', "core/b.cpp": '#include "core/a.h"\n'},
+        ("two units", {"core/a.h": '#include "core/b.h"\n', "core/b.h": "", "core/b.cpp": '#include "core/a.h"\n'},
          ["core units in a cycle: core/a -> core/b -> core/a (core/a.h:1, core/b.cpp:1)"]),
         ("three units through their .cpp files",
-         {"core/a.cpp": '#include "core/b.h"\n', "core/b.cpp": '\n#include "core/c.h"\n',
+         {"core/a.h": "", "core/b.h": "", "core/c.h": "", "core/a.cpp": '#include "core/b.h"\n',
+          "core/b.cpp": '\n#include "core/c.h"\n',
           "core/c.cpp": '#  include "core/a.h"\n', "core/d.cpp": '#include "core/a.h"\n'},
          ["core units in a cycle: core/a -> core/b -> core/c -> core/a (core/a.cpp:1, core/b.cpp:2, core/c.cpp:1)"]),
+        # As number_text.h, whose code is in number_format.cpp and number_parse.cpp.
+        ("a header whose code is in other files",
+         {"core/t.h": '#include "core/d.h"\n', "core/t_read.cpp": '#include "core/t.h"\n#include "core/r.h"\n',
+          "core/t_write.cpp": '#include "core/t.h"\n', "core/r.h": '#include "core/t.h"\n',
+          "core/d.h": "", "core/d_form.cpp": '#include <string>\n#include "core/d.h"\n'},
+         ["core units in a cycle: core/r -> core/t -> core/r (core/r.h:1, core/t_read.cpp:2)"]),
         ("a Qt header in the core", {"core/a.cpp": "#include <QString>\n"},
          ["core/a.cpp:1: the core includes the Qt header <QString>"]),
         ("the core on the windows", {"core/a.h": '#include "ui/text.h"\n'},
