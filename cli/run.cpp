@@ -14,8 +14,8 @@
 #include "core/errors.h"
 #include "core/input_excerpt.h"
 #include "core/report.h"
-#include "core/table_file.h"
 #include "core/table_limits.h"
+#include "core/table_reading.h"
 
 namespace cli {
 namespace {

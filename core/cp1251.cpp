@@ -46,20 +46,7 @@ struct Utf8Form {
 
 constexpr std::array<Utf8Form, 128> kHighHalfUtf8 = [] {
   std::array<Utf8Form, 128> forms{};
-  for (size_t i = 0; i < forms.size(); ++i) {
-    const char32_t c = kHighHalf[i];
-    Utf8Form& form = forms[i];
-    if (c < 0x800) {
-      form.length = 2;
-      form.bytes[0] = static_cast<char>(0xC0 | (c >> 6));
-      form.bytes[1] = static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      form.length = 3;
-      form.bytes[0] = static_cast<char>(0xE0 | (c >> 12));
-      form.bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      form.bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
+  for (size_t i = 0; i < forms.size(); ++i) forms[i].length = EncodeUtf8(kHighHalf[i], forms[i].bytes);
   return forms;
 }();
 

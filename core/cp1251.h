@@ -31,6 +31,33 @@ void Utf8ToCp1251InPlace(std::string& text);
 // gives U+FFFD for a malformed sequence.
 char32_t NextUtf8(std::string_view& utf8);
 
+// The UTF-8 form of a code point up to U+10FFFF, the one encoder of the
+// core: writes its one to kMaxUtf8PerCodePoint bytes to `out` and gives
+// their number. A constant expression, so that tables can be built with it.
+inline constexpr size_t kMaxUtf8PerCodePoint = 4;
+constexpr size_t EncodeUtf8(char32_t code, char* out) {
+  if (code < 0x80) {
+    out[0] = static_cast<char>(code);
+    return 1;
+  }
+  if (code < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (code >> 6));
+    out[1] = static_cast<char>(0x80 | (code & 0x3F));
+    return 2;
+  }
+  if (code < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (code >> 12));
+    out[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (code & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (code >> 18));
+  out[1] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (code & 0x3F));
+  return 4;
+}
+
 }  // namespace vega
 
 #endif

@@ -6,9 +6,9 @@
 #include "core/foreign_numbers.h"
 #include "core/limits.h"
 #include "core/read_errors.h"
-#include "core/table_file.h"
+#include "core/csv_reader.h"
 #include "core/table_limits.h"
-#include "core/csv_file.h"
+#include "core/table_reading.h"
 
 namespace vega {
 
@@ -43,13 +43,21 @@ void Document::RunStep(Change change, ChangeState::Source source) {
   EndStep(source);
 }
 
+TableFrame Document::Frame() const {
+  return {table_.ColCount(),        table_.RowCount(),           table_.FixedCols(),
+          table_.FixedRows(),       parameters_.DataRows(),      parameters_.SeriesCount(),
+          parameters_.LeadPeriod(), chartPageIndex_};
+}
+
 void Document::BeginStep() {
-  if (history_ != nullptr) before_ = CaptureState(*this);
+  if (history_ == nullptr) return;
+  before_ = TableState{table_, Frame()};
+  before_->table.SetObserver(nullptr);
 }
 
 void Document::EndStep(ChangeState::Source source) {
   if (!before_) return;
-  TableStep step(*before_, *this);
+  TableStep step(*before_, table_, Frame());
   before_.reset();
   Record(std::move(step), source);
 }
@@ -79,12 +87,12 @@ void Document::Type(int col, int row, std::string text) {
   }
   std::string before = history_ != nullptr ? table_.Cell(col, row) : std::string();
   table_.SetCell(col, row, std::move(text));
-  if (history_ != nullptr) Record(TableStep(*this, col, row, std::move(before)), ChangeState::Source::kOther);
+  if (history_ != nullptr) Record(TableStep(table_, Frame(), col, row, std::move(before)), ChangeState::Source::kOther);
 }
 
 void Document::FinishTyping() {
   if (typedCol_ < 0) return;
-  TableStep step(*this, typedCol_, typedRow_, std::move(typedBefore_));
+  TableStep step(table_, Frame(), typedCol_, typedRow_, std::move(typedBefore_));
   typedCol_ = typedRow_ = -1;
   typedBefore_.clear();
   Record(std::move(step), ChangeState::Source::kOther);
@@ -267,13 +275,20 @@ void Document::Saved(std::string fileName) {
 }
 
 void Document::Undo(const TableStep& step) {
-  step.Undo(*this);
+  const DataTable::Batch batch(table_);
+  Restore(step.Undo(table_));
   changes_.Undone();
 }
 
 void Document::Redo(const TableStep& step) {
-  step.Redo(*this);
+  const DataTable::Batch batch(table_);
+  Restore(step.Redo(table_));
   changes_.Redone();
+}
+
+void Document::Restore(const TableFrame& frame) {
+  parameters_.Restore(frame.dataRows, frame.seriesCount, frame.leadPeriod);
+  chartPageIndex_ = frame.chartPageIndex;
 }
 
 void Document::AlignParametersToTable() {

@@ -67,6 +67,8 @@ class Document {
   // Whether the table differs from what was last saved or opened: closing
   // and the steps that empty the history ask first.
   bool IsChanged() const { return changes_.Changed(); }
+  // The shape, the parameters and the chart page, as a step keeps them.
+  TableFrame Frame() const;
 
   // The history the steps go to. Without one no step is made, and the
   // table is never taken for changed: a document that only reads files and
@@ -155,8 +157,6 @@ class Document {
   void ForgetOldest(int steps) { changes_.Forgot(steps); }
 
  private:
-  friend class TableStep;
-
   // A change of the table as one step: the state before is captured first,
   // and the step is handed on when the change ends, also when it fails
   // half-way.
@@ -165,6 +165,9 @@ class Document {
   void BeginStep();
   void EndStep(ChangeState::Source source);
   void Record(TableStep step, ChangeState::Source source);
+  // Puts the parameters and the chart page of a step's frame back, the
+  // parameters without their change actions (the step puts the table back).
+  void Restore(const TableFrame& frame);
   // The table read takes the place of the table: one step, or, too large
   // for the history, no step and no history.
   bool Replace(DataTable&& read, ChangeState::Source source);

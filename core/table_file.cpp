@@ -1,27 +1,10 @@
 #include "core/table_file.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include "core/csv_file.h"
-#include "core/errors.h"
 #include "core/limits.h"
 #include "core/number_text.h"
 #include "core/read_errors.h"
 
 namespace vega {
-namespace {
-
-struct FileCloser {
-  int fd;
-  ~FileCloser() { ::close(fd); }
-};
-
-[[noreturn]] void FailOpen(const std::string& path) { throw Error("Cannot open file " + path); }
-
-}  // namespace
 
 std::vector<std::string> WriteTableLines(const DataTable& table) {
   std::vector<std::string> lines;
@@ -87,54 +70,6 @@ void ReadTableBytes(DataTable& table, std::string_view bytes) {
   table.SetRowCount(rowValue);
   for (int c = 0; c < table.ColCount(); ++c) {
     for (int r = 0; r < table.RowCount(); ++r) table.SetCell(c, r, std::string(lines.Next()));
-  }
-}
-
-std::string ReadFileBytes(const std::string& path) {
-  // Non-blocking, so that a pipe or device named by the path cannot hang the
-  // program before the check below refuses it.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) FailOpen(path);
-  const FileCloser closer{fd};
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) FailOpen(path);
-  const auto tooLarge = [&path] { return Error("Table file too large: " + path); };
-  if (static_cast<std::uint64_t>(info.st_size) > kMaxTableFileBytes) throw tooLarge();
-  std::string bytes;
-  bytes.reserve(static_cast<size_t>(info.st_size));
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      FailOpen(path);
-    }
-    bytes.append(buffer, static_cast<size_t>(got));
-    // The file may grow while it is read.
-    if (bytes.size() > kMaxTableFileBytes) throw tooLarge();
-  }
-  return bytes;
-}
-
-bool IsWorkbook(std::string_view bytes) {
-  // A ZIP archive (.xlsx, .ods) or a compound document (.xls).
-  return bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4) || bytes.substr(0, 4) == "\xD0\xCF\x11\xE0";
-}
-
-void ReadTableFile(DataTable& table, const std::string& path, char decimal) {
-  const std::string bytes = ReadFileBytes(path);
-  if (IsWorkbook(bytes)) {
-    throw Error("Файл " + path + " — книга электронной таблицы. Сохраните лист в формате CSV и откройте CSV.");
-  }
-  try {
-    if (IsCsvFileName(path) || HasWideByteOrderMark(bytes)) {
-      ReadCsvFileBytes(table, bytes, path, decimal);
-    } else {
-      ReadTableBytes(table, bytes);
-    }
-  } catch (const CellTooLong& fault) {
-    throw InFile(path, fault);
   }
 }
 

@@ -42,24 +42,6 @@ class LineReader {
 // Line 2 that is not an integer fails after the column count is set.
 void ReadTableBytes(DataTable& table, std::string_view bytes);
 
-// A whole file's bytes. Fails with "Cannot open file %s" (also for anything
-// but a regular file) and "Table file too large: %s". The path is the
-// platform's own bytes and goes into the message unchanged.
-std::string ReadFileBytes(const std::string& path);
-
-// Whether the bytes are a spreadsheet's workbook, which only its program
-// reads: they start with a ZIP or a compound-document signature.
-bool IsWorkbook(std::string_view bytes);
-
-// Reads a table file of either format into the table: CSV when the name ends
-// with ".csv" in any case or the file starts with a UTF-16 or UTF-32
-// byte-order mark (a spreadsheet's "Unicode text"), a table file otherwise.
-// `decimal` is the table's separator, which CSV numbers are brought to. A
-// workbook, whatever its name, fails with "Файл %s — книга электронной
-// таблицы. ..." and changes nothing. A cell too long fails with
-// "Ошибка в файле %s: ячейка в строке %d длиннее 1048576 знаков.".
-void ReadTableFile(DataTable& table, const std::string& path, char decimal);
-
 }  // namespace vega
 
 #endif

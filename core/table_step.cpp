@@ -3,18 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/document.h"
 
 namespace vega {
 namespace {
-
-TableFrame FrameOf(const Document& document) {
-  const DataTable& table = document.Table();
-  const TableParameters& parameters = document.Parameters();
-  return {table.ColCount(),         table.RowCount(),           table.FixedCols(),
-          table.FixedRows(),        parameters.DataRows(),      parameters.SeriesCount(),
-          parameters.LeadPeriod(),  document.ChartPageIndex()};
-}
 
 // Calls `visit(col, row, was, is)` for every stored cell, hidden ones
 // included, whose text differs between the two tables.
@@ -43,23 +34,17 @@ bool TableFrame::operator==(const TableFrame& other) const {
          leadPeriod == other.leadPeriod && chartPageIndex == other.chartPageIndex;
 }
 
-TableState CaptureState(const Document& document) {
-  TableState state{document.Table(), FrameOf(document)};
-  state.table.SetObserver(nullptr);
-  return state;
-}
-
-TableStep::TableStep(const TableState& before, const Document& after)
-    : before_(before.frame), after_(FrameOf(after)) {
-  ForEachDifference(before.table, after.Table(),
+TableStep::TableStep(const TableState& before, const DataTable& after, const TableFrame& afterFrame)
+    : before_(before.frame), after_(afterFrame) {
+  ForEachDifference(before.table, after,
                     [this](int col, int row, const std::string& was, const std::string& is) {
                       cells_.push_back({col, row, was, is});
                     });
 }
 
-TableStep::TableStep(const Document& document, int col, int row, std::string before)
-    : before_(FrameOf(document)), after_(before_) {
-  const std::string& after = document.Table().Cell(col, row);
+TableStep::TableStep(const DataTable& table, const TableFrame& frame, int col, int row, std::string before)
+    : before_(frame), after_(frame) {
+  const std::string& after = table.Cell(col, row);
   if (after != before) cells_.push_back({col, row, std::move(before), after});
 }
 
@@ -81,17 +66,15 @@ std::int64_t TableStep::BytesBetween(const DataTable& before, const DataTable& a
   return bytes;
 }
 
-void TableStep::Undo(Document& document) const { Apply(document, before_, &Cell::before); }
+const TableFrame& TableStep::Undo(DataTable& table) const { return Apply(table, before_, &Cell::before); }
 
-void TableStep::Redo(Document& document) const { Apply(document, after_, &Cell::after); }
+const TableFrame& TableStep::Redo(DataTable& table) const { return Apply(table, after_, &Cell::after); }
 
-void TableStep::Apply(Document& document, const TableFrame& frame, std::string Cell::*text) const {
-  DataTable& table = document.table_;
+const TableFrame& TableStep::Apply(DataTable& table, const TableFrame& frame, std::string Cell::*text) const {
   const DataTable::Batch batch(table);
   table.RestoreShape(frame.colCount, frame.rowCount, frame.fixedCols, frame.fixedRows);
   for (const Cell& cell : cells_) table.SetCell(cell.col, cell.row, cell.*text);
-  document.parameters_.Restore(frame.dataRows, frame.seriesCount, frame.leadPeriod);
-  document.chartPageIndex_ = frame.chartPageIndex;
+  return frame;
 }
 
 }  // namespace vega

@@ -9,8 +9,6 @@
 
 namespace vega {
 
-class Document;
-
 // What a step gives back beside the cells: the table's shape with its fixed
 // counts, the three parameters and the chart page.
 struct TableFrame {
@@ -27,22 +25,21 @@ struct TableFrame {
   bool operator==(const TableFrame& other) const;
 };
 
-// The document's table as it stands, taken before a change: every stored
-// cell, hidden ones included, and the frame.
+// A table as it stands, taken before a change: every stored cell, hidden
+// ones included, and the frame.
 struct TableState {
   DataTable table;
   TableFrame frame;
 };
-TableState CaptureState(const Document& document);
 
 // One undoable change of the table: the cells that differ, each with its text
 // before and after, and the frame before and after.
 class TableStep {
  public:
-  // What changed from `before` to the document as it is now.
-  TableStep(const TableState& before, const Document& after);
+  // What changed from `before` to the table as it is now.
+  TableStep(const TableState& before, const DataTable& after, const TableFrame& afterFrame);
   // The editing of one cell, which held `before`; nothing else changed.
-  TableStep(const Document& document, int col, int row, std::string before);
+  TableStep(const DataTable& table, const TableFrame& frame, int col, int row, std::string before);
 
   // A cell or the shape changed: only then is it a step (the lead period
   // alone is no change of the table).
@@ -56,20 +53,20 @@ class TableStep {
   // step. Cells that only `before` holds count too, so it is never less.
   static std::int64_t BytesBetween(const DataTable& before, const DataTable& after);
 
- private:
-  // The document undoes and redoes a step: it puts itself back as before,
-  // or as after, the parameters set without their change actions.
-  friend class Document;
-  void Undo(Document& document) const;
-  void Redo(Document& document) const;
+  // Puts the table's shape (fixed counts included) and cells back as before
+  // the step, or as after it, and gives the frame whose parameters and chart
+  // page go with that table.
+  const TableFrame& Undo(DataTable& table) const;
+  const TableFrame& Redo(DataTable& table) const;
 
+ private:
   struct Cell {
     int col;
     int row;
     std::string before;
     std::string after;
   };
-  void Apply(Document& document, const TableFrame& frame, std::string Cell::*text) const;
+  const TableFrame& Apply(DataTable& table, const TableFrame& frame, std::string Cell::*text) const;
 
   std::vector<Cell> cells_;
   TableFrame before_;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/csv_file.h"
+#include "core/csv_reader.h"
 #include "core/errors.h"
 #include "core/limits.h"
 #include "core/document.h"

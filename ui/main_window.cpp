@@ -24,12 +24,13 @@
 #include <utility>
 
 #include "core/calculate.h"
-#include "core/csv_file.h"
+#include "core/csv_writer.h"
 #include "core/errors.h"
 #include "core/limits.h"
 #include "core/report.h"
 #include "core/table_file.h"
 #include "core/table_limits.h"
+#include "core/table_reading.h"
 #include "core/table_step.h"
 #include "core/text_block.h"
 #include "core/workspace.h"

@@ -15,7 +15,7 @@
 #include <iterator>
 #include <utility>
 
-#include "core/csv_file.h"
+#include "core/csv_writer.h"
 #include "core/forecast_csv.h"
 #include "core/workspace.h"
 #include "ui/error_display.h"

@@ -7,7 +7,7 @@
 #include <tuple>
 
 #include "core/cp1251.h"
-#include "core/csv_file.h"
+#include "core/csv_writer.h"
 #include "core/forecast_csv.h"
 #include "core/errors.h"
 #include "core/number_text.h"

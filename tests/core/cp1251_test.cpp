@@ -1,6 +1,9 @@
 #include "core/cp1251.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <ios>
+#include <string_view>
 
 namespace vega {
 namespace {
@@ -28,6 +31,38 @@ TEST(Cp1251, EveryByteBecomesTheUtf8OfItsCodePoint) {
     std::string_view utf8 = text;
     EXPECT_EQ(NextUtf8(utf8), Cp1251ToUnicode(static_cast<unsigned char>(b)));
     EXPECT_TRUE(utf8.empty());
+  }
+}
+
+// The one encoder serves the code page's table and the wide files' text:
+// every character, at every length, decodes back to itself.
+TEST(Utf8, EveryCharacterEncodesToWhatDecodesBack) {
+  for (char32_t code = 0; code <= 0x10FFFF; ++code) {
+    if (code >= 0xD800 && code < 0xE000) continue;
+    char form[kMaxUtf8PerCodePoint + 1] = {};
+    const size_t length = EncodeUtf8(code, form);
+    const size_t expected = code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+    ASSERT_EQ(length, expected) << std::hex << static_cast<std::uint32_t>(code);
+    std::string_view utf8(form, length);
+    ASSERT_EQ(NextUtf8(utf8), code) << std::hex << static_cast<std::uint32_t>(code);
+    ASSERT_TRUE(utf8.empty());
+  }
+}
+
+TEST(Utf8, KnownForms) {
+  struct Row {
+    char32_t code;
+    std::string_view form;
+  };
+  const Row rows[] = {{U'\0', std::string_view("\0", 1)}, {U'\x7F', "\x7F"},
+                      {U'\x80', "\xC2\x80"},               {U'Я', "\xD0\xAF"},
+                      {U'\u07FF', "\xDF\xBF"},            {U'\u0800', "\xE0\xA0\x80"},
+                      {U'\u20AC', "\xE2\x82\xAC"},        {U'\uFFFF', "\xEF\xBF\xBF"},
+                      {U'\U00010000', "\xF0\x90\x80\x80"}, {U'\U0010FFFF', "\xF4\x8F\xBF\xBF"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(static_cast<std::uint32_t>(row.code));
+    char form[kMaxUtf8PerCodePoint] = {};
+    EXPECT_EQ(std::string_view(form, EncodeUtf8(row.code, form)), row.form);
   }
 }
 

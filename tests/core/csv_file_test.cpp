@@ -1,4 +1,4 @@
-#include "core/csv_file.h"
+#include "core/csv_reader.h"
 
 #include <cstdlib>
 #include <gmock/gmock.h>
@@ -7,10 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/csv_writer.h"
 #include "core/errors.h"
 #include "core/limits.h"
+#include "core/read_errors.h"
 #include "core/table_file.h"
 #include "core/document.h"
+#include "core/table_reading.h"
 #include "tests/core/allocation_counter.h"
 #include "tests/core/file_fixture.h"
 

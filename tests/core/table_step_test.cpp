@@ -119,11 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TableStep, OneCellKeepsOnlyItsTexts) {
   Document d;
   d.Type(1, 1, "12");
-  const TableStep step(d, 1, 1, "1");
+  const TableStep step(d.Table(), d.Frame(), 1, 1, "1");
   EXPECT_TRUE(step.ChangesTable());
-  const TableStep bigger(d, 1, 1, std::string(1000, 'x'));
+  const TableStep bigger(d.Table(), d.Frame(), 1, 1, std::string(1000, 'x'));
   EXPECT_EQ(bigger.Bytes() - step.Bytes(), 999);
-  EXPECT_FALSE(TableStep(d, 1, 1, "12").ChangesTable());
+  EXPECT_FALSE(TableStep(d.Table(), d.Frame(), 1, 1, "12").ChangesTable());
 }
 
 TEST(PasteTable, UnclosedQuoteIsRefused) {

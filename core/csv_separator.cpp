@@ -1,0 +1,90 @@
+#include "core/csv_separator.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "core/csv_scanner.h"
+#include "core/foreign_numbers.h"
+
+namespace vega {
+namespace {
+
+// The field separators looked for, in the order they are preferred.
+constexpr std::string_view kSeparatorCandidates = "\t;,";
+
+// Whether a field reads as a number, plain or as spreadsheets write it,
+// with either decimal separator.
+bool ReadsAsNumber(std::string_view raw, bool quoted, bool utf8) {
+  return ReadsAsNumberWithEitherSeparator(raw) || (!quoted && IsSpreadsheetNumber(raw, utf8));
+}
+
+}  // namespace
+
+std::string_view FieldSeparatorOf(std::string_view bytes, bool utf8) {
+  struct Tally {
+    size_t records = 0;
+    size_t numbers = 0;  // with numbers or nothing after the first field
+    size_t clean = 0;    // without a stray quote
+  };
+  std::string_view best;
+  std::pair<size_t, size_t> bestScore;  // numbers, then clean records
+  std::string quoted;
+  for (size_t i = 0; i < kSeparatorCandidates.size(); ++i) {
+    const std::string_view candidate = kSeparatorCandidates.substr(i, 1);
+    // Field count -> records with that count, and those of numbers.
+    std::map<size_t, Tally> counts;
+    CsvScanner scanner(bytes, candidate);
+    bool unclosed = false;
+    while (!scanner.AtEnd() && !unclosed) {
+      size_t fields = 0;
+      bool numbers = true;
+      bool clean = true;
+      CsvScanner::End end = CsvScanner::End::kField;
+      while (end == CsvScanner::End::kField) {
+        const bool isQuoted = scanner.NextIsQuoted();
+        quoted.clear();
+        end = scanner.Field(isQuoted ? &quoted : nullptr);
+        const std::string_view text = isQuoted ? std::string_view(quoted) : scanner.UnquotedText();
+        if (fields++ > 0 && numbers) numbers = text.empty() || ReadsAsNumber(text, isQuoted, utf8);
+        clean = clean && (isQuoted || text.find('"') == std::string_view::npos);
+        // An unclosed quote runs to the end of the file: no number, no clean
+        // record.
+        if (end == CsvScanner::End::kUnclosedQuote) unclosed = true, numbers = clean = false;
+      }
+      if (fields < 2) continue;
+      Tally& tally = counts[fields];
+      ++tally.records;
+      if (numbers) ++tally.numbers;
+      if (clean) ++tally.clean;
+    }
+    const auto commonest = std::max_element(
+        counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second.records < b.second.records; });
+    if (commonest == counts.end()) continue;
+    const std::pair<size_t, size_t> score(commonest->second.numbers, commonest->second.clean);
+    if (best.empty() || score > bestScore) {
+      best = candidate;
+      bestScore = score;
+    }
+  }
+  // A column of numbers with decimal commas splits at its commas into two
+  // fields of numbers: it stays one column when more of its records are
+  // numbers whole.
+  if (best == ",") {
+    size_t wholeNumbers = 0;
+    CsvScanner scanner(bytes, {});
+    while (!scanner.AtEnd()) {
+      const bool isQuoted = scanner.NextIsQuoted();
+      quoted.clear();
+      if (scanner.Field(isQuoted ? &quoted : nullptr) == CsvScanner::End::kUnclosedQuote) break;
+      const std::string_view text = isQuoted ? std::string_view(quoted) : scanner.UnquotedText();
+      if (!text.empty() && ReadsAsNumber(text, isQuoted, utf8)) ++wholeNumbers;
+    }
+    if (wholeNumbers > bestScore.first) return {};
+  }
+  return best;
+}
+
+
+}  // namespace vega

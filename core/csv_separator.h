@@ -1,0 +1,29 @@
+#ifndef CORE_CSV_SEPARATOR_H
+#define CORE_CSV_SEPARATOR_H
+
+#include <string_view>
+
+namespace vega {
+
+// The field separator of CSV bytes, decided by the records of the table,
+// never by titles or notes. For each of tab, ";" and "," (outside RFC 4180
+// quotes): the commonest field count of 2 or more, and the records of that
+// count whose fields after the first are numbers (as spreadsheets write
+// them, either decimal separator) or empty; the most such records win, ties
+// going to the candidate preferred, in the order tab, ";", ",".
+//
+// Before the preference, a tie goes to the candidate with more records of
+// its count free of stray quotes (a quote inside an unquoted field): a
+// candidate that occurs only inside quoted fields splits them there and
+// leaves a quote inside, so a file of texts alone, whose every score is 0,
+// still splits at the separator it was written with.
+//
+// Empty when no candidate ever splits a record, or when "," wins but more
+// records are numbers whole than split (a column of decimal commas): every
+// record is then one field. `utf8` says whether the bytes are UTF-8 or
+// Windows-1251, whose characters for digit groups differ.
+std::string_view FieldSeparatorOf(std::string_view bytes, bool utf8);
+
+}  // namespace vega
+
+#endif

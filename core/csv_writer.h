@@ -1,0 +1,35 @@
+#ifndef CORE_CSV_WRITER_H
+#define CORE_CSV_WRITER_H
+
+#include <string>
+
+#include "core/data_table.h"
+#include "core/text_block.h"
+
+namespace vega {
+
+// CSV files, as spreadsheets on the users' desktops read and write them. A
+// record is a row of the table: the first is row 0 (the corner, then the
+// series titles), and the first field of each record is column 0.
+
+// The field separator that goes with a decimal separator: ";" beside a
+// decimal comma, "," otherwise.
+char CsvFieldSeparator(char decimal);
+
+// The bytes of a CSV file from records of Windows-1251 fields: UTF-8 with a
+// byte-order mark (spreadsheets need it to see UTF-8), CR LF after every
+// record, a field quoted (RFC 4180) when it holds a tab, ";", ",", a quote,
+// CR or LF, whatever the separator, or when it is a number as spreadsheets
+// write it ("1 512,30"). So that the file reads back as written: a first
+// record of numbers only is quoted whole (a quoted field is text for the
+// header rule), a record with nothing after its first field at the table's
+// top or bottom gets a quoted empty second field (not a title line then),
+// and a record of one empty field is written as "", not as an empty line.
+std::string CsvFileBytes(const TextBlock& records, char decimal);
+
+// The table within its shape, row 0 first.
+TextBlock TableRecords(const DataTable& table);
+
+}  // namespace vega
+
+#endif

@@ -1,0 +1,87 @@
+#include "core/table_reading.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/csv_reader.h"
+#include "core/errors.h"
+#include "core/limits.h"
+#include "core/read_errors.h"
+#include "core/table_file.h"
+#include "core/text_encoding.h"
+
+namespace vega {
+namespace {
+
+struct FileCloser {
+  int fd;
+  ~FileCloser() { ::close(fd); }
+};
+
+[[noreturn]] void FailOpen(const std::string& path) { throw Error("Cannot open file " + path); }
+
+}  // namespace
+
+bool IsCsvFileName(std::string_view path) {
+  constexpr std::string_view kExtension = ".csv";
+  if (path.size() < kExtension.size()) return false;
+  const std::string_view tail = path.substr(path.size() - kExtension.size());
+  return std::equal(tail.begin(), tail.end(), kExtension.begin(), [](char a, char b) {
+    return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+  });
+}
+
+std::string ReadFileBytes(const std::string& path) {
+  // Non-blocking, so that a pipe or device named by the path cannot hang the
+  // program before the check below refuses it.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) FailOpen(path);
+  const FileCloser closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) FailOpen(path);
+  const auto tooLarge = [&path] { return Error("Table file too large: " + path); };
+  if (static_cast<std::uint64_t>(info.st_size) > kMaxTableFileBytes) throw tooLarge();
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(info.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      FailOpen(path);
+    }
+    bytes.append(buffer, static_cast<size_t>(got));
+    // The file may grow while it is read.
+    if (bytes.size() > kMaxTableFileBytes) throw tooLarge();
+  }
+  return bytes;
+}
+
+bool IsWorkbook(std::string_view bytes) {
+  // A ZIP archive (.xlsx, .ods) or a compound document (.xls).
+  return bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4) || bytes.substr(0, 4) == "\xD0\xCF\x11\xE0";
+}
+
+void ReadTableFile(DataTable& table, const std::string& path, char decimal) {
+  const std::string bytes = ReadFileBytes(path);
+  if (IsWorkbook(bytes)) {
+    throw Error("Файл " + path + " — книга электронной таблицы. Сохраните лист в формате CSV и откройте CSV.");
+  }
+  try {
+    if (IsCsvFileName(path) || HasWideByteOrderMark(bytes)) {
+      const int line = ReadCsvBytes(table, bytes, decimal);
+      if (line != 0) throw InFile(path, UnclosedQuote(line));
+    } else {
+      ReadTableBytes(table, bytes);
+    }
+  } catch (const CellTooLong& fault) {
+    throw InFile(path, fault);
+  }
+}
+
+}  // namespace vega

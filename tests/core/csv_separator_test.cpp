@@ -1,0 +1,48 @@
+#include "core/csv_separator.h"
+
+#include <gtest/gtest.h>
+
+namespace vega {
+namespace {
+
+struct SeparatorCase {
+  const char* name;
+  std::string_view bytes;
+  bool utf8;
+  std::string_view separator;
+};
+
+const SeparatorCase kSeparatorCases[] = {
+    {"semicolons", "t/Y;Y1;Y2\r\n1;2,5;3\r\n2;4,5;6\r\n", true, ";"},
+    {"commas", "t/Y,Y1\n1,2.5\n2,4.5\n", true, ","},
+    {"tabs", "t/Y\tY1\n1\t2,5\n2\t4,5\n", true, "\t"},
+    // Each candidate splits one record into two numbers.
+    {"a tie goes to tab first", "1\t2\n3;4\n5,6\n", true, "\t"},
+    // Both split every record into numbers: "1", "2,3" or "1;2", "3".
+    {"then to the semicolon", "1;2,3\n4;5,6\n", true, ";"},
+    // The title line has more commas than the table has records.
+    {"titles do not decide", "Source: a, b, c, d, e, f\n1;2\n2;3\n", true, ";"},
+    {"notes below do not decide", "1;2\n2;3\nNote, with, commas\nand, more, commas\n", true, ";"},
+    // A column of decimal commas: "2,5" splits into numbers at ",", yet
+    // more records are numbers whole.
+    {"a column of decimal commas", "Y\n2,5\n3,75\n4\n", true, ""},
+    {"one field a record", "Y\n1\n2\n3\n", true, ""},
+    {"empty", "", true, ""},
+    // Texts alone score 0 everywhere: a semicolon only inside quotes leaves
+    // stray quotes where it splits.
+    {"texts alone, quoted semicolons", "a,\"b;c\"\nd,\"e;f\"\n", true, ","},
+    {"quoted commas are no separators", "\"1,5\";2\n\"2,5\";3\n", true, ";"},
+    {"grouped numbers in UTF-8", "1;1\xC2\xA0" "234,5\n2;2\xC2\xA0" "345,5\n", true, ";"},
+    {"grouped numbers in Windows-1251", "a,1\xA0" "234\nb,2\xA0" "345\nc;d;e\n", false, ","},
+    {"an unclosed quote scores nothing", "1;2\n\"3,4\n5,6\n", true, ";"},
+};
+
+TEST(CsvSeparator, DecidedByTheTablesRecords) {
+  for (const SeparatorCase& row : kSeparatorCases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(FieldSeparatorOf(row.bytes, row.utf8), row.separator);
+  }
+}
+
+}  // namespace
+}  // namespace vega
