@@ -17,7 +17,7 @@
 
 #include "core/checked_math.h"
 #include "core/number_text.h"
-#include "core/workspace.h"
+#include "core/document.h"
 #include "ui/chart_axes.h"
 #include "ui/chart_export.h"
 #include "ui/error_display.h"
@@ -102,8 +102,8 @@ QLineSeries* NewSeries(const QString& title, const QColor& color) {
 
 }  // namespace
 
-TForm4::TForm4(vega::Workspace& workspace, RecentFolder& recent, QWidget* parent)
-    : QDialog(parent), workspace_(workspace), recent_(recent) {
+TForm4::TForm4(vega::Document& document, RecentFolder& recent, QWidget* parent)
+    : QDialog(parent), document_(document), recent_(recent) {
   createToolBar();
   createTitlePanel();
   createChart();
@@ -179,8 +179,8 @@ void TForm4::createChart() {
     series->attachAxis(axisX_);
     series->attachAxis(axisY_);
   }
-  Series1Marks = new ValueMarks(chart, Series1, workspace_.separators);
-  Series2Marks = new ValueMarks(chart, Series2, workspace_.separators);
+  Series1Marks = new ValueMarks(chart, Series1, document_.Separators());
+  Series2Marks = new ValueMarks(chart, Series2, document_.Separators());
   Chart1 = new QChartView(chart, this);
   Chart1->setRenderHint(QPainter::Antialiasing);
 }
@@ -260,7 +260,7 @@ bool TForm4::event(QEvent* event) {
 }
 
 void TForm4::FormActivate() {
-  const int colCount = workspace_.table.ColCount();
+  const int colCount = document_.Table().ColCount();
   if (colCount == 2) ToolButton2->setEnabled(false);
   if (colCount > 2) ToolButton2->setEnabled(true);
 }
@@ -269,36 +269,36 @@ void TForm4::FormActivate() {
 // differ when the table's shape and the parameters are out of step. The
 // title names the first series again, whatever page was shown last.
 void TForm4::fillFirstPage() {
-  workspace_.chartPageIndex = 0;
+  document_.SetChartPage(0);
   Panel1->setText(kDesignTitle);
   ToolButton1->setEnabled(false);
-  if (workspace_.table.ColCount() == 2) ToolButton2->setEnabled(false);
-  loadPoints(1, 0, workspace_.parameters.LeadPeriod() + workspace_.table.RowCount() - 1);
+  if (document_.Table().ColCount() == 2) ToolButton2->setEnabled(false);
+  loadPoints(1, 0, document_.Parameters().LeadPeriod() + document_.Table().RowCount() - 1);
 }
 
 // Paging sets the title, the page and the buttons before it loads, so a page
 // that fails to load keeps them and paging goes on from there. A failure
 // reaches the default error display through the button's connection.
 void TForm4::ToolButton2Click() {
-  const int k = workspace_.chartPageIndex;
+  const int k = document_.ChartPageIndex();
   Panel1->setText(kPageTitlePrefix + QString::number(k + 2));
-  workspace_.chartPageIndex = k + 1;
-  if (k + 2 == workspace_.parameters.SeriesCount()) ToolButton2->setEnabled(false);
+  document_.SetChartPage(k + 1);
+  if (k + 2 == document_.Parameters().SeriesCount()) ToolButton2->setEnabled(false);
   if (!ToolButton2->isEnabled()) ToolButton1->setEnabled(true);
   loadPage(k + 1);
 }
 
 void TForm4::ToolButton1Click() {
-  const int k = workspace_.chartPageIndex;
+  const int k = document_.ChartPageIndex();
   if (k - 1 == 0) ToolButton1->setEnabled(false);
   if (!ToolButton1->isEnabled()) ToolButton2->setEnabled(true);
   Panel1->setText(kPageTitlePrefix + QString::number(k));
-  workspace_.chartPageIndex = k - 1;
+  document_.SetChartPage(k - 1);
   loadPage(k - 1);
 }
 
 void TForm4::loadPage(int page) {
-  const int perSeries = workspace_.parameters.DataRows() + workspace_.parameters.LeadPeriod();
+  const int perSeries = document_.Parameters().DataRows() + document_.Parameters().LeadPeriod();
   loadPoints(page + 1, static_cast<long long>(page) * perSeries, perSeries);
 }
 
@@ -306,7 +306,7 @@ void TForm4::loadPage(int page) {
 // lay itself out again after every point.
 void TForm4::loadPoints(int column, long long trendStart, int trendCount) {
   loadBand(column);
-  const int n = workspace_.table.RowCount() - 1;
+  const int n = document_.Table().RowCount() - 1;
   QList<QPointF> actual;
   QList<QPointF> trend;
   actual.reserve(std::max(n, 0));
@@ -318,9 +318,9 @@ void TForm4::loadPoints(int column, long long trendStart, int trendCount) {
     Series1->replace(actual);
     Series2->replace(trend);
   });
-  for (int r = 1; r <= n; ++r) actual.append(QPointF(r, pointValue(workspace_.table.Cell(column, r))));
+  for (int r = 1; r <= n; ++r) actual.append(QPointF(r, pointValue(document_.Table().Cell(column, r))));
   for (int j = 0; j < trendCount; ++j) {
-    trend.append(QPointF(j + 1, pointValue(vega::ForecastLine(workspace_.forecastList, trendStart + j))));
+    trend.append(QPointF(j + 1, pointValue(vega::ForecastLine(document_.ForecastList(), trendStart + j))));
   }
 }
 
@@ -331,7 +331,7 @@ void TForm4::loadBand(int column) {
     Series3->setVisible(false);
     return;
   }
-  const std::vector<vega::SeriesForecast>& forecasts = workspace_.lastForecasts;
+  const std::vector<vega::SeriesForecast>& forecasts = document_.LastForecasts();
   const auto series = static_cast<size_t>(column - 1);
   QList<QPointF> lower;
   QList<QPointF> upper;
@@ -364,12 +364,12 @@ void TForm4::ToolButton6Click() {
 
 void TForm4::ToolButton7Click() {
   boundsShown_ = !boundsShown_;
-  loadBand(workspace_.chartPageIndex + 1);
+  loadBand(document_.ChartPageIndex() + 1);
   fitAxes(Series1->points(), Series2->points());
 }
 
 double TForm4::pointValue(const std::string& text) const {
-  return vega::fp::ToDouble(vega::ParseNumber(text, workspace_.separators.decimal));
+  return vega::fp::ToDouble(vega::ParseNumber(text, document_.Separators().decimal));
 }
 
 // The axes follow the points; the band counts while it shows. Each change

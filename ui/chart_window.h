@@ -20,7 +20,7 @@ class QValueAxis;
 class ValueMarks;
 struct ChartScene;
 namespace vega {
-class Workspace;
+class Document;
 }
 
 // The forecast chart window: the actual values of one series (red) and the
@@ -32,7 +32,7 @@ class TForm4 : public QDialog {
   Q_OBJECT
 
  public:
-  TForm4(vega::Workspace& workspace, RecentFolder& recent, QWidget* parent = nullptr);
+  TForm4(vega::Document& document, RecentFolder& recent, QWidget* parent = nullptr);
 
   // The chart command: fills the first page and shows the window modally;
   // when the page cannot be filled, tells the user to calculate first.
@@ -91,7 +91,7 @@ class TForm4 : public QDialog {
   // What the copied and saved pictures show.
   ChartScene scene();
 
-  vega::Workspace& workspace_;
+  vega::Document& document_;
   RecentFolder& recent_;
   QValueAxis* axisX_ = nullptr;
   QValueAxis* axisY_ = nullptr;

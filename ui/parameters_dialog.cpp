@@ -6,7 +6,7 @@
 #include <QSignalBlocker>
 
 #include "core/limits.h"
-#include "core/workspace.h"
+#include "core/document.h"
 #include "ui/error_display.h"
 #include "ui/spin_edit.h"
 
@@ -26,10 +26,10 @@ constexpr int kControlFontPixels = 13;  // "MS Sans Serif" 10 pt
 
 }  // namespace
 
-TForm3::TForm3(vega::Workspace& workspace, QWidget* parent)
+TForm3::TForm3(vega::Document& document, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      workspace_(workspace) {
+      document_(document) {
   setWindowTitle(kCaption);
   setFixedSize(kClientSize);
   createControls();
@@ -59,7 +59,7 @@ void TForm3::createControls() {
     field->setGeometry(176, top, 81, 26);
     return field;
   };
-  const vega::TableParameters& parameters = workspace_.parameters;
+  const vega::TableParameters& parameters = document_.Parameters();
   Label1 = addLabel(kRowsLabel, 8);
   CSpinEdit1 = addField(vega::kMinDataRows, vega::kMaxDataRows, parameters.DataRows(), 0);
   Label2 = addLabel(kSeriesLabel, 40);
@@ -81,7 +81,7 @@ void TForm3::createControls() {
 void TForm3::showEvent(QShowEvent* event) {
   // The fields show the parameters as they are now (the open command may
   // have changed them) without running any change handler.
-  const vega::TableParameters& parameters = workspace_.parameters;
+  const vega::TableParameters& parameters = document_.Parameters();
   for (const auto& [field, value] : {std::pair{CSpinEdit1, parameters.DataRows()},
                                      std::pair{CSpinEdit2, parameters.SeriesCount()},
                                      std::pair{CSpinEdit3, parameters.LeadPeriod()}}) {
@@ -105,13 +105,13 @@ void TForm3::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-void TForm3::CSpinEdit1Change() { workspace_.parameters.SetDataRows(CSpinEdit1->value()); }
+void TForm3::CSpinEdit1Change() { document_.SetDataRows(CSpinEdit1->value()); }
 
-void TForm3::CSpinEdit2Change() { workspace_.parameters.SetSeriesCount(CSpinEdit2->value()); }
+void TForm3::CSpinEdit2Change() { document_.SetSeriesCount(CSpinEdit2->value()); }
 
-void TForm3::CSpinEdit3Change() { workspace_.parameters.SetLeadPeriod(CSpinEdit3->value()); }
+void TForm3::CSpinEdit3Change() { document_.SetLeadPeriod(CSpinEdit3->value()); }
 
 void TForm3::Button1Click() {
-  workspace_.table.ApplyShape(workspace_.parameters.DataRows(), workspace_.parameters.SeriesCount());
+  document_.ApplyParameters();
   accept();
 }

@@ -7,7 +7,7 @@ class QLabel;
 class QPushButton;
 class SpinEdit;
 namespace vega {
-class Workspace;
+class Document;
 }
 
 // The parameters dialog: the view of the table parameters. Stepping a shape
@@ -17,7 +17,7 @@ class TForm3 : public QDialog {
   Q_OBJECT
 
  public:
-  TForm3(vega::Workspace& workspace, QWidget* parent);
+  TForm3(vega::Document& document, QWidget* parent);
 
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;
@@ -40,7 +40,7 @@ class TForm3 : public QDialog {
   void CSpinEdit3Change();
   void Button1Click();
 
-  vega::Workspace& workspace_;
+  vega::Document& document_;
 
   Q_DISABLE_COPY(TForm3)
 };

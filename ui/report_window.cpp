@@ -17,7 +17,7 @@
 
 #include "core/csv_writer.h"
 #include "core/forecast_csv.h"
-#include "core/workspace.h"
+#include "core/document.h"
 #include "ui/error_display.h"
 #include "ui/file_dialog.h"
 #include "ui/save_file.h"
@@ -112,10 +112,10 @@ std::string ReportFileBytes(const QString& report, bool windows1251) {
 
 }  // namespace
 
-TForm2::TForm2(vega::Workspace& workspace, RecentFolder& recent, QWidget* parent)
+TForm2::TForm2(const vega::Document& document, RecentFolder& recent, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      workspace_(workspace),
+      document_(document),
       recent_(recent),
       reportFileName_(kReportFileName),
       forecastFileName_(kForecastFileName) {
@@ -296,8 +296,8 @@ void TForm2::saveForecast() {
   const QString fileName = ChooseFile(*SaveForecastDialog, recent_, forecastFileName_);
   if (fileName.isEmpty()) return;
   forecastFileName_ = fileName;
-  const char decimal = workspace_.separators.decimal;
-  SaveFileBytes(fileName, vega::CsvFileBytes(vega::ForecastRecords(workspace_.lastForecasts,
-                                                                   workspace_.forecastList, decimal),
+  const char decimal = document_.Separators().decimal;
+  SaveFileBytes(fileName, vega::CsvFileBytes(vega::ForecastRecords(document_.LastForecasts(),
+                                                                   document_.ForecastList(), decimal),
                                              decimal));
 }

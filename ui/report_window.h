@@ -14,7 +14,7 @@ class QMenu;
 class QPlainTextEdit;
 class RecentFolder;
 namespace vega {
-class Workspace;
+class Document;
 }
 
 // The report window: a read-only plain-text control filling the window,
@@ -26,7 +26,7 @@ class TForm2 : public QWidget {
   Q_OBJECT
 
  public:
-  TForm2(vega::Workspace& workspace, RecentFolder& recent, QWidget* parent);
+  TForm2(const vega::Document& document, RecentFolder& recent, QWidget* parent);
 
   // Puts the whole report into the control in one go: entry-by-entry
   // appends of a large report take seconds.
@@ -66,7 +66,7 @@ class TForm2 : public QWidget {
   void saveReport();
   void saveForecast();
 
-  vega::Workspace& workspace_;
+  const vega::Document& document_;
   RecentFolder& recent_;
   bool placed_ = false;
   QPalette fieldPalette_;

@@ -1,8 +1,7 @@
 #include "ui/table_history.h"
 
 #include <utility>
-
-#include "core/workspace.h"
+#include <vector>
 
 class TableHistory::Command : public QUndoCommand {
  public:
@@ -15,14 +14,10 @@ class TableHistory::Command : public QUndoCommand {
   Command& operator=(const Command&) = delete;
 
   void undo() override {
-    if (history_.replaying_) return;
-    step_->Undo(history_.workspace_);
-    history_.changes_.Undone();
+    if (!history_.replaying_) history_.document_.Undo(*step_);
   }
   void redo() override {
-    if (history_.replaying_) return;
-    step_->Redo(history_.workspace_);
-    history_.changes_.Redone();
+    if (!history_.replaying_) history_.document_.Redo(*step_);
   }
   const std::shared_ptr<const vega::TableStep>& step() const { return step_; }
   std::int64_t bytes() const { return bytes_; }
@@ -33,30 +28,18 @@ class TableHistory::Command : public QUndoCommand {
   std::int64_t bytes_;
 };
 
-TableHistory::TableHistory(vega::Workspace& workspace, QObject* parent)
-    : QObject(parent), workspace_(workspace), stack_(this) {}
+TableHistory::TableHistory(vega::Document& document, QObject* parent)
+    : QObject(parent), document_(document), stack_(this) {
+  document_.SetHistory(this);
+}
 
-void TableHistory::Record(vega::TableStep step, vega::ChangeState::Source source) {
-  if (!step.ChangesTable()) return;
-  if (!Fits(step)) {
-    Forget(source);
-    return;
-  }
+TableHistory::~TableHistory() { document_.SetHistory(nullptr); }
+
+void TableHistory::Keep(vega::TableStep step) {
   replaying_ = true;
   stack_.push(new Command(*this, std::make_shared<const vega::TableStep>(std::move(step))));
   replaying_ = false;
-  changes_.Stepped(source, true);
   if (bytes_ > kMaxBytes) DropOldest();
-}
-
-void TableHistory::Forget(vega::ChangeState::Source source) {
-  stack_.clear();
-  changes_.Stepped(source, false);
-}
-
-void TableHistory::Clear() {
-  stack_.clear();
-  changes_.Restarted();
 }
 
 void TableHistory::DropOldest() {
@@ -80,5 +63,5 @@ void TableHistory::DropOldest() {
   stack_.clear();
   for (auto& step : steps) stack_.push(new Command(*this, std::move(step)));
   replaying_ = false;
-  changes_.Forgot(dropped);
+  document_.ForgetOldest(dropped);
 }

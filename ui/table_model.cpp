@@ -23,11 +23,12 @@ QString Shown(const std::string& cell) {
 
 }  // namespace
 
-TableModel::TableModel(vega::DataTable& table, QObject* parent) : QAbstractTableModel(parent), table_(table) {
-  table_.SetObserver(this);
+TableModel::TableModel(vega::Document& document, QObject* parent)
+    : QAbstractTableModel(parent), document_(document), table_(document.Table()) {
+  document_.SetTableObserver(this);
 }
 
-TableModel::~TableModel() { table_.SetObserver(nullptr); }
+TableModel::~TableModel() { document_.SetTableObserver(nullptr); }
 
 int TableModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : table_.RowCount() - table_.FixedRows();
@@ -63,7 +64,7 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
   const int col = index.column() + table_.FixedCols();
   const int row = index.row() + table_.FixedRows();
   const QString text = OneLine(value.toString());
-  if (text != FromCp1251(table_.Cell(col, row))) table_.SetCell(col, row, ToCp1251(text));
+  if (text != FromCp1251(table_.Cell(col, row))) document_.Type(col, row, ToCp1251(text));
   return true;
 }
 
@@ -82,12 +83,7 @@ vega::TextBlock TableModel::cellTexts(const QRect& cells) const {
 }
 
 void TableModel::clearCells(const QRect& cells) {
-  const vega::DataTable::Batch batch(table_);
-  for (int col = cells.left(); col <= cells.right(); ++col) {
-    for (int row = cells.top(); row <= cells.bottom(); ++row) {
-      if (!table_.Cell(col, row).empty()) table_.SetCell(col, row, std::string());
-    }
-  }
+  document_.ClearCells(cells.left(), cells.top(), cells.width(), cells.height());
 }
 
 void TableModel::TableCellChanged(int col, int row) {

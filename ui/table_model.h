@@ -3,10 +3,11 @@
 
 #include <QAbstractTableModel>
 
-#include "core/data_table.h"
+#include "core/document.h"
 #include "core/text_block.h"
 
-// The core table as a Qt model. Header cells (column 0 and row 0 while the
+// The document's table as a Qt model: it reads the table and hands what the
+// user types to the document. Header cells (column 0 and row 0 while the
 // table's fixed counts are 1) are the view's headers and the corner, not
 // model cells; once a fixed count drops to 0 that column or row becomes
 // ordinary cells, so model indices are table indices less the fixed counts.
@@ -14,7 +15,7 @@ class TableModel : public QAbstractTableModel, private vega::TableObserver {
   Q_OBJECT
 
  public:
-  TableModel(vega::DataTable& table, QObject* parent);
+  TableModel(vega::Document& document, QObject* parent);
   ~TableModel() override;
 
   // How many characters of a cell the grid shows: no column is wider, and a
@@ -41,7 +42,7 @@ class TableModel : public QAbstractTableModel, private vega::TableObserver {
   QString cornerText() const;
 
   // Blocks of cells given in table coordinates (x the column, y the row):
-  // their texts as they stand, and emptying them as one change of the table.
+  // their texts as they stand, and emptying them as one step (cut, Delete).
   vega::TextBlock cellTexts(const QRect& cells) const;
   void clearCells(const QRect& cells);
 
@@ -52,7 +53,8 @@ class TableModel : public QAbstractTableModel, private vega::TableObserver {
   void TableCellChanged(int col, int row) override;
   void TableReset() override;
 
-  vega::DataTable& table_;
+  vega::Document& document_;
+  const vega::DataTable& table_;
 
   Q_DISABLE_COPY(TableModel)
 };
