@@ -94,11 +94,11 @@ class CellDelegate : public QStyledItemDelegate {
       const QKeyCombination pressed = static_cast<QKeyEvent*>(event)->keyCombination();
       // Undo and redo by these keys whatever the platform's key scheme: the
       // window has them too.
-      if (pressed == kEditorUndo || pressed == kEditorRedo) {
+      if (pressed == kUndoKey || pressed == kRedoKey) {
         event->accept();
         if (event->type() == QEvent::KeyPress) {
           auto* edit = static_cast<QLineEdit*>(object);
-          pressed == kEditorUndo ? edit->undo() : edit->redo();
+          pressed == kUndoKey ? edit->undo() : edit->redo();
           emit commitData(edit);
         }
         return true;
@@ -107,10 +107,6 @@ class CellDelegate : public QStyledItemDelegate {
     }
     return QStyledItemDelegate::eventFilter(object, event);
   }
-
- private:
-  static constexpr QKeyCombination kEditorUndo = Qt::ALT | Qt::Key_Backspace;
-  static constexpr QKeyCombination kEditorRedo = Qt::CTRL | Qt::Key_Y;
 };
 
 }  // namespace

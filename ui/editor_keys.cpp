@@ -10,7 +10,7 @@ namespace {
 
 constexpr QKeyCombination kEditingKeys[] = {
     Qt::CTRL | Qt::Key_X, Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_V, Qt::CTRL | Qt::Key_A,
-    Qt::Key_Delete,       Qt::Key_Backspace,    Qt::ALT | Qt::Key_Backspace, Qt::CTRL | Qt::Key_Y,
+    Qt::Key_Delete,       Qt::Key_Backspace,    kUndoKey,             kRedoKey,
 };
 
 }  // namespace
