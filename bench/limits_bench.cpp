@@ -30,7 +30,6 @@
 #include "core/table_file.h"
 #include "core/text_block.h"
 #include "tests/ui/app_fixture.h"
-#include "ui/allocator.h"
 #include "ui/data_grid.h"
 #include "ui/main_window.h"
 
@@ -132,7 +131,6 @@ Outcome CoreChild(const std::function<void(vega::Document&)>& command) {
 // the command and the painting are timed.
 Outcome Windows(const std::function<void(AppFixture&)>& command) {
   return InChild([&command](Report& report) {
-    TuneAllocator();  // as the program's start-up does
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     int argc = 1;
     char name[] = "limits_bench";

@@ -23,7 +23,6 @@
 #include <vector>
 
 #include "bench/bench_table.h"
-#include "ui/allocator.h"
 #include "ui/app_windows.h"
 #include "ui/chart_window.h"
 #include "ui/data_grid.h"
@@ -206,7 +205,6 @@ void MeasureChart() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  TuneAllocator();  // as the program's start-up does
   QApplication application(argc, argv);
   const vega::LocaleSeparators separators = vega::LocaleSeparatorsOf(*std::localeconv());
   std::setlocale(LC_NUMERIC, "C");

@@ -1,6 +1,5 @@
 #include "ui/data_grid.h"
 
-#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -12,6 +11,7 @@
 #include <QStyledItemDelegate>
 
 #include "core/limits.h"
+#include "ui/editor_keys.h"
 #include "ui/grid_accessible.h"
 #include "ui/table_model.h"
 #include "ui/text.h"
@@ -91,51 +91,21 @@ class CellDelegate : public QStyledItemDelegate {
  protected:
   bool eventFilter(QObject* object, QEvent* event) override {
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
-      const auto* key = static_cast<QKeyEvent*>(event);
-      const QKeyCombination pressed = key->keyCombination();
-      const bool press = event->type() == QEvent::KeyPress;
+      const QKeyCombination pressed = static_cast<QKeyEvent*>(event)->keyCombination();
       // Undo and redo by these keys whatever the platform's key scheme: the
       // window has them too.
-      if (pressed == kEditorUndo || pressed == kEditorRedo) {
+      if (pressed == kUndoKey || pressed == kRedoKey) {
         event->accept();
-        if (press) {
+        if (event->type() == QEvent::KeyPress) {
           auto* edit = static_cast<QLineEdit*>(object);
-          pressed == kEditorUndo ? edit->undo() : edit->redo();
+          pressed == kUndoKey ? edit->undo() : edit->redo();
           emit commitData(edit);
         }
         return true;
       }
-      if (!press && !IsEditorKey(pressed) && IsCommandShortcut(object, pressed)) {
-        // The line edit claims Ctrl+Z (undo), and on X11 Ctrl+E and Ctrl+D;
-        // refused here, the key goes to the window's command.
-        event->ignore();
-        return true;
-      }
+      if (PassCommandShortcut(event, *static_cast<QWidget*>(object)->window())) return true;
     }
     return QStyledItemDelegate::eventFilter(object, event);
-  }
-
- private:
-  static constexpr QKeyCombination kEditorUndo = Qt::ALT | Qt::Key_Backspace;
-  static constexpr QKeyCombination kEditorRedo = Qt::CTRL | Qt::Key_Y;
-
-  static bool IsEditorKey(QKeyCombination key) {
-    static const QKeyCombination kKeys[] = {
-        Qt::CTRL | Qt::Key_X, Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_V,
-        Qt::CTRL | Qt::Key_A, Qt::Key_Delete,        Qt::Key_Backspace,
-    };
-    for (const QKeyCombination editorKey : kKeys) {
-      if (key == editorKey) return true;
-    }
-    return false;
-  }
-
-  static bool IsCommandShortcut(QObject* editor, QKeyCombination key) {
-    const QKeySequence pressed(key);
-    for (const QAction* action : static_cast<QWidget*>(editor)->window()->actions()) {
-      if (action->shortcuts().contains(pressed)) return true;
-    }
-    return false;
   }
 };
 

@@ -2,13 +2,11 @@
 #include <clocale>
 
 #include "core/locale_separators.h"
-#include "ui/allocator.h"
 #include "ui/main_window.h"
 #include "ui/app_windows.h"
 #include "ui/error_display.h"
 
 int main(int argc, char* argv[]) {
-  TuneAllocator();
   QApplication application(argc, argv);
   // QApplication has just set the C locale from the environment: the user's
   // separators are read once, here, and the numeric locale goes back to "C".

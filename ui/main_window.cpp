@@ -39,6 +39,7 @@
 #include "ui/chart_window.h"
 #include "ui/about_window.h"
 #include "ui/data_grid.h"
+#include "ui/editor_keys.h"
 #include "ui/error_display.h"
 #include "ui/file_dialog.h"
 #include "ui/hint_router.h"
@@ -135,9 +136,8 @@ struct EditCommand {
 };
 
 const EditCommand kEditCommands[] = {
-    {&TForm1::Rundo, "Отменить", "Отменить|Отменить последнее изменение таблицы", Qt::ALT | Qt::Key_Backspace,
-     &TForm1::RundoExecute},
-    {&TForm1::Rredo, "Повторить", "Повторить|Повторить отменённое изменение таблицы", Qt::CTRL | Qt::Key_Y,
+    {&TForm1::Rundo, "Отменить", "Отменить|Отменить последнее изменение таблицы", kUndoKey, &TForm1::RundoExecute},
+    {&TForm1::Rredo, "Повторить", "Повторить|Повторить отменённое изменение таблицы", kRedoKey,
      &TForm1::RredoExecute},
     {&TForm1::Rcut, "Вырезать", "Вырезать|Вырезать выделенные ячейки", Qt::CTRL | Qt::Key_X, &TForm1::RcutExecute},
     {&TForm1::Rcopy, "Копировать", "Копировать|Копировать выделенные ячейки", Qt::CTRL | Qt::Key_C,

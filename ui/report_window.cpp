@@ -18,6 +18,7 @@
 #include "core/csv_writer.h"
 #include "core/forecast_csv.h"
 #include "core/document.h"
+#include "ui/editor_keys.h"
 #include "ui/error_display.h"
 #include "ui/file_dialog.h"
 #include "ui/save_file.h"
@@ -214,17 +215,8 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
       closeFindBar();
       return true;
     }
-    // The field would claim Ctrl+Z (undo), and on X11 Ctrl+E and Ctrl+D:
-    // refused here, the key goes to the main window's command.
-    if (event->type() == QEvent::ShortcutOverride && parentWidget() != nullptr) {
-      const QKeySequence pressed(key->keyCombination());
-      for (const QAction* action : parentWidget()->actions()) {
-        if (action->shortcuts().contains(pressed)) {
-          event->ignore();
-          return true;
-        }
-      }
-    }
+    // The main window's commands keep their keys in the field.
+    if (parentWidget() != nullptr && PassCommandShortcut(event, *parentWidget())) return true;
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -21,7 +21,8 @@ class Document;
 // navigable and selectable from the keyboard, its context menu (copy, select
 // all, find, save the report, save the forecast as CSV) and a find bar under
 // the report. Not modal; closing it only hides it. The main window's
-// shortcuts act here too, also in the find bar's field.
+// shortcuts act here too, also in the find bar's field, whose editing keys
+// stay its own.
 class TForm2 : public QWidget {
   Q_OBJECT
 

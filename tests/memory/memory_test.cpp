@@ -24,7 +24,6 @@
 
 #include "core/limits.h"
 #include "tests/ui/app_fixture.h"
-#include "ui/allocator.h"
 #include "ui/data_grid.h"
 #include "ui/main_window.h"
 
@@ -68,7 +67,6 @@ Child VegaReport(const std::string& path) {
 // `command`; exits 0 when the command showed no error message, 1 when it did.
 Child Windows(const std::function<void(AppFixture&)>& command) {
   return InChild([&command] {
-    TuneAllocator();  // as the program's start-up does
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     int argc = 1;
     char name[] = "memory_test";

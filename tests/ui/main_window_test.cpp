@@ -959,9 +959,9 @@ void MainWindowTest::helpThroughTheDesktop_data() {
 }
 
 // The help document handed to a stand-in xdg-open in the test's folder. It
-// notes the document and its session, then does what the row says. A
-// failure it reports comes over the main window after the command returned;
-// a viewer it waits for never holds the window up.
+// notes the document, its session and its process, then does what the row
+// says. A failure it reports comes over the main window after the command
+// returned; a viewer it waits for never holds the window up.
 void MainWindowTest::helpThroughTheDesktop() {
   QFETCH(Desktop, desktop);
   QFETCH(bool, message);
@@ -972,11 +972,11 @@ void MainWindowTest::helpThroughTheDesktop() {
   const QString bin = dir.filePath("bin");
   QVERIFY(QDir(dir.path()).mkdir("bin"));
   const QByteArray ending[] = {"", "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n",
-                               "exit 0\n", "echo $$ > \"$0.pid\"\nexec sleep 60\n"};
+                               "exit 0\n", "exec sleep 60\n"};
   if (desktop != Desktop::kMissing) {
     const QString script = WriteFile(dir.path(), "bin/xdg-open",
                                      "#!/bin/sh\nPATH=/usr/bin:/bin\ncut -d' ' -f6 /proc/$$/stat > \"$0.session\"\n"
-                                     "echo \"$1\" > \"$0.opened\"\n" +
+                                     "echo \"$1\" > \"$0.opened\"\necho $$ > \"$0.pid\"\n" +
                                          ending[static_cast<int>(desktop)]);
     QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
   }
@@ -992,24 +992,26 @@ void MainWindowTest::helpThroughTheDesktop() {
   if (desktop == Desktop::kMissing) return;
 
   QTRY_COMPARE(ReadFile(bin + "/xdg-open.opened"), QFile::encodeName(dir.filePath("Help.doc")) + "\n");
-  // A session of its own: the viewer outlives the program.
-  QTRY_VERIFY(!ReadFile(bin + "/xdg-open.session").startsWith('<'));
+  // A session of its own: the viewer outlives the program. Each file is
+  // read once its line is whole.
+  QTRY_VERIFY(ReadFile(bin + "/xdg-open.session").endsWith('\n'));
   QVERIFY(ReadFile(bin + "/xdg-open.session").trimmed().toLong() != getsid(0));
+  QTRY_VERIFY(ReadFile(bin + "/xdg-open.pid").endsWith('\n'));
+  const auto xdgOpen = static_cast<pid_t>(ReadFile(bin + "/xdg-open.pid").trimmed().toLong());
+  QVERIFY(xdgOpen > 0);
   if (desktop == Desktop::kViewerRuns) {
-    QTRY_VERIFY(!ReadFile(bin + "/xdg-open.pid").startsWith('<'));
-    const auto viewer = static_cast<pid_t>(ReadFile(bin + "/xdg-open.pid").trimmed().toLong());
-    QTest::qWait(200);
-    QCOMPARE(kill(viewer, 0), 0);
+    QCOMPARE(kill(xdgOpen, 0), 0);
     QVERIFY(app_->seam.messages.isEmpty());
-    kill(viewer, SIGTERM);
+    // Closed from outside, the viewer has not failed.
+    kill(xdgOpen, SIGTERM);
   }
+  // The program reaps xdg-open where it learns the exit status; once the
+  // process is gone, a failure has been told.
+  QTRY_VERIFY(kill(xdgOpen, 0) != 0);
+  QCOMPARE(app_->seam.messages.size(), message ? 1 : 0);
   if (message) {
-    QTRY_COMPARE(app_->seam.messages.size(), 1);
     QCOMPARE(app_->seam.messages[0].text, QStringLiteral("Ошибка \nОтсутствует файл 'Help.doc'"));
     QCOMPARE(app_->seam.messages[0].parent, Form1);
-  } else {
-    QTest::qWait(200);
-    QVERIFY(app_->seam.messages.isEmpty());
   }
 }
 

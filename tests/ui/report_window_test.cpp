@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
+#include <vector>
 
 #include "core/workspace.h"
 #include "tests/ui/app_fixture.h"
@@ -62,6 +64,8 @@ class ReportWindowTest : public QObject {
   void saveForecast();
   void saveFailureReachesTheErrorDisplay();
   void mainWindowShortcutsInTheFindField();
+  void editingKeysInTheFindField_data();
+  void editingKeysInTheFindField();
 
  private:
   // Calculates a table of `rows` observations and `series` series, lead
@@ -345,6 +349,59 @@ void ReportWindowTest::mainWindowShortcutsInTheFindField() {
   QTest::keyClick(Form2->FindField, Qt::Key_S, Qt::ControlModifier);
   QCOMPARE(app_->seam.dialogs.size(), 1);
   QCOMPARE(app_->seam.dialogs[0].title, QStringLiteral("Сохранение таблицы данных"));
+}
+
+void ReportWindowTest::editingKeysInTheFindField_data() {
+  QTest::addColumn<QKeyCombination>("key");
+  QTest::addColumn<int>("cursor");  // -1: the whole text selected
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("clipboardAfter");
+
+  QTest::newRow("Ctrl+C") << QKeyCombination(Qt::CTRL, Qt::Key_C) << -1 << "Y1" << "Y1";
+  QTest::newRow("Ctrl+X") << QKeyCombination(Qt::CTRL, Qt::Key_X) << -1 << "" << "Y1";
+  QTest::newRow("Ctrl+A") << QKeyCombination(Qt::CTRL, Qt::Key_A) << 1 << "Y1" << "x";
+  QTest::newRow("Ctrl+V") << QKeyCombination(Qt::CTRL, Qt::Key_V) << 1 << "Yx1" << "x";
+  QTest::newRow("Delete") << QKeyCombination(Qt::Key_Delete) << 1 << "Y" << "x";
+  QTest::newRow("Backspace") << QKeyCombination(Qt::Key_Backspace) << 1 << "1" << "x";
+}
+
+// The field's editing keys act on its text, though the main window has
+// commands on these keys and the report window copies and selects all by
+// Ctrl+C and Ctrl+A.
+void ReportWindowTest::editingKeysInTheFindField() {
+  QFETCH(QKeyCombination, key);
+  QFETCH(int, cursor);
+  QFETCH(QString, text);
+  QFETCH(QString, clipboardAfter);
+
+  QVERIFY(calculate(5, 1));
+  // A part of the report is selected, so that the report's copy is enabled.
+  QTest::keyClick(Report(), Qt::Key_Down, Qt::ShiftModifier);
+  const QString reportSelection = Report()->textCursor().selectedText();
+  QVERIFY(!reportSelection.isEmpty());
+  QTest::keyClick(Report(), Qt::Key_F, Qt::ControlModifier);
+  QVERIFY(Form2->FindField->hasFocus());
+  QTest::keyClicks(Form2->FindField, QStringLiteral("Y1"));
+  if (cursor < 0) {
+    Form2->FindField->selectAll();
+  } else {
+    Form2->FindField->setCursorPosition(cursor);
+  }
+  QApplication::clipboard()->setText(QStringLiteral("x"));
+  QSignalSpy reportCopy(Form2->CopyAction, &QAction::triggered);
+  QSignalSpy reportSelectAll(Form2->SelectAllAction, &QAction::triggered);
+  std::vector<std::unique_ptr<QSignalSpy>> commands;
+  for (QAction* action : Form1->actions()) commands.push_back(std::make_unique<QSignalSpy>(action, &QAction::triggered));
+
+  QTest::keyClick(Form2->FindField, key.key(), key.keyboardModifiers());
+  QCOMPARE(Form2->FindField->text(), text);
+  QCOMPARE(QApplication::clipboard()->text(), clipboardAfter);
+  if (key == QKeyCombination(Qt::CTRL, Qt::Key_A)) QCOMPARE(Form2->FindField->selectedText(), QStringLiteral("Y1"));
+  QVERIFY(Form2->FindField->hasFocus());
+  QCOMPARE(Report()->textCursor().selectedText(), reportSelection);
+  QCOMPARE(reportCopy.size(), 0);
+  QCOMPARE(reportSelectAll.size(), 0);
+  for (const auto& command : commands) QCOMPARE(command->size(), 0);
 }
 
 QTEST_MAIN(ReportWindowTest)
