@@ -122,7 +122,7 @@ Outcome CoreChild(const std::function<void(vega::Document&)>& command) {
     } catch (const vega::Error&) {
     }
     report.seconds = SecondsSince(start);
-    report.storedCells = w.table.StoredCells();
+    report.storedCells = w.Table().StoredCells();
   });
 }
 
@@ -146,7 +146,7 @@ Outcome Windows(const std::function<void(AppFixture&)>& command) {
     // The information that a large table was cut is no refusal.
     report.opened = std::none_of(app.seam.messages.begin(), app.seam.messages.end(),
                                  [](const auto& message) { return message.icon == QMessageBox::Critical; });
-    report.storedCells = app.workspace().table.StoredCells();
+    report.storedCells = app.document().Table().StoredCells();
   });
 }
 
@@ -331,7 +331,7 @@ int main(int argc, char** argv) {
   Print("vega-report 50 x 600, lead 50", FileBytes(at("largest.tdt")), tool, 51 * 601);
   const Outcome calculated = Windows([&](AppFixture& app) {
     OpenCommand(app, at("largest.tdt"));
-    app.workspace().parameters.SetLeadPeriod(vega::kMaxLeadPeriod);
+    app.document().SetLeadPeriod(vega::kMaxLeadPeriod);
     Form1->Rasch->trigger();
   });
   Print("windows: open and calculate 50 x 600", FileBytes(at("largest.tdt")), calculated,

@@ -108,9 +108,13 @@ double Median(std::vector<double> ms) {
 // A 600 x 50 block from the clipboard pasted into the start-up table of 5
 // rows and 1 series, growing it; then the paste undone. Each timed until the
 // main window is painted; the undo leaves the start-up table for the next run.
-void MeasurePaste(vega::Workspace& workspace) {
-  workspace.table.ApplyShape(vega::kDefaultDataRows, vega::kDefaultSeriesCount);
-  Form1->History()->Clear();
+void MeasurePaste(vega::Document& document) {
+  document.StartParameters();
+  document.SetDataRows(vega::kDefaultDataRows);
+  document.SetSeriesCount(vega::kDefaultSeriesCount);
+  document.ApplyParameters();
+  document.FinishParameters();
+  document.Start();
   QString block;
   for (int r = 1; r <= vega::kMaxDataRows; ++r) {
     for (int c = 1; c <= vega::kMaxSeriesCount; ++c) {
@@ -132,9 +136,9 @@ void MeasurePaste(vega::Workspace& workspace) {
   for (int run = -1; run < kRuns; ++run) {
     Form1->StringGrid1->selectCells(QRect(1, 1, 1, 1));
     const double pasteMs = timed(Form1->Rpaste);
-    if (workspace.table.RowCount() != vega::kMaxDataRows + 1) std::fprintf(stderr, "the paste did not grow the table\n");
+    if (document.Table().RowCount() != vega::kMaxDataRows + 1) std::fprintf(stderr, "the paste did not grow the table\n");
     const double undoMs = timed(Form1->Rundo);
-    if (workspace.table.RowCount() != vega::kDefaultDataRows + 1) std::fprintf(stderr, "the undo left another shape\n");
+    if (document.Table().RowCount() != vega::kDefaultDataRows + 1) std::fprintf(stderr, "the undo left another shape\n");
     if (run < 0) continue;
     paste.push_back(pasteMs);
     undo.push_back(undoMs);
@@ -217,12 +221,12 @@ int main(int argc, char* argv[]) {
   // Started with the file, the main window comes up without the dialog.
   Form1->SetStartFile(csv);
   Form1->show();
-  if (!MeasureOpen(csv, windows.workspace().table)) {
+  if (!MeasureOpen(csv, windows.document().Table())) {
     std::fprintf(stderr, "the CSV file did not open as the table\n");
     return 1;
   }
-  MeasurePaste(windows.workspace());
-  FillLargestTable(windows.workspace());
+  MeasurePaste(windows.document());
+  FillLargestTable(windows.document());
   MeasureReport();
   // The chart command opens its window modally: the figures are taken once
   // its loop runs.

@@ -252,21 +252,34 @@ void Document::Calculate(CalculationSink& report) {
   // Passes the entries on and keeps each completed series' forecast.
   class Keeping : public CalculationSink {
    public:
-    Keeping(CalculationSink& report, std::vector<SeriesForecast>& forecasts) : report_(report), forecasts_(forecasts) {}
+    explicit Keeping(CalculationSink& report) : report_(report) {}
     void Entry(std::string_view entry) override { report_.Entry(entry); }
     void SeriesCompleted(SeriesResult result) override {
-      forecasts_.push_back({result.title, result.forecast});
+      forecasts.push_back({result.title, result.forecast});
       report_.SeriesCompleted(std::move(result));
     }
+    std::vector<SeriesForecast> forecasts;
 
    private:
     CalculationSink& report_;
-    std::vector<SeriesForecast>& forecasts_;
   };
-  forecastList_.clear();
+  Keeping keeping(report);
+  // The list's room is kept from one calculation to the next.
+  std::vector<std::string> list = std::move(forecastList_);
+  list.clear();
   lastForecasts_.clear();
-  Keeping keeping(report, lastForecasts_);
-  vega::Calculate(table_, parameters_, separators_.decimal, keeping, &forecastList_);
+  try {
+    vega::Calculate(table_, parameters_, separators_.decimal, keeping, &list);
+  } catch (...) {
+    SetResults(std::move(list), std::move(keeping.forecasts));
+    throw;
+  }
+  SetResults(std::move(list), std::move(keeping.forecasts));
+}
+
+void Document::SetResults(std::vector<std::string> forecastList, std::vector<SeriesForecast> forecasts) {
+  forecastList_ = std::move(forecastList);
+  lastForecasts_ = std::move(forecasts);
 }
 
 void Document::Saved(std::string fileName) {

@@ -143,6 +143,8 @@ class Document {
   // the trend values and the forecasts of the completed series are kept.
   // Throws CalculationError as Calculate does, keeping what was completed.
   void Calculate(CalculationSink& report);
+  // The results of a calculation made elsewhere, as Calculate keeps them.
+  void SetResults(std::vector<std::string> forecastList, std::vector<SeriesForecast> forecasts);
   // The chart window's page.
   void SetChartPage(int index) { chartPageIndex_ = index; }
 
@@ -157,6 +159,10 @@ class Document {
   void ForgetOldest(int steps) { changes_.Forgot(steps); }
 
  private:
+  // A window's own tests make states that no user action makes (a table out
+  // of step with its parameters, results written by hand) through it.
+  friend struct DocumentState;
+
   // A change of the table as one step: the state before is captured first,
   // and the step is handed on when the change ends, also when it fails
   // half-way.

@@ -20,7 +20,7 @@ constexpr int kWindowFontPixels = 11;
 
 }  // namespace
 
-AppWindows::AppWindows(const vega::LocaleSeparators& separators) {
+AppWindows::AppWindows(const vega::LocaleSeparators& separators) : document_(separators) {
   Q_INIT_RESOURCE(vega);
   // The title only: a display name would be appended to every caption.
   QApplication::setApplicationName(kApplicationTitle);
@@ -32,14 +32,14 @@ AppWindows::AppWindows(const vega::LocaleSeparators& separators) {
   QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
   font.setPixelSize(kWindowFontPixels);
   QApplication::setFont(font);
-  workspace_.separators = separators;
 
-  form1_ = std::make_unique<TForm1>(workspace_, recentFolder_);
+  form1_ = std::make_unique<TForm1>(document_, recentFolder_);
   Form1 = form1_.get();
-  Form2 = new TForm2(workspace_, recentFolder_, Form1);
-  Form3 = new TForm3(workspace_, Form1);
-  Form4 = new TForm4(workspace_, recentFolder_, Form1);
+  Form2 = new TForm2(document_, recentFolder_, Form1);
+  Form3 = new TForm3(document_, Form1);
+  Form4 = new TForm4(document_, recentFolder_, Form1);
   Form5 = new TForm5(Form1);
+  Form1->Wire(*Form2, *Form3, *Form4, *Form5);
 }
 
 AppWindows::~AppWindows() {

@@ -4,7 +4,7 @@
 #include <QTranslator>
 #include <memory>
 
-#include "core/workspace.h"
+#include "core/document.h"
 #include "ui/file_dialog.h"
 
 class TForm1;
@@ -22,11 +22,11 @@ class AppWindows {
   AppWindows(const AppWindows&) = delete;
   AppWindows& operator=(const AppWindows&) = delete;
 
-  vega::Workspace& workspace() { return workspace_; }
+  vega::Document& document() { return document_; }
 
  private:
   QTranslator qtTranslator_;
-  vega::Workspace workspace_;
+  vega::Document document_;
   RecentFolder recentFolder_;
   std::unique_ptr<TForm1> form1_;
 };

@@ -33,7 +33,7 @@
 #include "core/table_reading.h"
 #include "core/table_step.h"
 #include "core/text_block.h"
-#include "core/workspace.h"
+#include "core/document.h"
 #include "ui/report_window.h"
 #include "ui/parameters_dialog.h"
 #include "ui/chart_window.h"
@@ -214,31 +214,27 @@ class ToolTipDelayStyle : public QProxyStyle {
 };
 
 // Gathers the report entries as the calculation makes them, one line each,
-// straight into the text the report window shows, and the forecasts of the
-// completed series. Once the first series is complete, the text reserves
-// room for every series as long as that one and one more, for titles and
-// numbers of other lengths: a text of megabytes is then never copied while
-// it grows.
+// straight into the text the report window shows. Once the first series is
+// complete, the text reserves room for every series as long as that one and
+// one more, for titles and numbers of other lengths: a text of megabytes is
+// then never copied while it grows.
 class ReportText : public vega::CalculationSink {
  public:
-  ReportText(int seriesCount, std::vector<vega::SeriesForecast>& forecasts)
-      : seriesCount_(seriesCount), forecasts_(forecasts) {}
+  explicit ReportText(int seriesCount) : seriesCount_(seriesCount) {}
   void Entry(std::string_view entry) override {
     if (!first_) text_ += QLatin1Char('\n');
     first_ = false;
     AppendCp1251(text_, entry);
   }
-  void SeriesCompleted(vega::SeriesResult result) override {
+  void SeriesCompleted(vega::SeriesResult) override {
     if (!reserved_) text_.reserve(text_.size() * (seriesCount_ + 1));
     reserved_ = true;
-    forecasts_.push_back({std::move(result.title), std::move(result.forecast)});
   }
   QString TakeText() { return std::move(text_); }
 
  private:
   QString text_;
   int seriesCount_;
-  std::vector<vega::SeriesForecast>& forecasts_;
   bool first_ = true;
   bool reserved_ = false;
 };
@@ -253,14 +249,15 @@ class WaitCursor {
 
 }  // namespace
 
-TForm1::TForm1(vega::Workspace& workspace, RecentFolder& recent) : workspace_(workspace), recent_(recent) {
+TForm1::TForm1(vega::Document& document, RecentFolder& recent)
+    : document_(document), cells_(document), recent_(recent) {
   setWindowTitle(kCaption);
   setWindowIcon(QIcon(kWindowIcon));
   resize(kWindowSize);
-  model_ = new TableModel(workspace_.table, this);
+  model_ = new TableModel(cells_, this);
   StringGrid1 = new DataGrid(model_, this);
   setCentralWidget(StringGrid1);
-  history_ = new TableHistory(workspace_, this);
+  history_ = new TableHistory(document_, this);
   connect(StringGrid1, &DataGrid::editStarted, this, &TForm1::StringGrid1EditStarted);
   connect(StringGrid1, &DataGrid::editFinished, this, &TForm1::StringGrid1EditFinished);
   createActions();
@@ -454,9 +451,9 @@ void TForm1::FormShow() {
       opened = true;
     });
   }
-  if (!opened) Form3->exec();
+  if (!opened) EditParameters();
   // The table the run starts with is no change to undo.
-  history_->Clear();
+  document_.Start();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -471,7 +468,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 bool TForm1::ConfirmDiscard() {
   StringGrid1->finishEditing();
-  if (history_->IsClean()) return true;
+  if (!document_.IsChanged()) return true;
   const QMessageBox::StandardButton answer =
       Seam().Ask(this, kUnsavedQuestion, kApplicationTitle,
                  {{QMessageBox::Save, kSaveChoice}, {QMessageBox::Discard, kDiscardChoice},
@@ -498,21 +495,26 @@ void TForm1::dropEvent(QDropEvent* event) {
 void TForm1::ApplicationEvents1Hint() {
   const QString& hint = ApplicationEvents1->currentHint();
   StatusBar1->showMessage(hint);
-  Form4->StatusBar1->showMessage(hint);
+  chart_->StatusBar1->showMessage(hint);
 }
 
 void TForm1::RnewExecute() {
-  RunStep([this] { workspace_.table.ClearTable(); });
+  StringGrid1->finishEditing();
+  document_.ClearTable();
 }
 
 void TForm1::rsaveExecute() { Save(); }
 
 void TForm1::RsaveAsExecute() { SaveAs(); }
 
-bool TForm1::Save() { return tableFileName_.isEmpty() ? SaveAs() : SaveTo(tableFileName_); }
+bool TForm1::Save() {
+  const QString current = CurrentFileName();
+  return current.isEmpty() ? SaveAs() : SaveTo(current);
+}
 
 bool TForm1::SaveAs() {
-  const QString name = tableFileName_.isEmpty() ? kFirstSaveName : tableFileName_;
+  const QString current = CurrentFileName();
+  const QString name = current.isEmpty() ? kFirstSaveName : current;
   const QString fileName = ChooseTableFile(*SaveDialog1, recent_, name, FilterOf(name));
   return !fileName.isEmpty() && SaveTo(fileName);
 }
@@ -522,20 +524,23 @@ bool TForm1::SaveTo(const QString& fileName) {
   // that the saved table is a point of the history.
   StringGrid1->finishEditing();
   recent_.Note(fileName);
-  const vega::DataTable& table = workspace_.table;
+  const vega::DataTable& table = document_.Table();
   SaveFileBytes(fileName, IsCsvName(fileName)
-                              ? vega::CsvFileBytes(vega::TableRecords(table), workspace_.separators.decimal)
+                              ? vega::CsvFileBytes(vega::TableRecords(table), document_.Separators().decimal)
                               : vega::TableFileBytes(vega::WriteTableLines(table)));
-  tableFileName_ = fileName;
-  history_->SetClean();
+  document_.Saved(QFile::encodeName(fileName).toStdString());
   return true;
 }
 
+QString TForm1::CurrentFileName() const { return QFile::decodeName(QByteArray::fromStdString(document_.FileName())); }
+
 void TForm1::RopenExecute() {
-  const QString& filter = tableFileName_.isEmpty() ? kDataFilter : FilterOf(tableFileName_);
+  const QString current = CurrentFileName();
+  const QString& filter = current.isEmpty() ? kDataFilter : FilterOf(current);
   const QString fileName = ChooseTableFile(*OpenDialog1, recent_, openFileName_, filter);
   if (fileName.isEmpty()) {
-    RunStep([this] { workspace_.CancelOpen(); });
+    StringGrid1->finishEditing();
+    document_.CancelOpen();
     return;
   }
   OpenFile(fileName);
@@ -545,53 +550,23 @@ void TForm1::OpenFile(const QString& fileName) {
   StringGrid1->finishEditing();
   openFileName_ = fileName;
   recent_.Note(fileName);
-  if (!ReplaceTable(workspace_.ReadTable(QFile::encodeName(fileName).toStdString()), true)) return;
-  tableFileName_ = fileName;
+  std::string path = QFile::encodeName(fileName).toStdString();
+  vega::DataTable read = document_.ReadTable(path);
+  if (!MayReplaceTable(read)) return;
+  if (document_.OpenFile(std::move(read), std::move(path))) TellTableCut();
 }
 
-bool TForm1::ReplaceTable(vega::DataTable&& read, bool fromFile) {
-  StringGrid1->finishEditing();
-  const bool wasClean = history_->IsClean();
-  const vega::ChangeState::Source source = fromFile ? vega::ChangeState::Source::kFile : vega::ChangeState::Source::kOther;
-  bool cut = false;
-  // The step's size is found first: a table too large for the history is
-  // never copied into a step.
-  if (TableHistory::Fits(vega::TableStep::BytesBetween(workspace_.table, read))) {
-    const vega::TableState before = vega::CaptureState(workspace_);
-    cut = workspace_.TakeTable(std::move(read));
-    history_->Record(vega::TableStep(before, workspace_), source);
-  } else {
-    // The history must go, and with it the unsaved work: the question comes
-    // first, over the table it is about.
-    if (!wasClean && !ConfirmDiscard()) return false;
-    cut = workspace_.TakeTable(std::move(read));
-    history_->Forget(source);
-  }
-  if (cut) Seam().ShowMessage(this, kTableCut, kApplicationTitle, QMessageBox::Information);
-  return true;
+bool TForm1::MayReplaceTable(const vega::DataTable& read) {
+  // A step too large for the history takes the history with it, and the
+  // unsaved work: the question comes first, over the table it is about.
+  return document_.ReplacementFits(read) || !document_.IsChanged() || ConfirmDiscard();
 }
 
-void TForm1::RunStep(const std::function<void()>& change) {
-  StringGrid1->finishEditing();
-  const vega::TableState before = vega::CaptureState(workspace_);
-  try {
-    change();
-  } catch (...) {
-    history_->Record(vega::TableStep(before, workspace_));
-    throw;
-  }
-  history_->Record(vega::TableStep(before, workspace_));
-}
+void TForm1::TellTableCut() { Seam().ShowMessage(this, kTableCut, kApplicationTitle, QMessageBox::Information); }
 
-void TForm1::StringGrid1EditStarted(QPoint cell) {
-  editedCell_ = cell;
-  editedText_ = workspace_.table.Cell(cell.x(), cell.y());
-}
+void TForm1::StringGrid1EditStarted(QPoint cell) { document_.StartTyping(cell.x(), cell.y()); }
 
-void TForm1::StringGrid1EditFinished() {
-  history_->Record(vega::TableStep(workspace_, editedCell_.x(), editedCell_.y(), std::move(editedText_)));
-  editedText_.clear();
-}
+void TForm1::StringGrid1EditFinished() { document_.FinishTyping(); }
 
 void TForm1::RundoExecute() {
   StringGrid1->finishEditing();
@@ -604,10 +579,9 @@ void TForm1::RredoExecute() {
 }
 
 void TForm1::RcutExecute() {
-  RunStep([this] {
-    StringGrid1->copySelectedCells();
-    StringGrid1->clearSelectedCells();
-  });
+  StringGrid1->finishEditing();
+  StringGrid1->copySelectedCells();
+  StringGrid1->clearSelectedCells();
 }
 
 void TForm1::RcopyExecute() { StringGrid1->copySelectedCells(); }
@@ -620,13 +594,17 @@ void TForm1::RpasteExecute() {
 void TForm1::RpasteTableExecute() {
   // Read as the bytes of a CSV file: the same header rule, labels, titles,
   // separators and limits as an opened file.
+  StringGrid1->finishEditing();
   const QByteArray text = QGuiApplication::clipboard()->text().toUtf8();
-  ReplaceTable(workspace_.ReadPastedTable(std::string_view(text.constData(), static_cast<size_t>(text.size()))),
-               false);
+  vega::DataTable read =
+      document_.ReadPastedTable(std::string_view(text.constData(), static_cast<size_t>(text.size())));
+  if (!MayReplaceTable(read)) return;
+  if (document_.PasteTable(std::move(read))) TellTableCut();
 }
 
 void TForm1::RdeleteExecute() {
-  RunStep([this] { StringGrid1->clearSelectedCells(); });
+  StringGrid1->finishEditing();
+  StringGrid1->clearSelectedCells();
 }
 
 void TForm1::RselectAllExecute() {
@@ -637,30 +615,40 @@ void TForm1::RselectAllExecute() {
 void TForm1::RexitExecute() { close(); }
 
 void TForm1::RshowExecute() {
-  RunStep([] { Form3->exec(); });
+  StringGrid1->finishEditing();
+  EditParameters();
+}
+
+void TForm1::EditParameters() {
+  // The whole dialog is one step, also when it fails half-way.
+  document_.StartParameters();
+  try {
+    parameters_->exec();
+  } catch (...) {
+    document_.FinishParameters();
+    throw;
+  }
+  document_.FinishParameters();
 }
 
 void TForm1::RaschExecute() {
-  workspace_.forecastList.clear();
-  workspace_.lastForecasts.clear();
   bool calculated = true;
   std::optional<vega::FailedCell> failedCell;
   {
     const WaitCursor wait;
-    ReportText report(workspace_.table.ColCount() - 1, workspace_.lastForecasts);
+    ReportText report(document_.Table().ColCount() - 1);
     try {
-      vega::Calculate(workspace_.table, workspace_.parameters, workspace_.separators.decimal, report,
-                      &workspace_.forecastList);
+      document_.Calculate(report);
     } catch (const vega::CalculationError& error) {
       calculated = false;
       failedCell = error.Cell();
     } catch (...) {
-      Form2->SetReport(report.TakeText());
+      report_->SetReport(report.TakeText());
       throw;
     }
     // The partial report of a failed calculation shows as well.
-    Form2->SetReport(report.TakeText());
-    if (calculated) Form2->ShowReport();
+    report_->SetReport(report.TakeText());
+    if (calculated) report_->ShowReport();
   }
   if (calculated) return;
   Seam().ShowMessage(this, kInputError, kErrorCaption, QMessageBox::Critical);
@@ -671,7 +659,7 @@ void TForm1::RaschExecute() {
   }
 }
 
-void TForm1::RgraphExecute() { Form4->RgraphExecute(); }
+void TForm1::RgraphExecute() { chart_->RgraphExecute(); }
 
 void TForm1::RhelpExecute() {
   // The help document is looked up in the current directory. The desktop
@@ -688,7 +676,8 @@ void TForm1::RhelpExecute() {
 
 void TForm1::StringGrid1Paste(QPoint cell, const QString& text) {
   // Counted before it is converted and split: a refused paste costs no memory.
-  const vega::PasteFit fit = workspace_.CheckPaste(cell.x(), cell.y(), vega::MeasureTextBlock(Utf16(text)));
+  StringGrid1->finishEditing();
+  const vega::PasteFit fit = document_.CheckPaste(cell.x(), cell.y(), vega::MeasureTextBlock(Utf16(text)));
   if (fit != vega::PasteFit::kFits) {
     const QString& message = fit == vega::PasteFit::kCellTooLong ? kPasteCellTooLong : kPasteTooLarge;
     Seam().ShowMessage(this, message, kErrorCaption, QMessageBox::Critical);
@@ -698,13 +687,18 @@ void TForm1::StringGrid1Paste(QPoint cell, const QString& text) {
   // before the conversion to the code page.
   vega::TextBlock block = vega::SplitTextBlock(text.toStdString());
   const QRect pasted(cell, QSize(vega::BlockWidth(block), static_cast<int>(block.size())));
-  bool refused = false;
-  RunStep([this, cell, &block, &refused] { refused = !workspace_.PasteBlock(cell.x(), cell.y(), std::move(block)); });
-  if (refused) {
+  if (!document_.PasteBlock(cell.x(), cell.y(), std::move(block))) {
     Seam().ShowMessage(this, kPasteTooLarge, kErrorCaption, QMessageBox::Critical);
     return;
   }
   if (!pasted.isEmpty()) StringGrid1->selectCells(pasted);
 }
 
-void TForm1::N11Click() { Form5->exec(); }
+void TForm1::N11Click() { about_->exec(); }
+
+void TForm1::Wire(TForm2& report, TForm3& parameters, TForm4& chart, TForm5& about) {
+  report_ = &report;
+  parameters_ = &parameters;
+  chart_ = &chart;
+  about_ = &about;
+}

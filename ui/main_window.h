@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "ui/table_model.h"
+
 class DataGrid;
 class HintRouter;
 class QAction;
@@ -17,10 +19,13 @@ class QToolBar;
 class QToolButton;
 class RecentFolder;
 class TableHistory;
-class TableModel;
+class TForm2;
+class TForm3;
+class TForm4;
+class TForm5;
 namespace vega {
 class DataTable;
-class Workspace;
+class Document;
 }
 
 // The main window: the data table in its grid, the menu, the tool bar and
@@ -34,7 +39,7 @@ class TForm1 : public QMainWindow {
   Q_OBJECT
 
  public:
-  TForm1(vega::Workspace& workspace, RecentFolder& recent);
+  TForm1(vega::Document& document, RecentFolder& recent);
   // The grid outlives this part of the window while the window is taken
   // down, and an editor it closes then must not reach the history.
   ~TForm1() override;
@@ -73,6 +78,8 @@ class TForm1 : public QMainWindow {
     manager.release();
   }
   TableHistory* History() const { return history_; }
+  // The other four windows, once all five exist: the commands show them.
+  void Wire(TForm2& report, TForm3& parameters, TForm4& chart, TForm5& about);
   // A file named on the command line: opened by the open command's rules on
   // the first showing; the start-up dialog comes only when it cannot be
   // opened.
@@ -136,14 +143,15 @@ class TForm1 : public QMainWindow {
   // The open command after its dialog, for a file however chosen; one step;
   // a table cut to the limits is said once.
   void OpenFile(const QString& fileName);
-  // A table read apart takes the place of the table as one step; when that
-  // step would not fit the history, the history goes instead, after the
-  // question when the table has unsaved changes. False when the user kept
-  // the table. A table from a file leaves a clean table clean.
-  bool ReplaceTable(vega::DataTable&& read, bool fromFile);
-  // Runs a change of the table as one step of the history, also when it
-  // fails half-way. A cell being edited is finished first, as its own step.
-  void RunStep(const std::function<void()>& change);
+  // Whether a table read apart may take the place of the table: the step
+  // fits the history, or the table has no unsaved changes, or the user
+  // answered the question so. The user is told once of a table cut.
+  bool MayReplaceTable(const vega::DataTable& read);
+  void TellTableCut();
+  // The parameters dialog, as one step.
+  void EditParameters();
+  // The document's current file as the platform names it; empty before any.
+  QString CurrentFileName() const;
   void StringGrid1EditStarted(QPoint cell);
   void StringGrid1EditFinished();
   // The save commands; false when cancelled.
@@ -151,19 +159,18 @@ class TForm1 : public QMainWindow {
   bool SaveAs();
   bool SaveTo(const QString& fileName);
 
-  vega::Workspace& workspace_;
+  vega::Document& document_;
+  TableModel::DocumentCells cells_;
+  TForm2* report_ = nullptr;
+  TForm3* parameters_ = nullptr;
+  TForm4* chart_ = nullptr;
+  TForm5* about_ = nullptr;
   TableModel* model_ = nullptr;
   TableHistory* history_ = nullptr;
-  // The cell being edited and its text when the editing began.
-  QPoint editedCell_;
-  std::string editedText_;
   bool clipboardHasText_ = false;
   bool shown_ = false;
   RecentFolder& recent_;
-  // The table last opened or saved in this run, empty before any: the save
-  // command writes it, the save dialog proposes its name, the open dialog its
-  // format's filter.
-  QString tableFileName_;
+  // The file the open dialog proposes: the last one chosen, opened or not.
   QString openFileName_;
   QString startFileName_;
 

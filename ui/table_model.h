@@ -15,7 +15,31 @@ class TableModel : public QAbstractTableModel, private vega::TableObserver {
   Q_OBJECT
 
  public:
-  TableModel(vega::Document& document, QObject* parent);
+  // Where the cells are read and where the user's changes to them go: the
+  // document in the program, a bare table in the grid's own tests.
+  class Cells {
+   public:
+    virtual ~Cells() = default;
+    virtual const vega::DataTable& Table() const = 0;
+    virtual void Observe(vega::TableObserver* observer) = 0;
+    virtual void Type(int col, int row, std::string text) = 0;
+    virtual void Clear(int col, int row, int cols, int rows) = 0;
+  };
+  // The document's cells, typed into and cleared by its own methods.
+  class DocumentCells : public Cells {
+   public:
+    explicit DocumentCells(vega::Document& document) : document_(document) {}
+    const vega::DataTable& Table() const override { return document_.Table(); }
+    void Observe(vega::TableObserver* observer) override { document_.SetTableObserver(observer); }
+    void Type(int col, int row, std::string text) override { document_.Type(col, row, std::move(text)); }
+    void Clear(int col, int row, int cols, int rows) override { document_.ClearCells(col, row, cols, rows); }
+
+   private:
+    vega::Document& document_;
+  };
+
+  // `cells` outlives the model.
+  TableModel(Cells& cells, QObject* parent);
   ~TableModel() override;
 
   // How many characters of a cell the grid shows: no column is wider, and a
@@ -53,7 +77,7 @@ class TableModel : public QAbstractTableModel, private vega::TableObserver {
   void TableCellChanged(int col, int row) override;
   void TableReset() override;
 
-  vega::Document& document_;
+  Cells& cells_;
   const vega::DataTable& table_;
 
   Q_DISABLE_COPY(TableModel)

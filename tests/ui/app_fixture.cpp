@@ -72,3 +72,11 @@ QString WriteFile(const QString& folder, const QString& name, const QByteArray& 
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return QString();
   return path;
 }
+
+void Reshape(vega::Document& document, int rows, int series) {
+  document.StartParameters();
+  document.SetDataRows(rows);
+  document.SetSeriesCount(series);
+  document.ApplyParameters();
+  document.FinishParameters();
+}

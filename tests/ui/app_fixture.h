@@ -41,7 +41,7 @@ class AppFixture {
 
   void Start(const std::function<void()>& inDialog);
 
-  vega::Workspace& workspace() { return windows_->workspace(); }
+  vega::Document& document() { return windows_->document(); }
   FileAnsweringSeam seam;
 
  private:
@@ -54,6 +54,9 @@ void WhenModal(const std::function<void()>& action);
 
 // Presses the parameters dialog's OK.
 void PressOk();
+
+// The parameters dialog's fields set and its OK pressed, without the dialog.
+void Reshape(vega::Document& document, int rows, int series);
 
 // A file of the given bytes in `folder`; its full name, or an empty text when
 // it could not be written.

@@ -1,6 +1,6 @@
 // The chart window: the chart command's guard, paging with its captions and
 // button states, the keyboard, the value marks, the band of the forecast
-// bounds, the copy and the saved pictures, with the workspace filled by hand
+// bounds, the copy and the saved pictures, with the document filled by hand
 // so that no calculation is needed.
 #include <QApplication>
 #include <QAreaSeries>
@@ -26,7 +26,8 @@
 #include <memory>
 
 #include "core/number_text.h"
-#include "core/workspace.h"
+#include "core/document.h"
+#include "tests/ui/document_state.h"
 #include "tests/ui/painting_warnings.h"
 #include "tests/ui/recording_seam.h"
 #include "ui/chart_window.h"
@@ -173,7 +174,7 @@ class ChartTest : public QObject {
   void clickAll(const QString& clicks);
 
   std::unique_ptr<PictureDialogSeam> seam_;
-  std::unique_ptr<vega::Workspace> workspace_;
+  std::unique_ptr<vega::Document> document_;
   RecentFolder recentFolder_;
   std::unique_ptr<TForm4> form_;
 };
@@ -181,42 +182,42 @@ class ChartTest : public QObject {
 void ChartTest::init() {
   FailOnPaintingWarnings();
   seam_ = std::make_unique<PictureDialogSeam>();
-  workspace_ = std::make_unique<vega::Workspace>();
-  form_ = std::make_unique<TForm4>(*workspace_, recentFolder_);
+  document_ = std::make_unique<vega::Document>();
+  form_ = std::make_unique<TForm4>(*document_, recentFolder_);
 }
 
 void ChartTest::cleanup() {
   form_.reset();
-  workspace_.reset();
+  document_.reset();
   seam_.reset();
   std::setlocale(LC_ALL, "C");
 }
 
 void ChartTest::shape(int rows, int series, int lead) {
-  workspace_->parameters.SetDataRows(rows);
-  workspace_->parameters.SetSeriesCount(series);
-  workspace_->parameters.SetLeadPeriod(lead);
-  workspace_->table.ApplyShape(rows, series);
+  document_->SetDataRows(rows);
+  document_->SetSeriesCount(series);
+  document_->SetLeadPeriod(lead);
+  vega::DocumentState::Table(*document_).ApplyShape(rows, series);
 }
 
 void ChartTest::fillTable() {
-  vega::DataTable& table = workspace_->table;
+  vega::DataTable& table = vega::DocumentState::Table(*document_);
   for (int c = 1; c < table.ColCount(); ++c) {
-    for (int r = 1; r < table.RowCount(); ++r) table.SetCell(c, r, vega::FormatGeneral(CellValue(c, r), workspace_->separators.decimal));
+    for (int r = 1; r < table.RowCount(); ++r) table.SetCell(c, r, vega::FormatGeneral(CellValue(c, r), document_->Separators().decimal));
   }
 }
 
 void ChartTest::fillTrendList() {
-  const vega::TableParameters& p = workspace_->parameters;
+  const vega::TableParameters& p = document_->Parameters();
   for (int s = 1; s <= p.SeriesCount(); ++s) {
     for (int j = 0; j < p.DataRows() + p.LeadPeriod(); ++j) {
-      workspace_->forecastList.push_back(vega::FormatGeneral(TrendValue(s, j), workspace_->separators.decimal));
+      vega::DocumentState::ForecastList(*document_).push_back(vega::FormatGeneral(TrendValue(s, j), document_->Separators().decimal));
     }
   }
 }
 
 void ChartTest::fillBounds(int completed, int rows, int lead) {
-  std::vector<vega::SeriesForecast>& forecasts = workspace_->lastForecasts;
+  std::vector<vega::SeriesForecast>& forecasts = vega::DocumentState::LastForecasts(*document_);
   forecasts.clear();
   for (int s = 1; s <= completed; ++s) {
     vega::SeriesForecast series;
@@ -303,9 +304,9 @@ void ChartTest::chartWithoutUsableFirstPage() {
   fillTable();
   if (calculated) {
     fillTrendList();
-    workspace_->table.SetCell(1, 3, ToCp1251(firstSeriesCell));
+    document_->Type(1, 3, ToCp1251(firstSeriesCell));
   }
-  workspace_->chartPageIndex = 2;
+  document_->SetChartPage(2);
   form_->ToolButton1->setEnabled(true);
 
   QVERIFY(!runChartCommand());
@@ -314,7 +315,7 @@ void ChartTest::chartWithoutUsableFirstPage() {
   QCOMPARE(seam_->messages[0].text, kInputError);
   QCOMPARE(seam_->messages[0].caption, QStringLiteral("Ошибка"));
   QCOMPARE(seam_->messages[0].icon, QMessageBox::Critical);
-  QCOMPARE(workspace_->chartPageIndex, 0);
+  QCOMPARE(document_->ChartPageIndex(), 0);
   QVERIFY(!form_->ToolButton1->isEnabled());
 }
 
@@ -367,7 +368,7 @@ void ChartTest::paging() {
   QCOMPARE(form_->Panel1->text(), title);
   QCOMPARE(form_->ToolButton1->isEnabled(), previousEnabled);
   QCOMPARE(form_->ToolButton2->isEnabled(), nextEnabled);
-  QCOMPARE(workspace_->chartPageIndex, page);
+  QCOMPARE(document_->ChartPageIndex(), page);
   QCOMPARE(form_->Series1->count(), 4);
   QCOMPARE(form_->Series1->at(0), QPointF(1, CellValue(page + 1, 1)));
   QCOMPARE(form_->Series2->count(), 6);
@@ -392,7 +393,7 @@ void ChartTest::chartCommandShowsTheFirstSeriesTitle() {
 
   QCOMPARE(shownTitle, kDesignTitle);
   QCOMPARE(form_->Panel1->text(), kDesignTitle);
-  QCOMPARE(workspace_->chartPageIndex, 0);
+  QCOMPARE(document_->ChartPageIndex(), 0);
   QVERIFY(!form_->ToolButton1->isEnabled());
   QVERIFY(form_->ToolButton2->isEnabled());
   QCOMPARE(form_->Series1->at(0), QPointF(1, CellValue(1, 1)));
@@ -416,7 +417,7 @@ void ChartTest::trendPointCounts() {
   QFETCH(int, trendPoints);
   QFETCH(double, lastTrendValue);
   shape(4, 3, 2);
-  workspace_->table.SetRowCount(6);
+  vega::DocumentState::Table(*document_).SetRowCount(6);
   fillTable();
   fillTrendList();
 
@@ -450,8 +451,8 @@ void ChartTest::badLaterPage() {
   shape(4, 2, 2);
   fillTable();
   fillTrendList();
-  if (!badCell.isEmpty()) workspace_->table.SetCell(2, 3, ToCp1251(badCell));
-  workspace_->parameters.SetLeadPeriod(leadAfterCalculation);
+  if (!badCell.isEmpty()) document_->Type(2, 3, ToCp1251(badCell));
+  document_->SetLeadPeriod(leadAfterCalculation);
   bool openAfterError = false;
 
   QVERIFY(runChartCommand([&] {
@@ -462,7 +463,7 @@ void ChartTest::badLaterPage() {
     // The points before the failing one, as they are.
     for (int r = 0; r < actualPoints; ++r) QCOMPARE(form_->Series1->at(r), QPointF(r + 1, CellValue(2, r + 1)));
     for (int j = 0; j < trendPoints; ++j) {
-      QCOMPARE(form_->Series2->at(j).y(), QString::fromStdString(workspace_->forecastList[size_t(7 + j)]).toDouble());
+      QCOMPARE(form_->Series2->at(j).y(), QString::fromStdString(document_->ForecastList()[size_t(7 + j)]).toDouble());
     }
     QVERIFY(axisY()->max() >= form_->Series1->at(actualPoints - 1).y());
     // Paging goes on from the failed page.
@@ -475,7 +476,7 @@ void ChartTest::badLaterPage() {
   QCOMPARE(seam_->messages[0].caption, QStringLiteral("ВЕГА"));
   QCOMPARE(seam_->messages[0].icon, QMessageBox::Critical);
   QCOMPARE(form_->Panel1->text(), kPageTitle.arg(1));
-  QCOMPARE(workspace_->chartPageIndex, 0);
+  QCOMPARE(document_->ChartPageIndex(), 0);
   QVERIFY(!form_->ToolButton1->isEnabled());
   QVERIFY(form_->ToolButton2->isEnabled());
 }
@@ -524,14 +525,14 @@ void ChartTest::marksStayOnAcrossPagingAndShowings() {
     if (qEnvironmentVariable("CI") == QLatin1String("true")) QFAIL("locale not installed");
     QSKIP("locale not installed");
   }
-  workspace_->separators = vega::LocaleSeparatorsOf(*std::localeconv());
+  vega::DocumentState::Separators(*document_) = vega::LocaleSeparatorsOf(*std::localeconv());
   std::setlocale(LC_NUMERIC, "C");
   shape(3, 2, 1);
   fillTable();
   fillTrendList();
-  const std::string value = "1234" + std::string(1, workspace_->separators.decimal) + "5678";
-  workspace_->table.SetCell(1, 1, value);
-  workspace_->table.SetCell(2, 1, value);
+  const std::string value = "1234" + std::string(1, document_->Separators().decimal) + "5678";
+  document_->Type(1, 1, value);
+  document_->Type(2, 1, value);
   QStringList firstMarks;
   int boxPixelsOn = 0;
   int boxPixelsOff = 0;
@@ -561,7 +562,7 @@ void ChartTest::marksDrawTheirOwnTexts() {
   fillTable();
   fillTrendList();
   const QStringList values = {"7", "1234.5", "-0.25", "98765", "3.125", "40"};
-  for (int r = 1; r <= 6; ++r) workspace_->table.SetCell(1, r, ToCp1251(values[r - 1]));
+  for (int r = 1; r <= 6; ++r) document_->Type(1, r, ToCp1251(values[r - 1]));
   QImage asGlyphs;
   QImage asText;
 
@@ -701,7 +702,7 @@ void ChartTest::keyboardPages() {
   QCOMPARE(form_->Panel1->text(), title);
   QCOMPARE(form_->ToolButton1->isEnabled(), previousEnabled);
   QCOMPARE(form_->ToolButton2->isEnabled(), nextEnabled);
-  QCOMPARE(workspace_->chartPageIndex, page);
+  QCOMPARE(document_->ChartPageIndex(), page);
   QCOMPARE(form_->Series1->at(0), QPointF(1, CellValue(page + 1, 1)));
 }
 
@@ -770,7 +771,7 @@ void ChartTest::savePicture() {
   shape(3, 2, 1);
   fillTable();
   fillTrendList();
-  workspace_->table.SetCell(1, 1, "1234.5678");
+  document_->Type(1, 1, "1234.5678");
   QTemporaryDir dir;
   seam_->answer = dir.filePath(QStringLiteral("chart.picture"));
   seam_->filter = kPictureFilters.at(filter);
@@ -866,9 +867,9 @@ void ChartTest::extremeValues() {
   QFETCH(QString, low);
   QFETCH(QString, high);
   shape(2, 1, 1);
-  workspace_->table.SetCell(1, 1, ToCp1251(low));
-  workspace_->table.SetCell(1, 2, ToCp1251(high));
-  for (int j = 0; j < 3; ++j) workspace_->forecastList.push_back(ToCp1251(j == 0 ? low : high));
+  document_->Type(1, 1, ToCp1251(low));
+  document_->Type(1, 2, ToCp1251(high));
+  for (int j = 0; j < 3; ++j) vega::DocumentState::ForecastList(*document_).push_back(ToCp1251(j == 0 ? low : high));
 
   QVERIFY(runChartCommand());
 
@@ -926,7 +927,7 @@ void ChartTest::band() {
     QCOMPARE(axisY()->max(), maxWhileHidden);
     return;
   }
-  const int s = workspace_->chartPageIndex + 1;
+  const int s = document_->ChartPageIndex() + 1;
   const QList<QPointF> lower = {QPointF(boundsRows + 1, -1000 * s - 1), QPointF(boundsRows + 2, -1000 * s - 2)};
   const QList<QPointF> upper = {QPointF(boundsRows + 1, 1000 * s + 1), QPointF(boundsRows + 2, 1000 * s + 2)};
   QCOMPARE(form_->Series3->lowerSeries()->points(), lower);

@@ -65,7 +65,27 @@ class DataGridTest : public QObject {
   // The middle of model cell (row, col) in the viewport.
   QPoint centre(int row, int col) const;
 
+  // The grid over a bare table: typed and cleared cells go straight to it.
+  class BareCells : public TableModel::Cells {
+   public:
+    explicit BareCells(vega::DataTable& table) : table_(table) {}
+    const vega::DataTable& Table() const override { return table_; }
+    void Observe(vega::TableObserver* observer) override { table_.SetObserver(observer); }
+    void Type(int col, int row, std::string text) override { table_.SetCell(col, row, std::move(text)); }
+    void Clear(int col, int row, int cols, int rows) override {
+      const vega::DataTable::Batch batch(table_);
+      for (int c = col; c < col + cols; ++c) {
+        for (int r = row; r < row + rows; ++r) {
+          if (!table_.Cell(c, r).empty()) table_.SetCell(c, r, std::string());
+        }
+      }
+    }
+
+   private:
+    vega::DataTable& table_;
+  };
   vega::DataTable table_;
+  BareCells cells_{table_};
   QMainWindow* window_ = nullptr;
   DataGrid* grid_ = nullptr;
 };
@@ -75,7 +95,7 @@ void DataGridTest::init() {
   table_ = vega::DataTable();
   table_.ApplyShape(3, 2);
   window_ = new QMainWindow;
-  grid_ = new DataGrid(new TableModel(table_, window_), window_);
+  grid_ = new DataGrid(new TableModel(cells_, window_), window_);
   window_->setCentralWidget(grid_);
   window_->resize(400, 300);
   window_->show();

@@ -16,7 +16,7 @@
 #include <QWindow>
 #include <QtTest>
 
-#include "core/workspace.h"
+#include "core/document.h"
 #include "tests/ui/app_fixture.h"
 #include "ui/data_grid.h"
 #include "ui/chart_window.h"
@@ -136,9 +136,9 @@ void FilesTest::saveFormatFollowsTheName() {
   QFETCH(QString, name);
   QFETCH(QByteArray, bytes);
   startWithOk();
-  app_->workspace().table.ApplyShape(3, 1);
-  app_->workspace().table.SetCell(1, 1, "10");
-  app_->workspace().table.SetCell(1, 2, "1,5");
+  Reshape(app_->document(), 3, 1);
+  app_->document().Type(1, 1, "10");
+  app_->document().Type(1, 2, "1,5");
   const QString path = home_->filePath(name);
   app_->seam.answers = {path};
   Form1->rsave->trigger();
@@ -148,15 +148,16 @@ void FilesTest::saveFormatFollowsTheName() {
 
 void FilesTest::savedCsvOpensAsTheSameTable() {
   startWithOk();
-  vega::DataTable& table = app_->workspace().table;
+  vega::Document& document = app_->document();
+  const vega::DataTable& table = document.Table();
   const QStringList texts = {"Год", "a;b,c", "\"q\"", " 1.5 ", "x\ty", "-2E3"};
-  for (int i = 0; i < texts.size(); ++i) table.SetCell(i % 2, i / 2, ToCp1251(texts[i]));
+  for (int i = 0; i < texts.size(); ++i) document.Type(i % 2, i / 2, ToCp1251(texts[i]));
   const QStringList saved = Rows(table);
   const QString path = home_->filePath("round.csv");
   app_->seam.answers = {path, path};
   Form1->rsave->trigger();
   Form1->Rnew->trigger();
-  table.SetCell(0, 0, "changed");
+  document.Type(0, 0, "changed");
   Form1->Ropen->trigger();
   QVERIFY(app_->seam.messages.isEmpty());
   QCOMPARE(Rows(table), saved);
@@ -268,14 +269,14 @@ void FilesTest::tableBeyondTheLimitsIsCut() {
     QCOMPARE(message.caption, kTitle);
     QCOMPARE(message.icon, QMessageBox::Information);
   }
-  const vega::Workspace& ws = app_->workspace();
-  QCOMPARE(ws.table.ColCount(), colCount);
-  QCOMPARE(ws.table.RowCount(), rowCount);
-  QCOMPARE(ws.parameters.SeriesCount(), colCount - 1);
-  QCOMPARE(ws.parameters.DataRows(), rowCount - 1);
+  const vega::Document& ws = app_->document();
+  QCOMPARE(ws.Table().ColCount(), colCount);
+  QCOMPARE(ws.Table().RowCount(), rowCount);
+  QCOMPARE(ws.Parameters().SeriesCount(), colCount - 1);
+  QCOMPARE(ws.Parameters().DataRows(), rowCount - 1);
   QCOMPARE(Form1->StringGrid1->model()->rowCount(), rowCount - 1);
   // The cells beyond stay stored, outside the shape.
-  QCOMPARE(ws.table.Cell(colCount, 1), colCount == 2 ? "" : "1");
+  QCOMPARE(ws.Table().Cell(colCount, 1), colCount == 2 ? "" : "1");
 }
 
 void FilesTest::defaultSuffixFollowsTheFilter() {
@@ -340,12 +341,12 @@ void FilesTest::startFileComesUpWithoutTheDialog() {
     QCOMPARE(app_->seam.messages[0].caption, kTitle);
     QCOMPARE(app_->seam.messages[0].icon, table.isEmpty() ? QMessageBox::Critical : QMessageBox::Information);
   }
-  const vega::Workspace& ws = app_->workspace();
+  const vega::Document& ws = app_->document();
   const QStringList startUp = {"t/Y|Y1", "1|", "2|", "3|", "4|", "5|"};
-  QCOMPARE(Rows(ws.table), table.isEmpty() ? startUp : table);
-  QCOMPARE(ws.parameters.SeriesCount(), ws.table.ColCount() - 1);
-  QCOMPARE(ws.parameters.DataRows(), ws.table.RowCount() - 1);
-  QCOMPARE(ws.parameters.LeadPeriod(), 2);
+  QCOMPARE(Rows(ws.Table()), table.isEmpty() ? startUp : table);
+  QCOMPARE(ws.Parameters().SeriesCount(), ws.Table().ColCount() - 1);
+  QCOMPARE(ws.Parameters().DataRows(), ws.Table().RowCount() - 1);
+  QCOMPARE(ws.Parameters().LeadPeriod(), 2);
   QVERIFY(Form1->isVisible());
 }
 
@@ -391,7 +392,7 @@ void FilesTest::droppedFile() {
   }
   startWithOk();
   QVERIFY(QTest::qWaitForWindowExposed(Form1));
-  app_->workspace().chartPageIndex = 2;
+  app_->document().SetChartPage(2);
   QMimeData data;
   data.setUrls(urls);
   // Sent to the window, as a drag from a file manager arrives: Qt hands it
@@ -410,10 +411,10 @@ void FilesTest::droppedFile() {
     QApplication::sendEvent(Form1->windowHandle(), &leave);
   }
 
-  QCOMPARE(Rows(app_->workspace().table), table);
-  QCOMPARE(app_->workspace().chartPageIndex, accepted && message.isEmpty() ? 0 : 2);
-  QCOMPARE(app_->workspace().parameters.SeriesCount(), table.constFirst().count('|'));
-  QCOMPARE(app_->workspace().parameters.DataRows(), table.size() - 1);
+  QCOMPARE(Rows(app_->document().Table()), table);
+  QCOMPARE(app_->document().ChartPageIndex(), accepted && message.isEmpty() ? 0 : 2);
+  QCOMPARE(app_->document().Parameters().SeriesCount(), table.constFirst().count('|'));
+  QCOMPARE(app_->document().Parameters().DataRows(), table.size() - 1);
   QCOMPARE(app_->seam.messages.size(), message.isEmpty() ? 0 : 1);
   if (!message.isEmpty() && message != "*") QCOMPARE(app_->seam.messages[0].text, message.arg(urls[0].toLocalFile()));
 }

@@ -17,7 +17,7 @@
 
 #include "core/limits.h"
 #include "core/table_step.h"
-#include "core/workspace.h"
+#include "core/document.h"
 #include "tests/ui/app_fixture.h"
 #include "ui/data_grid.h"
 #include "ui/main_window.h"
@@ -33,9 +33,9 @@ const QString kQuestion = QStringLiteral("Таблица изменена. Со�
 
 // Everything an undo must give back: every stored cell, hidden ones too, the
 // shape with its fixed counts, the parameters and the chart page.
-QStringList State(const vega::Workspace& workspace) {
-  const vega::DataTable& table = workspace.table;
-  const vega::TableParameters& parameters = workspace.parameters;
+QStringList State(const vega::Document& document) {
+  const vega::DataTable& table = document.Table();
+  const vega::TableParameters& parameters = document.Parameters();
   QStringList state{QStringLiteral("shape %1x%2 fixed %3,%4 parameters %5 %6 %7 page %8")
                         .arg(table.ColCount())
                         .arg(table.RowCount())
@@ -44,7 +44,7 @@ QStringList State(const vega::Workspace& workspace) {
                         .arg(parameters.DataRows())
                         .arg(parameters.SeriesCount())
                         .arg(parameters.LeadPeriod())
-                        .arg(workspace.chartPageIndex)};
+                        .arg(document.ChartPageIndex())};
   for (int col = 0; col < table.StoredColCount(); ++col) {
     for (int row = 0; row < table.StoredRowCount(col); ++row) {
       const std::string& cell = table.Cell(col, row);
@@ -112,7 +112,7 @@ class HistoryTest : public QObject {
   // The start-up table: 5 x 2 with values 10 ... 14 and 20 ... 24, lead
   // period 3, a hidden cell beyond the shape, chart page 1.
   void start();
-  vega::Workspace& workspace() { return app_->workspace(); }
+  vega::Document& document() { return app_->document(); }
   QUndoStack* stack() { return Form1->History()->stack(); }
   void typeIntoCell(int col, int row, const QString& text);
   // The main window active again, as after a modal dialog or the report.
@@ -138,12 +138,14 @@ void HistoryTest::start() {
   });
   QVERIFY(QTest::qWaitForWindowActive(Form1));
   for (int r = 1; r <= 5; ++r) {
-    workspace().table.SetCell(1, r, std::to_string(9 + r));
-    workspace().table.SetCell(2, r, std::to_string(19 + r));
+    document().Type(1, r, std::to_string(9 + r));
+    document().Type(2, r, std::to_string(19 + r));
   }
-  workspace().table.SetCell(4, 8, "hidden");
-  workspace().chartPageIndex = 1;
-  QVERIFY(Form1->History()->IsClean());
+  document().Type(4, 8, "hidden");
+  document().SetChartPage(1);
+  // The run starts with this table, as with a file named on the command line.
+  document().Start();
+  QVERIFY(!app_->document().IsChanged());
   QVERIFY(!stack()->canUndo());
 }
 
@@ -201,7 +203,7 @@ void HistoryTest::everyStepUndoesAndRedoes() {
   const QString file = WriteFile(dir_.path(), "other.tdt", kTableBytes);
   DataGrid* grid = Form1->StringGrid1;
   grid->setFocus();
-  const QStringList before = State(workspace());
+  const QStringList before = State(document());
   switch (step) {
     case Step::kTypeCell:
       typeIntoCell(1, 2, QStringLiteral("Ряд"));
@@ -251,21 +253,21 @@ void HistoryTest::everyStepUndoesAndRedoes() {
   }
   QVERIFY(app_->seam.messages.isEmpty());
   activate();
-  const QStringList after = State(workspace());
+  const QStringList after = State(document());
   QVERIFY(after != before);
   QCOMPARE(stack()->count(), 1);
   QVERIFY(Form1->Rundo->isEnabled());
   QVERIFY(!Form1->Rredo->isEnabled());
 
   QTest::keyClick(grid, Qt::Key_Backspace, Qt::AltModifier);
-  QCOMPARE(State(workspace()), before);
+  QCOMPARE(State(document()), before);
   QVERIFY(!Form1->Rundo->isEnabled());
   QVERIFY(Form1->Rredo->isEnabled());
   QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
-  QCOMPARE(State(workspace()), after);
+  QCOMPARE(State(document()), after);
   // The grid shows the table as it is.
-  QCOMPARE(grid->model()->rowCount() + 1, workspace().table.RowCount());
-  QCOMPARE(grid->model()->columnCount() + 1, workspace().table.ColCount());
+  QCOMPARE(grid->model()->rowCount() + 1, document().Table().RowCount());
+  QCOMPARE(grid->model()->columnCount() + 1, document().Table().ColCount());
 }
 
 void HistoryTest::noChangeIsNoStep() {
@@ -277,7 +279,7 @@ void HistoryTest::noChangeIsNoStep() {
     PressOk();
   });
   Form1->Rshow->trigger();
-  QCOMPARE(workspace().parameters.LeadPeriod(), 4);
+  QCOMPARE(document().Parameters().LeadPeriod(), 4);
   WhenModal(PressOk);
   Form1->Rshow->trigger();
   // An editing that leaves the cell as it was, a copy, a calculation.
@@ -285,7 +287,7 @@ void HistoryTest::noChangeIsNoStep() {
   QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
   QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
   QCOMPARE(stack()->count(), 0);
-  QVERIFY(Form1->History()->IsClean());
+  QVERIFY(!app_->document().IsChanged());
   activate();
   // Delete of cells already empty.
   grid->selectCells(QRect(2, 1, 1, 3));
@@ -302,9 +304,9 @@ void HistoryTest::noChangeIsNoStep() {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
   QCOMPARE(stack()->count(), 3);
   stack()->undo();
-  QCOMPARE(workspace().table.Cell(1, 1), "105");
+  QCOMPARE(document().Table().Cell(1, 1), "105");
   stack()->undo();
-  QCOMPARE(workspace().table.Cell(1, 1), "10");
+  QCOMPARE(document().Table().Cell(1, 1), "10");
 }
 
 void HistoryTest::editMenu() {
@@ -399,14 +401,14 @@ void HistoryTest::editorKeepsItsKeys() {
   QTest::keyClick(editor, Qt::Key_Delete);
   QCOMPARE(editor->text(), QStringLiteral("078"));
   QCOMPARE(QApplication::focusWidget(), editor);
-  QCOMPARE(workspace().table.Cell(1, 1), "078");
-  QCOMPARE(workspace().table.Cell(1, 2), "11");
+  QCOMPARE(document().Table().Cell(1, 1), "078");
+  QCOMPARE(document().Table().Cell(1, 2), "11");
   QCOMPARE(stack()->count(), 0);
   // The editing is one step.
   QTest::keyClick(editor, Qt::Key_Return);
   QTRY_COMPARE(stack()->count(), 1);
   Form1->Rundo->trigger();
-  QCOMPARE(workspace().table.Cell(1, 1), "10");
+  QCOMPARE(document().Table().Cell(1, 1), "10");
 
   // The report window keeps its own Ctrl+A and Ctrl+C.
   Form1->Rasch->trigger();
@@ -436,7 +438,7 @@ void HistoryTest::saveWritesTheCurrentFile() {
   const QByteArray second = ReadFile(csv);
   QVERIFY(second.startsWith("\xEF\xBB\xBF"));
   QVERIFY(second.contains("99"));
-  QVERIFY(Form1->History()->IsClean());
+  QVERIFY(!app_->document().IsChanged());
   // Save as always asks; the file named becomes the current one.
   app_->seam.answers = {other};
   QTest::keyClick(Form1->StringGrid1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
@@ -465,22 +467,22 @@ void HistoryTest::cleanState() {
   app_->seam.answers = {saved};
   Form1->rsave->trigger();
   typeIntoCell(1, 1, "1");
-  QVERIFY(!Form1->History()->IsClean());
+  QVERIFY(!!app_->document().IsChanged());
   Form1->Rundo->trigger();
-  QVERIFY(Form1->History()->IsClean());
+  QVERIFY(!app_->document().IsChanged());
   // An open over a clean table leaves it clean; undone, it is changed.
   app_->seam.answers = {other};
   Form1->Ropen->trigger();
-  QVERIFY(Form1->History()->IsClean());
+  QVERIFY(!app_->document().IsChanged());
   Form1->Rundo->trigger();
-  QVERIFY(!Form1->History()->IsClean());
+  QVERIFY(!!app_->document().IsChanged());
   Form1->Rredo->trigger();
-  QVERIFY(Form1->History()->IsClean());
+  QVERIFY(!app_->document().IsChanged());
   // Typed, then another file opened: the work lives in the history only.
   typeIntoCell(1, 1, "1");
   app_->seam.answers = {saved};
   Form1->Ropen->trigger();
-  QVERIFY(!Form1->History()->IsClean());
+  QVERIFY(!!app_->document().IsChanged());
   QVERIFY(Form1->close() == false);
   QCOMPARE(app_->seam.questions.size(), 1);
   QVERIFY(Form1->isVisible());
@@ -567,17 +569,15 @@ void HistoryTest::logOutAsks() {
 }
 
 void HistoryTest::historyKeepsToItsMemory() {
-  vega::Workspace workspace;
-  TableHistory history(workspace, nullptr);
+  vega::Document document;
+  TableHistory history(document, nullptr);
   const auto cellStep = [&](char fill, std::int64_t bytes) {
-    std::string before = workspace.table.Cell(1, 1);
-    workspace.table.SetCell(1, 1, std::string(static_cast<size_t>(bytes), fill));
-    history.Record(vega::TableStep(workspace, 1, 1, std::move(before)));
+    document.Type(1, 1, std::string(static_cast<size_t>(bytes), fill));
   };
   // A step from one text of this size to another keeps twice the size.
   constexpr std::int64_t kText = (TableHistory::kMaxBytes - 4096) / 6;
   cellStep('a', kText);
-  history.SetClean();
+  document.Saved("table.tdt");
   cellStep('b', kText);
   cellStep('c', kText);
   QCOMPARE(history.stack()->count(), 3);
@@ -585,17 +585,17 @@ void HistoryTest::historyKeepsToItsMemory() {
   cellStep('d', kText);
   QCOMPARE(history.stack()->count(), 3);
   QVERIFY(history.Bytes() <= TableHistory::kMaxBytes);
-  QVERIFY(!history.IsClean());
+  QVERIFY(document.IsChanged());
   history.stack()->undo();
   history.stack()->undo();
   history.stack()->undo();
-  QVERIFY(history.IsClean());
-  QCOMPARE(workspace.table.Cell(1, 1), std::string(static_cast<size_t>(kText), 'a'));
+  QVERIFY(!document.IsChanged());
+  QCOMPARE(document.Table().Cell(1, 1), std::string(static_cast<size_t>(kText), 'a'));
   QVERIFY(!history.stack()->canUndo());
   history.stack()->redo();
   history.stack()->redo();
   history.stack()->redo();
-  QCOMPARE(workspace.table.Cell(1, 1), std::string(static_cast<size_t>(kText), 'd'));
+  QCOMPARE(document.Table().Cell(1, 1), std::string(static_cast<size_t>(kText), 'd'));
   // Once the clean point itself goes, no point of the history is clean.
   cellStep('e', kText);
   cellStep('f', kText);
@@ -603,14 +603,14 @@ void HistoryTest::historyKeepsToItsMemory() {
   QVERIFY(history.Bytes() <= TableHistory::kMaxBytes);
   for (int i = 0; i < history.stack()->count(); ++i) {
     history.stack()->setIndex(i);
-    QVERIFY(!history.IsClean());
+    QVERIFY(document.IsChanged());
   }
   // A step that cannot fit empties the history, the table changed.
   history.stack()->setIndex(history.stack()->count());
   cellStep('g', TableHistory::kMaxBytes);
   QCOMPARE(history.stack()->count(), 0);
   QCOMPARE(history.Bytes(), 0);
-  QVERIFY(!history.IsClean());
+  QVERIFY(document.IsChanged());
 }
 
 void HistoryTest::openTooLargeForTheHistoryAsksFirst_data() {
@@ -641,18 +641,18 @@ void HistoryTest::openTooLargeForTheHistoryAsksFirst() {
                                  "2\r\n" + QByteArray::number(rows + 1) + "\r\nt/Y\r\n" + numbers + "Y1\r\n" + cells);
   start();
   if (changed) typeIntoCell(1, 2, "1");
-  const QStringList before = State(workspace());
+  const QStringList before = State(document());
   const int steps = stack()->count();
   if (answer != QMessageBox::NoButton) app_->seam.questionAnswers = {answer};
   app_->seam.answers = {file};
   Form1->Ropen->trigger();
   QCOMPARE(app_->seam.questions.size(), changed ? 1 : 0);
-  QCOMPARE(workspace().table.Cell(1, 1).size(), opened ? big.size() : 2u);
+  QCOMPARE(document().Table().Cell(1, 1).size(), opened ? big.size() : 2u);
   if (opened) {
     QCOMPARE(stack()->count(), 0);
-    QVERIFY(Form1->History()->IsClean());
+    QVERIFY(!app_->document().IsChanged());
   } else {
-    QCOMPARE(State(workspace()), before);
+    QCOMPARE(State(document()), before);
     QCOMPARE(stack()->count(), steps);
   }
 }

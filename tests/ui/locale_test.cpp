@@ -12,7 +12,7 @@
 #include <clocale>
 
 #include "core/number_text.h"
-#include "core/workspace.h"
+#include "core/document.h"
 #include "tests/ui/app_fixture.h"
 #include "ui/main_window.h"
 #include "ui/report_window.h"
@@ -37,7 +37,7 @@ class LocaleTest : public QObject {
 
 void LocaleTest::separatorComesFromTheLocale() {
   app_ = std::make_unique<AppFixture>();
-  QCOMPARE(app_->workspace().separators.decimal, ',');
+  QCOMPARE(app_->document().Separators().decimal, ',');
   // The C library's own conversions stay in the "C" locale.
   QCOMPARE(QByteArray(std::localeconv()->decimal_point), QByteArray("."));
 }
@@ -66,7 +66,7 @@ void LocaleTest::cellsWithCommasCalculate() {
   QVERIFY(lines.contains(QStringLiteral("   a1= 0,600000023841858")));
   QVERIFY(lines.contains(QStringLiteral("\t6\t1\t5,80000019073       4,67750310897       6,92249727249")));
   QVERIFY(lines.contains(QStringLiteral("   Коэффициент t-Стьюдента: 1,449")));
-  QCOMPARE(FromCp1251(app_->workspace().forecastList.front()), QStringLiteral("2,79999971389771"));
+  QCOMPARE(FromCp1251(app_->document().ForecastList().front()), QStringLiteral("2,79999971389771"));
 }
 
 void LocaleTest::aPointIsAnInputError() {
@@ -83,8 +83,8 @@ void LocaleTest::pastedPointsBecomeCommas() {
   grid->setCurrentIndex(grid->model()->index(0, 0));
   QGuiApplication::clipboard()->setText(QStringLiteral("2.0\n4\n5.00\n4\n5E0\n"));
   QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
-  QCOMPARE(FromCp1251(app_->workspace().table.Cell(1, 1)), QStringLiteral("2,0"));
-  QCOMPARE(FromCp1251(app_->workspace().table.Cell(1, 3)), QStringLiteral("5,00"));
+  QCOMPARE(FromCp1251(app_->document().Table().Cell(1, 1)), QStringLiteral("2,0"));
+  QCOMPARE(FromCp1251(app_->document().Table().Cell(1, 3)), QStringLiteral("5,00"));
   Form1->Rasch->trigger();
   QVERIFY(app_->seam.messages.isEmpty());
   QVERIFY(Form2->RichEdit1->toPlainText().split('\n').contains(QStringLiteral("   a1= 0,600000023841858")));

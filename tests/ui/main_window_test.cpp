@@ -28,7 +28,7 @@
 #include "core/calculate.h"
 #include "core/errors.h"
 #include "core/table_file.h"
-#include "core/workspace.h"
+#include "core/document.h"
 #include "tests/ui/app_fixture.h"
 #include "ui/main_window.h"
 #include "ui/report_window.h"
@@ -149,7 +149,7 @@ class MainWindowTest : public QObject {
   // Starts with N rows, m series and lead period L, then fills the series
   // columns with `values` (column by column).
   void startWithTable(int rows, int series, int lead, const QStringList& values);
-  QString cell(int col, int row) const { return FromCp1251(app_->workspace().table.Cell(col, row)); }
+  QString cell(int col, int row) const { return FromCp1251(app_->document().Table().Cell(col, row)); }
 
   std::unique_ptr<AppFixture> app_;
 };
@@ -170,8 +170,10 @@ void MainWindowTest::startWithTable(int rows, int series, int lead, const QStrin
     PressOk();
   });
   for (int i = 0; i < values.size(); ++i) {
-    app_->workspace().table.SetCell(1 + i / rows, 1 + i % rows, ToCp1251(values[i]));
+    app_->document().Type(1 + i / rows, 1 + i % rows, ToCp1251(values[i]));
   }
+  // The run starts with the values, as with a file named on the command line.
+  app_->document().Start();
 }
 
 void MainWindowTest::startUpDialogComesFirst_data() {
@@ -209,14 +211,14 @@ void MainWindowTest::startUpDialogComesFirst() {
   QCOMPARE(Form3->windowTitle(), QStringLiteral("Задание числа периодов"));
   QCOMPARE(Form3->Button1->text(), QStringLiteral("\u041EK"));
 
-  const vega::Workspace& ws = app_->workspace();
-  QCOMPARE(ws.table.RowCount(), column0.size());
-  QCOMPARE(ws.table.ColCount(), row0.size());
+  const vega::Document& ws = app_->document();
+  QCOMPARE(ws.Table().RowCount(), column0.size());
+  QCOMPARE(ws.Table().ColCount(), row0.size());
   for (int r = 0; r < column0.size(); ++r) QCOMPARE(cell(0, r), column0[r]);
   for (int c = 0; c < row0.size(); ++c) QCOMPARE(cell(c, 0), row0[c]);
-  QCOMPARE(ws.parameters.DataRows(), 5);
-  QCOMPARE(ws.parameters.SeriesCount(), 1);
-  QCOMPARE(ws.parameters.LeadPeriod(), 2);
+  QCOMPARE(ws.Parameters().DataRows(), 5);
+  QCOMPARE(ws.Parameters().SeriesCount(), 1);
+  QCOMPARE(ws.Parameters().LeadPeriod(), 2);
   // The grid shows the table: header row and column as headers.
   QCOMPARE(Form1->StringGrid1->model()->rowCount(), column0.size() - 1);
   QCOMPARE(Form1->StringGrid1->model()->columnCount(), row0.size() - 1);
@@ -257,7 +259,7 @@ void MainWindowTest::reshapingLive() {
 
   int rowsSeen = 0;
   app_ = std::make_unique<AppFixture>();
-  app_->workspace().chartPageIndex = 3;
+  app_->document().SetChartPage(3);
   app_->Start([&] {
     SpinEdit* const fields[] = {Form3->CSpinEdit1, Form3->CSpinEdit2, Form3->CSpinEdit3};
     SpinEdit* spin = fields[static_cast<int>(field)];
@@ -267,9 +269,9 @@ void MainWindowTest::reshapingLive() {
     rowsSeen = Form1->StringGrid1->model()->rowCount();
     Form3->close();
   });
-  const vega::Workspace& ws = app_->workspace();
-  QCOMPARE(ws.table.RowCount(), rowCount);
-  QCOMPARE(ws.table.ColCount(), colCount);
+  const vega::Document& ws = app_->document();
+  QCOMPARE(ws.Table().RowCount(), rowCount);
+  QCOMPARE(ws.Table().ColCount(), colCount);
   QCOMPARE(rowsSeen, rowCount - 1);
   QCOMPARE(cell(0, 0), corner);
   if (field == Field::kRows && !corner.isEmpty()) {
@@ -279,8 +281,8 @@ void MainWindowTest::reshapingLive() {
     QCOMPARE(cell(1, 0), QStringLiteral("Y1"));
     QCOMPARE(cell(2, 0), QStringLiteral("Y2"));
   }
-  if (field == Field::kLead) QCOMPARE(ws.parameters.LeadPeriod(), 4);
-  QCOMPARE(ws.chartPageIndex, chartPage);
+  if (field == Field::kLead) QCOMPARE(ws.Parameters().LeadPeriod(), 4);
+  QCOMPARE(ws.ChartPageIndex(), chartPage);
 }
 
 void MainWindowTest::spinFieldsTakeNoTyping() {
@@ -302,7 +304,7 @@ void MainWindowTest::spinFieldsTakeNoTyping() {
     QTest::keyClick(spin, Qt::Key_Return);
   });
   QCOMPARE(valueSeen, 6);
-  QCOMPARE(app_->workspace().parameters.DataRows(), 6);
+  QCOMPARE(app_->document().Parameters().DataRows(), 6);
   QCOMPARE(cell(0, 0), QStringLiteral("t/Y"));  // OK applied the shape
 }
 
@@ -314,7 +316,7 @@ void MainWindowTest::dialogShowsTheCurrentValues() {
   startWithOk();
   app_->seam.answers = {path};
   Form1->Ropen->trigger();
-  QCOMPARE(app_->workspace().parameters.SeriesCount(), 3);
+  QCOMPARE(app_->document().Parameters().SeriesCount(), 3);
 
   QList<int> shown;
   QString titleWhileOpen;
@@ -370,13 +372,13 @@ void MainWindowTest::workedExampleReport() {
   QVERIFY(Form2->RichEdit1->isReadOnly());
   QCOMPARE(Form2->RichEdit1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
   QCOMPARE(Report(), FullReport(kSeriesOneEntries));
-  QCOMPARE(app_->workspace().forecastList.size(), 7u);
+  QCOMPARE(app_->document().ForecastList().size(), 7u);
   QCOMPARE(QApplication::overrideCursor(), nullptr);
 
   // A second run replaces the report.
   Form1->Rasch->trigger();
   QCOMPARE(Report(), FullReport(kSeriesOneEntries));
-  QCOMPARE(app_->workspace().forecastList.size(), 7u);
+  QCOMPARE(app_->document().ForecastList().size(), 7u);
 }
 
 void MainWindowTest::calculationError_data() {
@@ -394,7 +396,7 @@ void MainWindowTest::calculationError() {
     QVERIFY(Form2->isVisible());
   }
   // An empty cell in the third data row of the second series.
-  app_->workspace().table.SetCell(2, 3, "");
+  app_->document().Type(2, 3, "");
   Form1->Rasch->trigger();
 
   QCOMPARE(app_->seam.messages.size(), 1);
@@ -403,7 +405,7 @@ void MainWindowTest::calculationError() {
   QCOMPARE(app_->seam.messages[0].icon, QMessageBox::Critical);
   QCOMPARE(Form2->isVisible(), reportOpenBefore);
   QCOMPARE(Report(), FullReport(kSeriesOneEntries + QStringList{QStringLiteral("\n   Прогнозные значения по Y2")}));
-  QCOMPARE(app_->workspace().forecastList.size(), 7u);
+  QCOMPARE(app_->document().ForecastList().size(), 7u);
   QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
@@ -412,9 +414,9 @@ void MainWindowTest::calculationError() {
 void MainWindowTest::calculationErrorPointsAtTheCell() {
   const int rows = 600;
   startWithTable(rows, 3, 2, QStringList(3 * rows, QStringLiteral("1")));
-  vega::Workspace& ws = app_->workspace();
-  ws.table.SetCell(2, 590, "x");
-  ws.table.SetCell(3, 2, "y");  // a later series: the report stops before it
+  vega::Document& ws = app_->document();
+  ws.Type(2, 590, "x");
+  ws.Type(3, 2, "y");  // a later series: the report stops before it
   DataGrid* grid = Form1->StringGrid1;
   QVERIFY(QTest::qWaitForWindowExposed(Form1));
   grid->selectCells(QRect(1, 1, 1, 1));
@@ -433,10 +435,10 @@ void MainWindowTest::calculationErrorPointsAtTheCell() {
 // titles only into empty cells: the labels and names the user wrote stay.
 void MainWindowTest::reshapingKeepsNamesAndLabels() {
   startWithOk();
-  vega::DataTable& table = app_->workspace().table;
-  table.SetCell(0, 0, ToCp1251(QStringLiteral("Год")));
-  for (int r = 1; r <= 5; ++r) table.SetCell(0, r, ToCp1251(QString::number(2011 + r)));
-  table.SetCell(1, 0, ToCp1251(QStringLiteral("Выручка")));
+  vega::Document& document = app_->document();
+  document.Type(0, 0, ToCp1251(QStringLiteral("Год")));
+  for (int r = 1; r <= 5; ++r) document.Type(0, r, ToCp1251(QString::number(2011 + r)));
+  document.Type(1, 0, ToCp1251(QStringLiteral("Выручка")));
 
   WhenModal([] {
     QTest::keyClick(Form3->CSpinEdit1, Qt::Key_Up);
@@ -445,8 +447,8 @@ void MainWindowTest::reshapingKeepsNamesAndLabels() {
   Form1->Rshow->trigger();
   Form1->StringGrid1Paste(QPoint(2, 1), QStringLiteral("7"));
 
-  QCOMPARE(table.RowCount(), 7);
-  QCOMPARE(table.ColCount(), 3);
+  QCOMPARE(document.Table().RowCount(), 7);
+  QCOMPARE(document.Table().ColCount(), 3);
   const QStringList column0 = {"Год", "2012", "2013", "2014", "2015", "2016", "6"};
   for (int r = 0; r < column0.size(); ++r) QCOMPARE(cell(0, r), column0[r]);
   QCOMPARE(cell(1, 0), QStringLiteral("Выручка"));
@@ -469,10 +471,10 @@ void MainWindowTest::calculationKeepsTheForecastBounds() {
   const QStringList good = {"2", "4", "5", "4", "5"};
   startWithTable(5, 2, 2, good + good);
   Form1->Rasch->trigger();
-  app_->workspace().table.SetCell(2, 3, ToCp1251(secondSeriesCell));
+  app_->document().Type(2, 3, ToCp1251(secondSeriesCell));
   Form1->Rasch->trigger();
 
-  const std::vector<vega::SeriesForecast>& forecasts = app_->workspace().lastForecasts;
+  const std::vector<vega::SeriesForecast>& forecasts = app_->document().LastForecasts();
   QCOMPARE(static_cast<int>(forecasts.size()), completedSeries);
   QCOMPARE(forecasts[0].title, std::string("Y1"));
   // The report's bounds of the worked example, to all the digits of a float,
@@ -641,7 +643,7 @@ void MainWindowTest::openOutcomes() {
       Form3->close();
     }
   });
-  app_->workspace().chartPageIndex = 2;
+  app_->document().SetChartPage(2);
   if (!fileLines.isEmpty()) app_->seam.answers = {WriteFile(dir.path(), "t.tdt", FileBytes(fileLines))};
   Form1->Ropen->trigger();
 
@@ -649,10 +651,10 @@ void MainWindowTest::openOutcomes() {
   QCOMPARE(app_->seam.dialogs.size(), 1);
   QCOMPARE(app_->seam.dialogs[0].title, QStringLiteral("Открытие файла данных"));
   QCOMPARE(app_->seam.dialogs[0].proposed, QString());
-  const vega::Workspace& ws = app_->workspace();
-  QCOMPARE(ws.chartPageIndex, 0);
-  QCOMPARE(ws.table.RowCount(), column0.size());
-  QCOMPARE(ws.table.ColCount(), row0.size());
+  const vega::Document& ws = app_->document();
+  QCOMPARE(ws.ChartPageIndex(), 0);
+  QCOMPARE(ws.Table().RowCount(), column0.size());
+  QCOMPARE(ws.Table().ColCount(), row0.size());
   for (int r = 0; r < column0.size(); ++r) QCOMPARE(cell(0, r), column0[r]);
   for (int c = 0; c < row0.size(); ++c) QCOMPARE(cell(c, 0), row0[c]);
   QCOMPARE(cell(1, 1), data);
@@ -688,7 +690,7 @@ void MainWindowTest::openFailures() {
   QTemporaryDir dir;
   const QString path = bytes.isNull() ? dir.filePath(name) : WriteFile(dir.path(), name, bytes);
   startWithOk();
-  app_->workspace().chartPageIndex = 2;
+  app_->document().SetChartPage(2);
   app_->seam.answers = {path};
   Form1->Ropen->trigger();
 
@@ -697,13 +699,13 @@ void MainWindowTest::openFailures() {
   QCOMPARE(app_->seam.messages[0].caption, kTitle);
   QCOMPARE(app_->seam.messages[0].icon, QMessageBox::Critical);
   // A refused open changes nothing.
-  const vega::Workspace& ws = app_->workspace();
-  QCOMPARE(ws.chartPageIndex, 2);
+  const vega::Document& ws = app_->document();
+  QCOMPARE(ws.ChartPageIndex(), 2);
   QCOMPARE(cell(0, 0), QStringLiteral("t/Y"));
-  QCOMPARE(ws.table.RowCount(), 6);
-  QCOMPARE(ws.table.ColCount(), 2);
-  QCOMPARE(ws.parameters.DataRows(), 5);
-  QCOMPARE(ws.parameters.SeriesCount(), 1);
+  QCOMPARE(ws.Table().RowCount(), 6);
+  QCOMPARE(ws.Table().ColCount(), 2);
+  QCOMPARE(ws.Parameters().DataRows(), 5);
+  QCOMPARE(ws.Parameters().SeriesCount(), 1);
   QCOMPARE(Form1->StringGrid1->model()->columnCount(), 1);
 }
 
@@ -890,7 +892,7 @@ void MainWindowTest::shortcutsActInTheReportWindow() {
   startWithTable(5, 1, 2, {"2", "4", "5", "4", "5"});
   Form1->Rasch->trigger();
   QVERIFY(QTest::qWaitForWindowActive(Form2));
-  app_->workspace().table.SetCell(1, 1, "");
+  app_->document().Type(1, 1, "");
 
   QTest::keyClick(Form2->RichEdit1, Qt::Key_Z, Qt::ControlModifier);
   QCOMPARE(app_->seam.messages.size(), 1);
@@ -1038,7 +1040,7 @@ class EntryList : public vega::CalculationSink {
 void MainWindowTest::pasteGrowsTheTableAndCalculates() {
   // A spreadsheet's 600 x 3 block, tab-separated, with a final line break.
   startWithOk();
-  const char decimal = app_->workspace().separators.decimal;
+  const char decimal = app_->document().Separators().decimal;
   QString text;
   QStringList columns[3];
   for (int r = 1; r <= 600; ++r) {
@@ -1050,9 +1052,9 @@ void MainWindowTest::pasteGrowsTheTableAndCalculates() {
   }
   PasteAt(0, 0, text);
   QVERIFY(app_->seam.messages.isEmpty());
-  const vega::Workspace& ws = app_->workspace();
-  QCOMPARE(ws.parameters.DataRows(), 600);
-  QCOMPARE(ws.parameters.SeriesCount(), 3);
+  const vega::Document& ws = app_->document();
+  QCOMPARE(ws.Parameters().DataRows(), 600);
+  QCOMPARE(ws.Parameters().SeriesCount(), 3);
   QCOMPARE(Form1->StringGrid1->selectedCells(), QRect(1, 1, 3, 600));
 
   // The table is the one the equivalent table file holds.
@@ -1106,10 +1108,10 @@ void MainWindowTest::pasteStoresTexts() {
   startWithTable(5, 1, 2, {"x", "x", "", "", ""});
   PasteAt(0, 0, text);
   QVERIFY(app_->seam.messages.isEmpty());
-  const vega::Workspace& ws = app_->workspace();
+  const vega::Document& ws = app_->document();
   for (int r = 1; r <= 5; ++r) QCOMPARE(cell(1, r), column1[r - 1]);
-  QCOMPARE(ws.table.RowCount(), 6);
-  QCOMPARE(ws.table.ColCount(), secondSeries == QStringLiteral("-") ? 2 : 3);
+  QCOMPARE(ws.Table().RowCount(), 6);
+  QCOMPARE(ws.Table().ColCount(), secondSeries == QStringLiteral("-") ? 2 : 3);
   if (secondSeries != QStringLiteral("-")) QCOMPARE(cell(2, 1), secondSeries);
 }
 
@@ -1153,18 +1155,22 @@ void MainWindowTest::pasteRefused() {
   QCOMPARE(app_->seam.messages[0].caption, kErrorCaption);
   QCOMPARE(app_->seam.messages[0].icon, QMessageBox::Critical);
   // Nothing pasted.
-  const vega::Workspace& ws = app_->workspace();
-  QCOMPARE(ws.table.RowCount(), 6);
-  QCOMPARE(ws.table.ColCount(), 2);
-  QCOMPARE(ws.parameters.DataRows(), 5);
-  QCOMPARE(ws.parameters.SeriesCount(), 1);
+  const vega::Document& ws = app_->document();
+  QCOMPARE(ws.Table().RowCount(), 6);
+  QCOMPARE(ws.Table().ColCount(), 2);
+  QCOMPARE(ws.Parameters().DataRows(), 5);
+  QCOMPARE(ws.Parameters().SeriesCount(), 1);
   for (int r = 1; r <= 5; ++r) QCOMPARE(cell(1, r), (QStringList{"2", "4", "5", "4", "5"}[r - 1]));
 }
 
 void MainWindowTest::clearCommand() {
   startWithTable(5, 1, 2, {"2", "4", "5", "4", "5"});
-  vega::DataTable& table = app_->workspace().table;
-  table.SetCell(1, 6, "outside");
+  // A cell outside the shape: the table of 5 rows grown by one, written, and
+  // shrunk back.
+  vega::Document& document = app_->document();
+  document.SetDataRows(6);
+  document.Type(1, 6, "outside");
+  document.SetDataRows(5);
   Form1->Rnew->trigger();
   for (int r = 1; r <= 5; ++r) QCOMPARE(cell(1, r), QString());
   QCOMPARE(cell(0, 5), QStringLiteral("5"));

@@ -94,18 +94,18 @@ int Clamp(int value, int low, int high) { return qBound(low, value, high); }
 // A fingerprint of the table (every stored cell, hidden ones too, and the
 // shape with its fixed counts), with the parameters and the chart page when
 // `frame` is set: what an undo must give back.
-std::uint64_t Fingerprint(const vega::Workspace& workspace, bool frame) {
+std::uint64_t Fingerprint(const vega::Document& document, bool frame) {
   std::uint64_t hash = 14695981039346656037ull;
   const auto add = [&hash](std::string_view bytes) {
     for (const char byte : bytes) hash = (hash ^ static_cast<unsigned char>(byte)) * 1099511628211ull;
   };
   const auto addNumber = [&add](long long number) { add(std::to_string(number) + ' '); };
-  const vega::DataTable& table = workspace.table;
+  const vega::DataTable& table = document.Table();
   for (const int number : {table.ColCount(), table.RowCount(), table.FixedCols(), table.FixedRows()}) addNumber(number);
   if (frame) {
-    const vega::TableParameters& parameters = workspace.parameters;
+    const vega::TableParameters& parameters = document.Parameters();
     for (const int number : {parameters.DataRows(), parameters.SeriesCount(), parameters.LeadPeriod(),
-                             workspace.chartPageIndex}) {
+                             document.ChartPageIndex()}) {
       addNumber(number);
     }
   }
@@ -179,8 +179,8 @@ class RandomUse {
   QString CheckRules(unsigned allowed);
   QString CheckMessages(unsigned allowed);
 
-  vega::Workspace& workspace() { return app_->workspace(); }
-  const vega::DataTable& table() { return app_->workspace().table; }
+  vega::Document& document() { return app_->document(); }
+  const vega::DataTable& table() { return app_->document().Table(); }
   QString File(const QString& name) const { return dir_.filePath(name); }
 
   unsigned seed_;
@@ -202,7 +202,7 @@ class RandomUse {
   int chartsShown_ = 0;
   int calculationsWithSeries_ = 0;
   int opensRead_ = 0;
-  // By undo stack index, where known: the workspace's whole fingerprint just
+  // By undo stack index, where known: the document's whole fingerprint just
   // before the step from that point was taken, which undoing that step must
   // give back; and the table's fingerprint at that point, which redo must
   // give back (paging the chart or the lead period alone are no steps).
@@ -319,8 +319,8 @@ unsigned RandomUse::ChangeShape() {
   });
   Form1->Rshow->trigger();
   if (!shown) broken_ = QStringLiteral("the parameters dialog did not come up");
-  if (ok && (table().RowCount() != workspace().parameters.DataRows() + 1 ||
-             table().ColCount() != workspace().parameters.SeriesCount() + 1)) {
+  if (ok && (table().RowCount() != document().Parameters().DataRows() + 1 ||
+             table().ColCount() != document().Parameters().SeriesCount() + 1)) {
     broken_ = QStringLiteral("OK did not give the table the parameters' shape");
   }
   return kNoMessage;
@@ -413,7 +413,7 @@ unsigned RandomUse::Fill() {
   const int rows = table().RowCount() - 1;
   if (cols < 1 || rows < 1 || cols > vega::kMaxSeriesCount || rows > vega::kMaxDataRows) return kNoMessage;
   Describe(QStringLiteral("fill %1 series of %2 rows").arg(cols).arg(rows));
-  const QChar decimal = QLatin1Char(workspace().separators.decimal);
+  const QChar decimal = QLatin1Char(document().Separators().decimal);
   QString text;
   for (int r = 0; r < rows; ++r) {
     QStringList cells;
@@ -462,10 +462,10 @@ unsigned RandomUse::ClearTable() {
 unsigned RandomUse::Calculate() {
   Describe(QStringLiteral("calculate %1 series of %2 rows, N %3, L %4")
                .arg(table().ColCount() - 1).arg(table().RowCount() - 1)
-               .arg(workspace().parameters.DataRows()).arg(workspace().parameters.LeadPeriod()));
+               .arg(document().Parameters().DataRows()).arg(document().Parameters().LeadPeriod()));
   Form1->Rasch->trigger();
-  calculatedRows_ = workspace().parameters.DataRows();
-  calculatedLead_ = workspace().parameters.LeadPeriod();
+  calculatedRows_ = document().Parameters().DataRows();
+  calculatedLead_ = document().Parameters().LeadPeriod();
   completedSeries_ = static_cast<int>(Form2->RichEdit1->toPlainText().count(kClosingEntry));
   if (completedSeries_ > 0) ++calculationsWithSeries_;
   return kInputErrorMessage;
@@ -484,7 +484,7 @@ unsigned RandomUse::Chart() {
     QToolButton* const tools[] = {Form4->ToolButton1, Form4->ToolButton2, Form4->ToolButton3, Form4->ToolButton5};
     for (const int button : buttons) {
       if (tools[button]->isEnabled()) QTest::mouseClick(tools[button], Qt::LeftButton);
-      const int page = workspace().chartPageIndex;
+      const int page = document().ChartPageIndex();
       if (page < 0 || page >= std::max(1, table().ColCount() - 1)) broken_ = QStringLiteral("the chart paged to %1").arg(page);
     }
     Form4->close();
@@ -601,19 +601,19 @@ unsigned RandomUse::Open() {
   app_->seam.answers = {path};
   // A refused file changes nothing: the table, the parameters, the page.
   const std::string before = vega::TableFileBytes(vega::WriteTableLines(table()));
-  const vega::TableParameters& p = workspace().parameters;
-  const std::array<int, 3> countsBefore = {p.DataRows(), p.SeriesCount(), workspace().chartPageIndex};
+  const vega::TableParameters& p = document().Parameters();
+  const std::array<int, 3> countsBefore = {p.DataRows(), p.SeriesCount(), document().ChartPageIndex()};
   Form1->Ropen->trigger();
   const bool refused = !app_->seam.messages.isEmpty() && app_->seam.messages.constLast().text != kTableCut;
   if (refused) {
     if (vega::TableFileBytes(vega::WriteTableLines(table())) != before ||
-        countsBefore != std::array<int, 3>{p.DataRows(), p.SeriesCount(), workspace().chartPageIndex}) {
+        countsBefore != std::array<int, 3>{p.DataRows(), p.SeriesCount(), document().ChartPageIndex()}) {
       broken_ = QStringLiteral("the refused open changed the table, the parameters or the chart page");
     }
     return kDefaultErrorDisplay;
   }
   if (!path.isEmpty()) ++opensRead_;
-  if (workspace().chartPageIndex != 0) broken_ = QStringLiteral("the open left the chart page at %1").arg(workspace().chartPageIndex);
+  if (document().ChartPageIndex() != 0) broken_ = QStringLiteral("the open left the chart page at %1").arg(document().ChartPageIndex());
   return kDefaultErrorDisplay;
 }
 
@@ -757,7 +757,7 @@ QString RandomUse::CheckRules(unsigned allowed) {
       t.StoredCells() > vega::kMaxTableCells) {
     return QStringLiteral("the table passed the cell limit");
   }
-  const vega::TableParameters& p = workspace().parameters;
+  const vega::TableParameters& p = document().Parameters();
   if (p.DataRows() != Clamp(t.RowCount() - 1, vega::kMinDataRows, vega::kMaxDataRows) ||
       p.SeriesCount() != Clamp(t.ColCount() - 1, vega::kMinSeriesCount, vega::kMaxSeriesCount) ||
       p.LeadPeriod() < vega::kMinLeadPeriod || p.LeadPeriod() > vega::kMaxLeadPeriod) {
@@ -765,9 +765,9 @@ QString RandomUse::CheckRules(unsigned allowed) {
         .arg(p.DataRows()).arg(p.SeriesCount()).arg(p.LeadPeriod()).arg(t.ColCount()).arg(t.RowCount());
   }
   const auto expectedLines = static_cast<size_t>(completedSeries_) * static_cast<size_t>(calculatedRows_ + calculatedLead_);
-  if (workspace().forecastList.size() != expectedLines) {
+  if (document().ForecastList().size() != expectedLines) {
     return QStringLiteral("the trend list holds %1 lines, not %2 series x (%3 + %4)")
-        .arg(workspace().forecastList.size()).arg(completedSeries_).arg(calculatedRows_).arg(calculatedLead_);
+        .arg(document().ForecastList().size()).arg(completedSeries_).arg(calculatedRows_).arg(calculatedLead_);
   }
   const QAbstractItemModel* model = Form1->StringGrid1->model();
   if (model->rowCount() != t.RowCount() - t.FixedRows() || model->columnCount() != t.ColCount() - t.FixedCols()) {
@@ -777,7 +777,7 @@ QString RandomUse::CheckRules(unsigned allowed) {
 }
 
 // Undo by one of its three ways: the key, the menu item, the grid's context
-// menu (the same action); the workspace must then be exactly as before the
+// menu (the same action); the document must then be exactly as before the
 // step undone.
 unsigned RandomUse::Undo() {
   const int index = stack()->index();
@@ -796,7 +796,7 @@ unsigned RandomUse::Undo() {
   if (stack()->index() != index - 1) {
     broken_ = QStringLiteral("undo went to history point %1").arg(stack()->index());
   } else if (const auto& expected = before_[static_cast<size_t>(index - 1)];
-             expected && Fingerprint(workspace(), true) != *expected) {
+             expected && Fingerprint(document(), true) != *expected) {
     broken_ = QStringLiteral("undo did not give back the table, parameters and chart page as before the step");
   }
   return kNoMessage;
@@ -818,7 +818,7 @@ unsigned RandomUse::Redo() {
   if (stack()->index() != index + 1) {
     broken_ = QStringLiteral("redo went to history point %1").arg(stack()->index());
   } else if (const auto& expected = tables_[static_cast<size_t>(index + 1)];
-             expected && Fingerprint(workspace(), false) != *expected) {
+             expected && Fingerprint(document(), false) != *expected) {
     broken_ = QStringLiteral("redo did not give back the table after the step");
   }
   return kNoMessage;
@@ -828,7 +828,7 @@ void RandomUse::FollowHistory(int indexBefore, const QUndoCommand* firstBefore, 
                               std::uint64_t tableBefore) {
   const int index = stack()->index();
   const int count = stack()->count();
-  const std::uint64_t table = Fingerprint(workspace(), false);
+  const std::uint64_t table = Fingerprint(document(), false);
   if (count == 0) {
     // Emptied: the table as it stands is the one point.
     before_.assign(1, std::nullopt);
@@ -868,7 +868,7 @@ QString RandomUse::Run() {
   app_ = std::make_unique<AppFixture>();
   app_->Start(PressOk);
   before_.assign(1, std::nullopt);
-  tables_.assign(1, Fingerprint(workspace(), false));
+  tables_.assign(1, Fingerprint(document(), false));
   int totalWeight = 0;
   for (const Step& step : kSteps) totalWeight += step.weight;
   for (step_ = 1; step_ <= steps_; ++step_) {
@@ -880,8 +880,8 @@ QString RandomUse::Run() {
     const bool undoOrRedo = step->act == &RandomUse::Undo || step->act == &RandomUse::Redo;
     const int indexBefore = stack()->index();
     const QUndoCommand* firstBefore = stack()->count() > 0 ? stack()->command(0) : nullptr;
-    const std::uint64_t before = Fingerprint(workspace(), true);
-    const std::uint64_t tableBefore = Fingerprint(workspace(), false);
+    const std::uint64_t before = Fingerprint(document(), true);
+    const std::uint64_t tableBefore = Fingerprint(document(), false);
     const unsigned allowed = (this->*step->act)();
     // Whatever the step left pending (a modal's helper that found no modal
     // window) runs now, inside the step.

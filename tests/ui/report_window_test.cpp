@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/workspace.h"
+#include "core/document.h"
 #include "tests/ui/app_fixture.h"
 #include "ui/main_window.h"
 #include "ui/parameters_dialog.h"
@@ -89,7 +89,7 @@ bool ReportWindowTest::calculate(int rows, int series) {
   });
   for (int c = 1; c <= series; ++c) {
     for (int r = 1; r <= rows; ++r) {
-      app_->workspace().table.SetCell(c, r, std::to_string((r * 7 + c * 3) % 11 + r));
+      app_->document().Type(c, r, std::to_string((r * 7 + c * 3) % 11 + r));
     }
   }
   Form1->Rasch->trigger();
@@ -293,11 +293,11 @@ void ReportWindowTest::saveReport() {
 void ReportWindowTest::saveForecast() {
   QTemporaryDir dir;
   QVERIFY(calculate(5, 1));
-  app_->workspace().table.SetCell(1, 1, "2");
-  app_->workspace().table.SetCell(1, 2, "4");
-  app_->workspace().table.SetCell(1, 3, "5");
-  app_->workspace().table.SetCell(1, 4, "4");
-  app_->workspace().table.SetCell(1, 5, "5");
+  app_->document().Type(1, 1, "2");
+  app_->document().Type(1, 2, "4");
+  app_->document().Type(1, 3, "5");
+  app_->document().Type(1, 4, "4");
+  app_->document().Type(1, 5, "5");
   Form1->Rasch->trigger();
   const QString path = dir.filePath(QStringLiteral("прогноз.csv"));
   app_->seam.answers << path;

@@ -1,0 +1,134 @@
+// The document's changed state, through the user's actions: whether closing
+// would ask before the table is discarded.
+#include "core/document.h"
+
+#include <gtest/gtest.h>
+
+namespace vega {
+namespace {
+
+// The history's part: steps kept while they fit `limit` bytes, counted.
+class Steps : public StepHistory {
+ public:
+  bool Fits(std::int64_t bytes) const override { return bytes <= limit; }
+  void Keep(TableStep step) override { kept.push_back(std::move(step)); }
+  void Empty() override { kept.clear(); }
+  std::int64_t limit = 1 << 30;
+  std::vector<TableStep> kept;
+};
+
+enum class Action { kSave, kStart, kOpen, kPasteTable, kClear, kType };
+
+const char* NameOf(Action action) {
+  switch (action) {
+    case Action::kSave:
+      return "save";
+    case Action::kStart:
+      return "start";
+    case Action::kOpen:
+      return "open";
+    case Action::kPasteTable:
+      return "pasteTable";
+    case Action::kClear:
+      return "clear";
+    case Action::kType:
+      return "type";
+  }
+  return "";
+}
+
+DataTable TwoByTwo() {
+  DataTable table;
+  table.SetColCount(2);
+  table.SetRowCount(2);
+  table.SetCell(1, 1, "7");
+  return table;
+}
+
+void Do(Document& d, Action action) {
+  switch (action) {
+    case Action::kSave:
+      d.Saved("table.tdt");
+      break;
+    case Action::kStart:
+      d.Start();
+      break;
+    case Action::kOpen:
+      d.OpenFile(TwoByTwo(), "table.tdt");
+      break;
+    case Action::kPasteTable:
+      d.PasteTable(TwoByTwo());
+      break;
+    case Action::kClear:
+      d.ClearTable();
+      break;
+    case Action::kType:
+      d.Type(1, 2, "x");
+      break;
+  }
+}
+
+TEST(Document, WhatTheUserDidDecidesTheQuestionOnExit) {
+  struct Case {
+    Action action;
+    bool changedBefore;
+    bool fits;  // the step fits the history
+    bool asks;
+  };
+  const Case cases[] = {
+      {Action::kSave, true, true, false},
+      {Action::kStart, true, true, false},
+      {Action::kOpen, false, true, false},
+      {Action::kOpen, true, true, true},
+      {Action::kOpen, false, false, false},
+      {Action::kOpen, true, false, false},
+      {Action::kPasteTable, false, true, true},
+      {Action::kPasteTable, false, false, true},
+      {Action::kPasteTable, true, false, true},
+      {Action::kClear, false, true, true},
+      {Action::kClear, true, false, true},
+      {Action::kType, false, true, true},
+      {Action::kType, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << NameOf(c.action) << (c.changedBefore ? " over a changed table" : "")
+                                    << (c.fits ? "" : ", too large for the history"));
+    Document d;
+    Steps steps;
+    d.SetHistory(&steps);
+    d.Type(1, 1, "5");
+    if (!c.changedBefore) d.Saved("table.tdt");
+    ASSERT_EQ(d.IsChanged(), c.changedBefore);
+    if (!c.fits) steps.limit = 0;
+    Do(d, c.action);
+    EXPECT_EQ(d.IsChanged(), c.asks);
+    // A step too large for the history leaves none to undo.
+    if (!c.fits && c.action != Action::kSave && c.action != Action::kStart) {
+      EXPECT_TRUE(steps.kept.empty());
+    }
+  }
+}
+
+TEST(Document, UndoBackToTheSavedTableIsUnchanged) {
+  Document d;
+  Steps steps;
+  d.SetHistory(&steps);
+  d.Type(1, 1, "5");
+  d.Saved("table.tdt");
+  d.StartTyping(1, 2);
+  d.Type(1, 2, "4");
+  d.Type(1, 2, "42");
+  d.FinishTyping();
+  ASSERT_EQ(steps.kept.size(), 2u);
+  EXPECT_TRUE(d.IsChanged());
+  d.Undo(steps.kept[1]);
+  EXPECT_FALSE(d.IsChanged());
+  EXPECT_EQ(d.Table().Cell(1, 2), "");
+  d.Redo(steps.kept[1]);
+  EXPECT_TRUE(d.IsChanged());
+  EXPECT_EQ(d.Table().Cell(1, 2), "42");
+  EXPECT_EQ(d.FileName(), "table.tdt");
+}
+
+}  // namespace
+}  // namespace vega
