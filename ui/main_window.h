@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "ui/file_dialog.h"
+
 class DataGrid;
 class HintRouter;
 class QAction;
@@ -15,7 +17,6 @@ class QMenu;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
-class RecentFolder;
 class TableHistory;
 class TableModel;
 namespace vega {
@@ -110,9 +111,9 @@ class TForm1 : public QMainWindow {
   QToolButton* ToolButton1 = nullptr;
   DataGrid* StringGrid1 = nullptr;
   QStatusBar* StatusBar1 = nullptr;
-  QFileDialog* SaveDialog1 = nullptr;
-  QFileDialog* OpenDialog1 = nullptr;
   HintRouter* ApplicationEvents1 = nullptr;
+  QFileDialog* SaveDialog1() { return saveDialog1_.Get(); }
+  QFileDialog* OpenDialog1() { return openDialog1_.Get(); }
 
  protected:
   bool event(QEvent* event) override;
@@ -131,7 +132,6 @@ class TForm1 : public QMainWindow {
   void createMenus();
   void createToolBar();
   void createStatusBar();
-  void createDialogs();
   void FormShow();
   // The open command after its dialog, for a file however chosen; one step;
   // a table cut to the limits is said once.
@@ -166,6 +166,8 @@ class TForm1 : public QMainWindow {
   QString tableFileName_;
   QString openFileName_;
   QString startFileName_;
+  LazyFileDialog saveDialog1_;
+  LazyFileDialog openDialog1_;
 
   Q_DISABLE_COPY(TForm1)
 };

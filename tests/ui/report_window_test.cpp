@@ -276,7 +276,7 @@ void ReportWindowTest::saveReport() {
   QCOMPARE(app_->seam.dialogs.size(), 1);
   QCOMPARE(app_->seam.dialogs[0].title, QStringLiteral("Сохранение отчёта"));
   QCOMPARE(app_->seam.dialogs[0].proposed, QStringLiteral("Отчёт.txt"));
-  QCOMPARE(Form2->SaveReportDialog->nameFilters(),
+  QCOMPARE(Form2->SaveReportDialog()->nameFilters(),
            (QStringList{"Текст UTF-8 (*.txt)", "Текст Windows-1251 (*.txt)"}));
   const QString report = Report()->toPlainText();
   QVERIFY(report.contains(QStringLiteral("Коэффициент t-Стьюдента")));
@@ -302,7 +302,7 @@ void ReportWindowTest::saveForecast() {
   QCOMPARE(app_->seam.dialogs.size(), 1);
   QCOMPARE(app_->seam.dialogs[0].title, QStringLiteral("Сохранение прогноза"));
   QCOMPARE(app_->seam.dialogs[0].proposed, QStringLiteral("Прогноз.csv"));
-  QCOMPARE(Form2->SaveForecastDialog->nameFilters(), QStringList{"Файлы CSV (*.csv)"});
+  QCOMPARE(Form2->SaveForecastDialog()->nameFilters(), QStringList{"Файлы CSV (*.csv)"});
   // The worked example under the "C" locale: decimal point, "," between fields.
   QCOMPARE(ReadFile(path), QByteArray("\xEF\xBB\xBF"
                                       "Ряд,t,Yp(t),Нижняя граница,Верхняя граница\r\n"
