@@ -210,7 +210,14 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void TForm2::SetReport(const QString& text) { RichEdit1->setPlainText(text); }
+void TForm2::SetReport(const QString& text) {
+  // The control's own setPlainText gives every block the cursor's character
+  // format once more after the text is in, a second pass over all the
+  // report's lines; the document alone takes the text with the format it
+  // has. The control's cursor then stands at the end of the new text.
+  RichEdit1->document()->setPlainText(text);
+  RichEdit1->moveCursor(QTextCursor::Start);
+}
 
 void TForm2::ShowReport() {
   if (!placed_) {

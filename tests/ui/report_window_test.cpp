@@ -52,6 +52,7 @@ class ReportWindowTest : public QObject {
 
   void keyboardMovesAndSelects_data();
   void keyboardMovesAndSelects();
+  void newReportStartsAtTheTop();
   void copyAllGivesTheReport();
   void contextMenu();
   void findBar();
@@ -143,6 +144,29 @@ void ReportWindowTest::keyboardMovesAndSelects() {
   // The view follows the cursor.
   QVERIFY(Report()->viewport()->rect().contains(Report()->cursorRect()));
   QCOMPARE(cursor.hasSelection(), selects);
+}
+
+// The next calculation's report comes up as the first did, wherever the
+// user had gone in the last one and whatever was selected there.
+void ReportWindowTest::newReportStartsAtTheTop() {
+  QVERIFY(calculate(100, 3));
+  QTest::keyClick(Report(), Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+  QVERIFY(Form2->CopyAction->isEnabled());
+  QVERIFY(Report()->verticalScrollBar()->value() > 0);
+  const QString before = Report()->toPlainText();
+  app_->workspace().table.SetCell(1, 1, "50");
+  Form1->Rasch->trigger();
+
+  QVERIFY(Report()->toPlainText() != before);
+  const QTextCursor cursor = Report()->textCursor();
+  QVERIFY(cursor.atStart());
+  QVERIFY(!cursor.hasSelection());
+  QVERIFY(!Form2->CopyAction->isEnabled());
+  QCOMPARE(Report()->verticalScrollBar()->value(), 0);
+  QVERIFY(Report()->viewport()->rect().contains(Report()->cursorRect()));
+  // A report is no edit to undo.
+  QVERIFY(!Report()->document()->isUndoAvailable());
+  QVERIFY(!Report()->document()->isUndoRedoEnabled());
 }
 
 void ReportWindowTest::copyAllGivesTheReport() {
