@@ -417,7 +417,7 @@ void TForm1::FormShow() {
   bool opened = false;
   if (!startFileName_.isEmpty()) {
     Guarded([this, &opened] {
-      OpenFile(startFileName_);
+      OpenFile(startFileName_, OpenAs::kStartTable);
       opened = true;
     });
   }
@@ -508,11 +508,18 @@ void TForm1::RopenExecute() {
   OpenFile(fileName);
 }
 
-void TForm1::OpenFile(const QString& fileName) {
+void TForm1::OpenFile(const QString& fileName, OpenAs openAs) {
   StringGrid1->finishEditing();
   openFileName_ = fileName;
   recent_.Note(fileName);
-  if (!ReplaceTable(workspace_.ReadTable(QFile::encodeName(fileName).toStdString()), true)) return;
+  vega::DataTable read = workspace_.ReadTable(QFile::encodeName(fileName).toStdString());
+  if (openAs == OpenAs::kStartTable) {
+    // Nothing to undo before it: a step would copy the whole table only for
+    // the history to be cleared.
+    SayIfCut(workspace_.TakeTable(std::move(read)));
+  } else if (!ReplaceTable(std::move(read), true)) {
+    return;
+  }
   tableFileName_ = fileName;
 }
 
@@ -538,8 +545,12 @@ bool TForm1::ReplaceTable(vega::DataTable&& read, bool fromFile) {
     // A table from the clipboard is on no disk.
     if (!fromFile) history_->stack()->resetClean();
   }
-  if (cut) Seam().ShowMessage(this, kTableCut, kApplicationTitle, QMessageBox::Information);
+  SayIfCut(cut);
   return true;
+}
+
+void TForm1::SayIfCut(bool cut) {
+  if (cut) Seam().ShowMessage(this, kTableCut, kApplicationTitle, QMessageBox::Information);
 }
 
 void TForm1::RunStep(const std::function<void()>& change) {

@@ -133,9 +133,13 @@ class TForm1 : public QMainWindow {
   void createToolBar();
   void createStatusBar();
   void FormShow();
-  // The open command after its dialog, for a file however chosen; one step;
-  // a table cut to the limits is said once.
-  void OpenFile(const QString& fileName);
+  // The open command after its dialog, for a file however chosen; one step,
+  // or none for the table the run starts with; a table cut to the limits is
+  // said once.
+  enum class OpenAs { kStep, kStartTable };
+  void OpenFile(const QString& fileName, OpenAs openAs = OpenAs::kStep);
+  // Shows that the table taken was cut to the limits, when it was.
+  void SayIfCut(bool cut);
   // A table read apart takes the place of the table as one step; when that
   // step would not fit the history, the history goes instead, after the
   // question when the table has unsaved changes. False when the user kept

@@ -25,6 +25,7 @@
 #include "ui/report_window.h"
 #include "ui/parameters_dialog.h"
 #include "ui/spin_edit.h"
+#include "ui/table_history.h"
 #include "ui/text.h"
 
 namespace {
@@ -405,6 +406,9 @@ void FilesTest::startFileComesUpWithoutTheDialog() {
   QCOMPARE(ws.parameters.DataRows(), ws.table.RowCount() - 1);
   QCOMPARE(ws.parameters.LeadPeriod(), 2);
   QVERIFY(Form1->isVisible());
+  // The table the run starts with is no change to undo, and no change to save.
+  QVERIFY(!Form1->Rundo->isEnabled());
+  QVERIFY(Form1->History()->IsClean());
 }
 
 void FilesTest::droppedFile_data() {
