@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QIcon>
@@ -80,8 +79,6 @@ const QString kOpenTitle = QStringLiteral("Открытие файла данн�
 const QString kDataFilter = QStringLiteral("Файлы данных (*.tdt *.csv)");
 const QString kTableFilter = QStringLiteral("Файл таблиц (*.tdt)");
 const QString kTableSuffix = QStringLiteral("tdt");
-const QString kCsvFilter = QStringLiteral("Файлы CSV (*.csv)");
-const QString kCsvSuffix = QStringLiteral("csv");
 const QString kFirstSaveName = QStringLiteral("Таблица1");
 const QString kTableCut = QString::fromUtf8(vega::kTableCutMessage);
 // Dropped spreadsheet workbooks go to the open command, which tells the user
@@ -170,22 +167,8 @@ QString ToolTip(const QString& hint, const QKeySequence& shortcut) {
 // The format of a file follows its name's extension, as in the core.
 bool IsCsvName(const QString& fileName) { return vega::IsCsvFileName(QFile::encodeName(fileName).toStdString()); }
 
-// A save dialog adds the suffix of the filter the user selected.
-void UseFilter(QFileDialog& dialog, const QString& filter) {
-  if (dialog.acceptMode() == QFileDialog::AcceptSave) {
-    dialog.setDefaultSuffix(filter == kCsvFilter ? kCsvSuffix : kTableSuffix);
-  }
-}
-
 // The filter that shows a file of the format of `name`.
 const QString& FilterOf(const QString& name) { return IsCsvName(name) ? kCsvFilter : kTableFilter; }
-
-// Runs a table dialog under `filter` with `name` proposed (when there is one).
-QString ChooseTableFile(QFileDialog& dialog, RecentFolder& recent, const QString& name, const QString& filter) {
-  dialog.selectNameFilter(filter);
-  UseFilter(dialog, filter);
-  return ChooseFile(dialog, recent, name);
-}
 
 // The one table, CSV or workbook file a drag from a file manager carries;
 // empty for anything else.
@@ -252,7 +235,11 @@ class WaitCursor {
 
 }  // namespace
 
-TForm1::TForm1(vega::Workspace& workspace, RecentFolder& recent) : workspace_(workspace), recent_(recent) {
+TForm1::TForm1(vega::Workspace& workspace, RecentFolder& recent)
+    : workspace_(workspace),
+      recent_(recent),
+      saveDialog1_(this, kSaveTitle, FileDialogMode::kSave, {kTableFilter, kCsvFilter}),
+      openDialog1_(this, kOpenTitle, FileDialogMode::kOpen, {kDataFilter, kTableFilter, kCsvFilter}) {
   setWindowTitle(kCaption);
   setWindowIcon(QIcon(kWindowIcon));
   resize(kWindowSize);
@@ -267,7 +254,6 @@ TForm1::TForm1(vega::Workspace& workspace, RecentFolder& recent) : workspace_(wo
   createMenus();
   createToolBar();
   createStatusBar();
-  createDialogs();
   ApplicationEvents1 = new HintRouter(this);
   connect(ApplicationEvents1, &HintRouter::hintChanged, this, &TForm1::ApplicationEvents1Hint);
   setAcceptDrops(true);
@@ -395,24 +381,6 @@ void TForm1::createStatusBar() {
   setStatusBar(StatusBar1);
 }
 
-void TForm1::createDialogs() {
-  // Qt's own dialogs, not the desktop's, so that they look and behave the
-  // same everywhere. The save dialog asks before it replaces a file.
-  const auto createDialog = [this](const QString& title, QFileDialog::AcceptMode mode, const QStringList& filters) {
-    auto* dialog = new QFileDialog(this, title);
-    dialog->setOptions(QFileDialog::DontUseNativeDialog);
-    dialog->setAcceptMode(mode);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilters(filters);
-    connect(dialog, &QFileDialog::filterSelected, dialog,
-            [dialog](const QString& filter) { UseFilter(*dialog, filter); });
-    return dialog;
-  };
-  SaveDialog1 = createDialog(kSaveTitle, QFileDialog::AcceptSave, {kTableFilter, kCsvFilter});
-  SaveDialog1->setDefaultSuffix(kTableSuffix);
-  OpenDialog1 = createDialog(kOpenTitle, QFileDialog::AcceptOpen, {kDataFilter, kTableFilter, kCsvFilter});
-}
-
 bool TForm1::event(QEvent* event) {
   // Qt's status tips would overwrite the status bar; it shows only the
   // application's current hint.
@@ -449,7 +417,7 @@ void TForm1::FormShow() {
   bool opened = false;
   if (!startFileName_.isEmpty()) {
     Guarded([this, &opened] {
-      OpenFile(startFileName_);
+      OpenFile(startFileName_, OpenAs::kStartTable);
       opened = true;
     });
   }
@@ -512,7 +480,7 @@ bool TForm1::Save() { return tableFileName_.isEmpty() ? SaveAs() : SaveTo(tableF
 
 bool TForm1::SaveAs() {
   const QString name = tableFileName_.isEmpty() ? kFirstSaveName : tableFileName_;
-  const QString fileName = ChooseTableFile(*SaveDialog1, recent_, name, FilterOf(name));
+  const QString fileName = ChooseFile(*SaveDialog1(), recent_, name, FilterOf(name));
   return !fileName.isEmpty() && SaveTo(fileName);
 }
 
@@ -532,7 +500,7 @@ bool TForm1::SaveTo(const QString& fileName) {
 
 void TForm1::RopenExecute() {
   const QString& filter = tableFileName_.isEmpty() ? kDataFilter : FilterOf(tableFileName_);
-  const QString fileName = ChooseTableFile(*OpenDialog1, recent_, openFileName_, filter);
+  const QString fileName = ChooseFile(*OpenDialog1(), recent_, openFileName_, filter);
   if (fileName.isEmpty()) {
     RunStep([this] { workspace_.CancelOpen(); });
     return;
@@ -540,11 +508,18 @@ void TForm1::RopenExecute() {
   OpenFile(fileName);
 }
 
-void TForm1::OpenFile(const QString& fileName) {
+void TForm1::OpenFile(const QString& fileName, OpenAs openAs) {
   StringGrid1->finishEditing();
   openFileName_ = fileName;
   recent_.Note(fileName);
-  if (!ReplaceTable(workspace_.ReadTable(QFile::encodeName(fileName).toStdString()), true)) return;
+  vega::DataTable read = workspace_.ReadTable(QFile::encodeName(fileName).toStdString());
+  if (openAs == OpenAs::kStartTable) {
+    // Nothing to undo before it: a step would copy the whole table only for
+    // the history to be cleared.
+    SayIfCut(workspace_.TakeTable(std::move(read)));
+  } else if (!ReplaceTable(std::move(read), true)) {
+    return;
+  }
   tableFileName_ = fileName;
 }
 
@@ -566,8 +541,12 @@ bool TForm1::ReplaceTable(vega::DataTable&& read, bool fromFile) {
     cut = workspace_.TakeTable(std::move(read));
     history_->Forget(source);
   }
-  if (cut) Seam().ShowMessage(this, kTableCut, kApplicationTitle, QMessageBox::Information);
+  SayIfCut(cut);
   return true;
+}
+
+void TForm1::SayIfCut(bool cut) {
+  if (cut) Seam().ShowMessage(this, kTableCut, kApplicationTitle, QMessageBox::Information);
 }
 
 void TForm1::RunStep(const std::function<void()>& change) {

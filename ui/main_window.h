@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "ui/file_dialog.h"
+
 class DataGrid;
 class HintRouter;
 class QAction;
@@ -15,7 +17,6 @@ class QMenu;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
-class RecentFolder;
 class TableHistory;
 class TableModel;
 namespace vega {
@@ -110,9 +111,9 @@ class TForm1 : public QMainWindow {
   QToolButton* ToolButton1 = nullptr;
   DataGrid* StringGrid1 = nullptr;
   QStatusBar* StatusBar1 = nullptr;
-  QFileDialog* SaveDialog1 = nullptr;
-  QFileDialog* OpenDialog1 = nullptr;
   HintRouter* ApplicationEvents1 = nullptr;
+  QFileDialog* SaveDialog1() { return saveDialog1_.Get(); }
+  QFileDialog* OpenDialog1() { return openDialog1_.Get(); }
 
  protected:
   bool event(QEvent* event) override;
@@ -131,11 +132,14 @@ class TForm1 : public QMainWindow {
   void createMenus();
   void createToolBar();
   void createStatusBar();
-  void createDialogs();
   void FormShow();
-  // The open command after its dialog, for a file however chosen; one step;
-  // a table cut to the limits is said once.
-  void OpenFile(const QString& fileName);
+  // The open command after its dialog, for a file however chosen; one step,
+  // or none for the table the run starts with; a table cut to the limits is
+  // said once.
+  enum class OpenAs { kStep, kStartTable };
+  void OpenFile(const QString& fileName, OpenAs openAs = OpenAs::kStep);
+  // Shows that the table taken was cut to the limits, when it was.
+  void SayIfCut(bool cut);
   // A table read apart takes the place of the table as one step; when that
   // step would not fit the history, the history goes instead, after the
   // question when the table has unsaved changes. False when the user kept
@@ -166,6 +170,8 @@ class TForm1 : public QMainWindow {
   QString tableFileName_;
   QString openFileName_;
   QString startFileName_;
+  LazyFileDialog saveDialog1_;
+  LazyFileDialog openDialog1_;
 
   Q_DISABLE_COPY(TForm1)
 };
