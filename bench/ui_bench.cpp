@@ -1,8 +1,14 @@
-// The windows' speed on the largest table: eight figures in milliseconds,
-// each the median of several runs, every run timed until the window is
-// painted (grab() after the change). Beside the program's own commands, the
-// floors: what a bare Qt control of the same size takes for the same text
-// or points. Run with QT_QPA_PLATFORM=offscreen.
+// The windows' speed on the largest table: figures in milliseconds, each
+// the median of several runs, every run timed until the window is painted
+// (grab() after the change). Beside the program's own commands, the floors:
+// what a bare Qt control of the same size takes for the same text or points.
+// The start-up figures time processes of their own, from just before the
+// start to the first paint of the first window: the program's, without a
+// file (the parameters dialog) and with the largest CSV file (the main
+// window), each beside a bare Qt program showing a window of the same size
+// (startup_floor). Where a figure has a floor paired run by run, the median
+// of the paired ratios follows as NAME_ratio. Run with
+// QT_QPA_PLATFORM=offscreen.
 #include <QApplication>
 #include <QClipboard>
 #include <QChart>
@@ -18,43 +24,73 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <optional>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
 #include "bench/bench_table.h"
+#include "bench/first_paint.h"
 #include "ui/app_windows.h"
 #include "ui/chart_window.h"
 #include "ui/data_grid.h"
 #include "ui/main_window.h"
+#include "ui/parameters_dialog.h"
 #include "ui/report_window.h"
 #include "ui/seam.h"
 #include "ui/table_history.h"
 
+extern char** environ;
+
 namespace {
 
 // One run first, untimed, so that fonts and caches are warm.
-constexpr int kRuns = 11;
+constexpr int kRuns = 21;
+// The first of ui_bench's arguments in a start-up child.
+constexpr const char* kStartupChild = "--startup-child";
 
-// The median time of `runs` runs of a step, each ending with the window
-// painted.
+double Median(std::vector<double> values) {
+  std::nth_element(values.begin(), values.begin() + static_cast<long>(values.size() / 2), values.end());
+  return values[values.size() / 2];
+}
+
+// The time of one run of a step, ending with the window painted.
+double TimedMs(const std::function<void()>& step, QWidget& window) {
+  QElapsedTimer timer;
+  timer.start();
+  step();
+  QApplication::processEvents();
+  window.grab();
+  return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+// The median time of `kRuns` runs of a step.
 double MedianMs(const std::function<void(int)>& step, QWidget& window) {
-  const auto timed = [&](int run) {
-    QElapsedTimer timer;
-    timer.start();
-    step(run);
-    QApplication::processEvents();
-    window.grab();
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-  };
-  timed(-1);
+  TimedMs([&] { step(-1); }, window);
   std::vector<double> ms;
-  for (int run = 0; run < kRuns; ++run) ms.push_back(timed(run));
-  std::nth_element(ms.begin(), ms.begin() + kRuns / 2, ms.end());
-  return ms[kRuns / 2];
+  for (int run = 0; run < kRuns; ++run) ms.push_back(TimedMs([&] { step(run); }, window));
+  return Median(ms);
 }
 
 void Print(const char* name, double ms) { std::printf("%s %.1f\n", name, ms); }
+
+// A figure and its floor, measured in pairs: their medians and the median
+// of the pairs' ratios.
+void PrintPaired(const std::string& name, const std::string& floorName, const std::vector<double>& measured,
+                 const std::vector<double>& floor) {
+  std::vector<double> ratios;
+  for (size_t i = 0; i < measured.size(); ++i) ratios.push_back(measured[i] / floor[i]);
+  Print(name.c_str(), Median(measured));
+  Print(floorName.c_str(), Median(floor));
+  std::printf("%s_ratio %.2f\n", name.c_str(), Median(ratios));
+}
 
 // Answers every file dialog with one file and every message with nothing.
 class FileSeam : public UiSeam {
@@ -100,11 +136,6 @@ bool MeasureOpen(const QString& fileName, const vega::DataTable& table) {
          table.Cell(0, 1) == "1401";
 }
 
-double Median(std::vector<double> ms) {
-  std::nth_element(ms.begin(), ms.begin() + static_cast<long>(ms.size() / 2), ms.end());
-  return ms[ms.size() / 2];
-}
-
 // A 600 x 50 block from the clipboard pasted into the start-up table of 5
 // rows and 1 series, growing it; then the paste undone. Each timed until the
 // main window is painted; the undo leaves the start-up table for the next run.
@@ -148,10 +179,12 @@ void MeasurePaste(vega::Document& document) {
 }
 
 // The calculate command through the main window, until the report window,
-// maximized, shows the new text; then one setPlainText of the same text into
-// a bare control of the same size, font and wrapping.
+// maximized, shows the new text, paired with one setPlainText of the same
+// text into a bare control of the same size, font and wrapping; which of
+// the two goes first alternates.
 void MeasureReport() {
-  Print("calculate_and_show", MedianMs([](int) { Form1->Rasch->trigger(); }, *Form2));
+  const auto calculate = [] { Form1->Rasch->trigger(); };
+  TimedMs(calculate, *Form2);
   const QPlainTextEdit& shown = *Form2->RichEdit1;
   const QString text = shown.toPlainText();
   QPlainTextEdit bare;
@@ -159,7 +192,16 @@ void MeasureReport() {
   bare.setLineWrapMode(shown.lineWrapMode());
   bare.resize(shown.size());
   bare.show();
-  Print("report_floor", MedianMs([&](int) { bare.setPlainText(text); }, bare));
+  const auto setText = [&] { bare.setPlainText(text); };
+  TimedMs(setText, bare);
+  std::vector<double> measured;
+  std::vector<double> floor;
+  for (int run = 0; run < kRuns; ++run) {
+    if (run % 2 == 0) measured.push_back(TimedMs(calculate, *Form2));
+    floor.push_back(TimedMs(setText, bare));
+    if (run % 2 != 0) measured.push_back(TimedMs(calculate, *Form2));
+  }
+  PrintPaired("calculate_and_show", "report_floor", measured, floor);
 }
 
 // The chart window's next-series command with the marks off and then on,
@@ -206,18 +248,130 @@ void MeasureChart() {
   Form4->close();
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
+// A start-up child: the program's start as ui/main.cpp makes it, with the
+// file when one is named, until its first window is painted.
+//
+//   ui_bench --startup-child START_NS [FILE]
+int StartupChild(int argc, char* argv[]) {
+  const long long startNs = std::atoll(argv[2]);
+  const char* fileName = argc > 3 ? argv[3] : nullptr;
   QApplication application(argc, argv);
   const vega::LocaleSeparators separators = vega::LocaleSeparatorsOf(*std::localeconv());
   std::setlocale(LC_NUMERIC, "C");
   AppWindows windows(separators);
+  if (fileName != nullptr) Form1->SetStartFile(QFile::decodeName(fileName));
+  FirstPaint watch(fileName != nullptr ? static_cast<QWidget&>(*Form1) : *Form3, startNs);
+  Form1->show();
+  QApplication::exec();
+  return 1;  // the window was never painted
+}
+
+struct Painted {
+  double ms = 0;
+  QSize size;
+};
+
+// Starts `arguments` as a child process, its clock argument (at `clockAt`)
+// read just before the start, and waits for the child's report.
+std::optional<Painted> RunStartup(std::vector<std::string> arguments, size_t clockAt) {
+  int report[2];
+  if (pipe(report) != 0) return std::nullopt;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, report[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, report[0]);
+  posix_spawn_file_actions_addclose(&actions, report[1]);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv;
+  arguments[clockAt] = std::to_string(SteadyNs());
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  close(report[1]);
+  std::string text;
+  char buffer[256];
+  for (ssize_t n; started && (n = read(report[0], buffer, sizeof buffer)) > 0;) {
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  close(report[0]);
+  int status = 0;
+  if (!started || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return std::nullopt;
+  }
+  Painted painted;
+  int width = 0;
+  int height = 0;
+  if (std::sscanf(text.c_str(), "%lf %d %d", &painted.ms, &width, &height) != 3) return std::nullopt;
+  painted.size = QSize(width, height);
+  return painted;
+}
+
+// The program's start-up without a file and with `csv`, each paired run by
+// run with the bare program's of the same window size; which of a pair
+// goes first alternates. False when a child failed.
+bool MeasureStartup(const QString& csv) {
+  struct Case {
+    const char* name;
+    const char* floorName;
+    std::vector<std::string> program;
+    const char* floorKind;
+    std::vector<double> measured;
+    std::vector<double> floor;
+  };
+  const std::string self = QCoreApplication::applicationFilePath().toStdString();
+  Case cases[] = {
+      {"startup_dialog", "startup_dialog_floor", {self, kStartupChild, ""}, "dialog", {}, {}},
+      {"startup_file", "startup_file_floor", {self, kStartupChild, "", QFile::encodeName(csv).toStdString()}, "table",
+       {}, {}},
+  };
+  for (Case& c : cases) {
+    // The first run, untimed, also tells the window's size.
+    const std::optional<Painted> first = RunStartup(c.program, 2);
+    if (!first) return false;
+    const std::vector<std::string> floorProgram = {VEGA_STARTUP_FLOOR_PATH, c.floorKind,
+                                                   std::to_string(first->size.width()),
+                                                   std::to_string(first->size.height()), ""};
+    if (!RunStartup(floorProgram, 4)) return false;
+    for (int run = 0; run < kRuns; ++run) {
+      std::optional<Painted> measured;
+      std::optional<Painted> floor;
+      if (run % 2 == 0) measured = RunStartup(c.program, 2);
+      floor = RunStartup(floorProgram, 4);
+      if (run % 2 != 0) measured = RunStartup(c.program, 2);
+      if (!measured || !floor) return false;
+      c.measured.push_back(measured->ms);
+      c.floor.push_back(floor->ms);
+    }
+    PrintPaired(c.name, c.floorName, c.measured, c.floor);
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc >= 3 && std::strcmp(argv[1], kStartupChild) == 0) return StartupChild(argc, argv);
+  // The children, like the windows here, start as on a first run: no
+  // settings, no recovery copies.
+  QTemporaryDir home;
+  setenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))).constData(), 1);
+  setenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))).constData(), 1);
+  QApplication application(argc, argv);
+  const vega::LocaleSeparators separators = vega::LocaleSeparatorsOf(*std::localeconv());
+  std::setlocale(LC_NUMERIC, "C");
   QTemporaryDir folder;
   const QString csv = folder.filePath(QStringLiteral("largest.csv"));
   QFile file(csv);
   if (!file.open(QIODevice::WriteOnly) || file.write(LargestCsv()) < 0) return 1;
   file.close();
+  std::printf("runs %d\n", kRuns);
+  if (!MeasureStartup(csv)) {
+    std::fprintf(stderr, "a start-up child failed\n");
+    return 1;
+  }
+  AppWindows windows(separators);
   // Started with the file, the main window comes up without the dialog.
   Form1->SetStartFile(csv);
   Form1->show();

@@ -208,6 +208,13 @@ bool Document::OpenFile(DataTable&& read, std::string fileName) {
   return cut;
 }
 
+bool Document::StartWithFile(DataTable&& read, std::string fileName) {
+  const bool cut = TakeTable(std::move(read));
+  fileName_ = std::move(fileName);
+  Start();
+  return cut;
+}
+
 bool Document::PasteTable(DataTable&& read) { return Replace(std::move(read), ChangeState::Source::kOther); }
 
 bool Document::TakeTable(DataTable&& read) {

@@ -125,6 +125,10 @@ class Document {
   // file becomes the current file; over an unchanged table it leaves the
   // table unchanged.
   bool OpenFile(DataTable&& read, std::string fileName);
+  // The file named on the command line, as the open command takes it, but
+  // as the table the run starts with: no step (nothing before it to undo,
+  // and a step would copy the whole table), unchanged.
+  bool StartWithFile(DataTable&& read, std::string fileName);
   bool PasteTable(DataTable&& read);
   // The open dialog was cancelled: the chart page and the parameters are
   // aligned all the same.

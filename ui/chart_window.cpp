@@ -103,14 +103,17 @@ QLineSeries* NewSeries(const QString& title, const QColor& color) {
 }  // namespace
 
 TForm4::TForm4(vega::Document& document, RecentFolder& recent, QWidget* parent)
-    : QDialog(parent), document_(document), recent_(recent) {
+    : QDialog(parent),
+      document_(document),
+      recent_(recent),
+      saveFileName_(kFirstSaveName),
+      saveDialog1_(this, kSaveTitle, FileDialogMode::kSave, PictureFilters()) {
   createToolBar();
   createTitlePanel();
   createChart();
   createLayout();
   createConnections();
   createShortcuts();
-  createSaveDialog();
 }
 
 void TForm4::createToolBar() {
@@ -216,24 +219,6 @@ void TForm4::createShortcuts() {
     QToolButton* button = this->*command.button;
     connect(new QShortcut(QKeySequence(command.key), this), &QShortcut::activated, button, &QToolButton::click);
   }
-}
-
-void TForm4::createSaveDialog() {
-  // Qt's own dialog, as in the main window; it asks before replacing a file.
-  SaveDialog1 = new QFileDialog(this, kSaveTitle);
-  SaveDialog1->setOptions(QFileDialog::DontUseNativeDialog);
-  SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-  SaveDialog1->setFileMode(QFileDialog::AnyFile);
-  const QStringList filters = PictureFilters();
-  SaveDialog1->setNameFilters(filters);
-  // A name typed without a suffix gets the chosen filter's; the dialog itself
-  // swaps a typed suffix when the filter changes.
-  const auto takeSuffix = [this](const QString& filter) {
-    SaveDialog1->setDefaultSuffix(filter.section(QLatin1String("*."), 1).chopped(1));
-  };
-  connect(SaveDialog1, &QFileDialog::filterSelected, this, takeSuffix);
-  takeSuffix(filters.constFirst());
-  saveFileName_ = kFirstSaveName;
 }
 
 void TForm4::RgraphExecute() {
@@ -356,10 +341,10 @@ void TForm4::ToolButton5Click() { CopyPicture(scene()); }
 
 // The chosen filter decides the picture, whatever suffix the name has.
 void TForm4::ToolButton6Click() {
-  const QString fileName = ChooseFile(*SaveDialog1, recent_, saveFileName_);
+  const QString fileName = ChooseFile(*SaveDialog1(), recent_, saveFileName_);
   if (fileName.isEmpty()) return;
   saveFileName_ = fileName;
-  SaveFileBytes(fileName, PictureFileBytes(scene(), SaveDialog1->selectedNameFilter()).toStdString());
+  SaveFileBytes(fileName, PictureFileBytes(scene(), SaveDialog1()->selectedNameFilter()).toStdString());
 }
 
 void TForm4::ToolButton7Click() {

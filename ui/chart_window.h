@@ -7,12 +7,13 @@
 #include <QString>
 #include <string>
 
+#include "ui/file_dialog.h"
+
 class QAreaSeries;
 class QChartView;
 class QFileDialog;
 class QLabel;
 class QLineSeries;
-class RecentFolder;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
@@ -53,7 +54,7 @@ class TForm4 : public QDialog {
   ValueMarks* Series1Marks = nullptr;
   ValueMarks* Series2Marks = nullptr;
   QStatusBar* StatusBar1 = nullptr;
-  QFileDialog* SaveDialog1 = nullptr;
+  QFileDialog* SaveDialog1() { return saveDialog1_.Get(); }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -66,7 +67,6 @@ class TForm4 : public QDialog {
   void createLayout();
   void createConnections();
   void createShortcuts();
-  void createSaveDialog();
 
   void FormActivate();
   void ToolButton1Click();
@@ -101,6 +101,7 @@ class TForm4 : public QDialog {
   // The band's switch; the band shows only where the page has bounds.
   bool boundsShown_ = false;
   QString saveFileName_;
+  LazyFileDialog saveDialog1_;
 
   Q_DISABLE_COPY(TForm4)
 };

@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QIcon>
@@ -81,8 +80,6 @@ const QString kOpenTitle = QStringLiteral("Открытие файла данн�
 const QString kDataFilter = QStringLiteral("Файлы данных (*.tdt *.csv)");
 const QString kTableFilter = QStringLiteral("Файл таблиц (*.tdt)");
 const QString kTableSuffix = QStringLiteral("tdt");
-const QString kCsvFilter = QStringLiteral("Файлы CSV (*.csv)");
-const QString kCsvSuffix = QStringLiteral("csv");
 const QString kFirstSaveName = QStringLiteral("Таблица1");
 const QString kTableCut = QString::fromUtf8(vega::kTableCutMessage);
 // Dropped spreadsheet workbooks go to the open command, which tells the user
@@ -171,22 +168,8 @@ QString ToolTip(const QString& hint, const QKeySequence& shortcut) {
 // The format of a file follows its name's extension, as in the core.
 bool IsCsvName(const QString& fileName) { return vega::IsCsvFileName(QFile::encodeName(fileName).toStdString()); }
 
-// A save dialog adds the suffix of the filter the user selected.
-void UseFilter(QFileDialog& dialog, const QString& filter) {
-  if (dialog.acceptMode() == QFileDialog::AcceptSave) {
-    dialog.setDefaultSuffix(filter == kCsvFilter ? kCsvSuffix : kTableSuffix);
-  }
-}
-
 // The filter that shows a file of the format of `name`.
 const QString& FilterOf(const QString& name) { return IsCsvName(name) ? kCsvFilter : kTableFilter; }
-
-// Runs a table dialog under `filter` with `name` proposed (when there is one).
-QString ChooseTableFile(QFileDialog& dialog, RecentFolder& recent, const QString& name, const QString& filter) {
-  dialog.selectNameFilter(filter);
-  UseFilter(dialog, filter);
-  return ChooseFile(dialog, recent, name);
-}
 
 // The one table, CSV or workbook file a drag from a file manager carries;
 // empty for anything else.
@@ -250,7 +233,11 @@ class WaitCursor {
 }  // namespace
 
 TForm1::TForm1(vega::Document& document, RecentFolder& recent)
-    : document_(document), cells_(document), recent_(recent) {
+    : document_(document),
+      cells_(document),
+      recent_(recent),
+      saveDialog1_(this, kSaveTitle, FileDialogMode::kSave, {kTableFilter, kCsvFilter}),
+      openDialog1_(this, kOpenTitle, FileDialogMode::kOpen, {kDataFilter, kTableFilter, kCsvFilter}) {
   setWindowTitle(kCaption);
   setWindowIcon(QIcon(kWindowIcon));
   resize(kWindowSize);
@@ -265,7 +252,6 @@ TForm1::TForm1(vega::Document& document, RecentFolder& recent)
   createMenus();
   createToolBar();
   createStatusBar();
-  createDialogs();
   ApplicationEvents1 = new HintRouter(this);
   connect(ApplicationEvents1, &HintRouter::hintChanged, this, &TForm1::ApplicationEvents1Hint);
   setAcceptDrops(true);
@@ -393,24 +379,6 @@ void TForm1::createStatusBar() {
   setStatusBar(StatusBar1);
 }
 
-void TForm1::createDialogs() {
-  // Qt's own dialogs, not the desktop's, so that they look and behave the
-  // same everywhere. The save dialog asks before it replaces a file.
-  const auto createDialog = [this](const QString& title, QFileDialog::AcceptMode mode, const QStringList& filters) {
-    auto* dialog = new QFileDialog(this, title);
-    dialog->setOptions(QFileDialog::DontUseNativeDialog);
-    dialog->setAcceptMode(mode);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilters(filters);
-    connect(dialog, &QFileDialog::filterSelected, dialog,
-            [dialog](const QString& filter) { UseFilter(*dialog, filter); });
-    return dialog;
-  };
-  SaveDialog1 = createDialog(kSaveTitle, QFileDialog::AcceptSave, {kTableFilter, kCsvFilter});
-  SaveDialog1->setDefaultSuffix(kTableSuffix);
-  OpenDialog1 = createDialog(kOpenTitle, QFileDialog::AcceptOpen, {kDataFilter, kTableFilter, kCsvFilter});
-}
-
 bool TForm1::event(QEvent* event) {
   // Qt's status tips would overwrite the status bar; it shows only the
   // application's current hint.
@@ -447,7 +415,7 @@ void TForm1::FormShow() {
   bool opened = false;
   if (!startFileName_.isEmpty()) {
     Guarded([this, &opened] {
-      OpenFile(startFileName_);
+      OpenFile(startFileName_, OpenAs::kStartTable);
       opened = true;
     });
   }
@@ -515,7 +483,7 @@ bool TForm1::Save() {
 bool TForm1::SaveAs() {
   const QString current = CurrentFileName();
   const QString name = current.isEmpty() ? kFirstSaveName : current;
-  const QString fileName = ChooseTableFile(*SaveDialog1, recent_, name, FilterOf(name));
+  const QString fileName = ChooseFile(*SaveDialog1(), recent_, name, FilterOf(name));
   return !fileName.isEmpty() && SaveTo(fileName);
 }
 
@@ -537,7 +505,7 @@ QString TForm1::CurrentFileName() const { return QFile::decodeName(QByteArray::f
 void TForm1::RopenExecute() {
   const QString current = CurrentFileName();
   const QString& filter = current.isEmpty() ? kDataFilter : FilterOf(current);
-  const QString fileName = ChooseTableFile(*OpenDialog1, recent_, openFileName_, filter);
+  const QString fileName = ChooseFile(*OpenDialog1(), recent_, openFileName_, filter);
   if (fileName.isEmpty()) {
     StringGrid1->finishEditing();
     document_.CancelOpen();
@@ -546,14 +514,20 @@ void TForm1::RopenExecute() {
   OpenFile(fileName);
 }
 
-void TForm1::OpenFile(const QString& fileName) {
+void TForm1::OpenFile(const QString& fileName, OpenAs openAs) {
   StringGrid1->finishEditing();
   openFileName_ = fileName;
   recent_.Note(fileName);
   std::string path = QFile::encodeName(fileName).toStdString();
   vega::DataTable read = document_.ReadTable(path);
+  if (openAs == OpenAs::kStartTable) {
+    // Nothing to undo before it: a step would copy the whole table only for
+    // the history to be cleared.
+    SayIfCut(document_.StartWithFile(std::move(read), std::move(path)));
+    return;
+  }
   if (!MayReplaceTable(read)) return;
-  if (document_.OpenFile(std::move(read), std::move(path))) TellTableCut();
+  SayIfCut(document_.OpenFile(std::move(read), std::move(path)));
 }
 
 bool TForm1::MayReplaceTable(const vega::DataTable& read) {
@@ -562,7 +536,9 @@ bool TForm1::MayReplaceTable(const vega::DataTable& read) {
   return document_.ReplacementFits(read) || !document_.IsChanged() || ConfirmDiscard();
 }
 
-void TForm1::TellTableCut() { Seam().ShowMessage(this, kTableCut, kApplicationTitle, QMessageBox::Information); }
+void TForm1::SayIfCut(bool cut) {
+  if (cut) Seam().ShowMessage(this, kTableCut, kApplicationTitle, QMessageBox::Information);
+}
 
 void TForm1::StringGrid1EditStarted(QPoint cell) { document_.StartTyping(cell.x(), cell.y()); }
 
@@ -599,7 +575,7 @@ void TForm1::RpasteTableExecute() {
   vega::DataTable read =
       document_.ReadPastedTable(std::string_view(text.constData(), static_cast<size_t>(text.size())));
   if (!MayReplaceTable(read)) return;
-  if (document_.PasteTable(std::move(read))) TellTableCut();
+  SayIfCut(document_.PasteTable(std::move(read)));
 }
 
 void TForm1::RdeleteExecute() {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "ui/file_dialog.h"
 #include "ui/table_model.h"
 
 class DataGrid;
@@ -17,7 +18,6 @@ class QMenu;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
-class RecentFolder;
 class TableHistory;
 class TForm2;
 class TForm3;
@@ -117,9 +117,9 @@ class TForm1 : public QMainWindow {
   QToolButton* ToolButton1 = nullptr;
   DataGrid* StringGrid1 = nullptr;
   QStatusBar* StatusBar1 = nullptr;
-  QFileDialog* SaveDialog1 = nullptr;
-  QFileDialog* OpenDialog1 = nullptr;
   HintRouter* ApplicationEvents1 = nullptr;
+  QFileDialog* SaveDialog1() { return saveDialog1_.Get(); }
+  QFileDialog* OpenDialog1() { return openDialog1_.Get(); }
 
  protected:
   bool event(QEvent* event) override;
@@ -138,16 +138,18 @@ class TForm1 : public QMainWindow {
   void createMenus();
   void createToolBar();
   void createStatusBar();
-  void createDialogs();
   void FormShow();
-  // The open command after its dialog, for a file however chosen; one step;
-  // a table cut to the limits is said once.
-  void OpenFile(const QString& fileName);
+  // The open command after its dialog, for a file however chosen; one step,
+  // or none for the table the run starts with; a table cut to the limits is
+  // said once.
+  enum class OpenAs { kStep, kStartTable };
+  void OpenFile(const QString& fileName, OpenAs openAs = OpenAs::kStep);
   // Whether a table read apart may take the place of the table: the step
   // fits the history, or the table has no unsaved changes, or the user
-  // answered the question so. The user is told once of a table cut.
+  // answered the question so.
   bool MayReplaceTable(const vega::DataTable& read);
-  void TellTableCut();
+  // Shows that the table taken was cut to the limits, when it was.
+  void SayIfCut(bool cut);
   // The parameters dialog, as one step.
   void EditParameters();
   // The document's current file as the platform names it; empty before any.
@@ -173,6 +175,8 @@ class TForm1 : public QMainWindow {
   // The file the open dialog proposes: the last one chosen, opened or not.
   QString openFileName_;
   QString startFileName_;
+  LazyFileDialog saveDialog1_;
+  LazyFileDialog openDialog1_;
 
   Q_DISABLE_COPY(TForm1)
 };

@@ -41,11 +41,8 @@ const QString kSaveReportTitle = QStringLiteral("Сохранение отчёт
 const QString kUtf8Filter = QStringLiteral("Текст UTF-8 (*.txt)");
 const QString kCp1251Filter = QStringLiteral("Текст Windows-1251 (*.txt)");
 const QString kReportFileName = QStringLiteral("Отчёт.txt");
-const QString kTextSuffix = QStringLiteral("txt");
 const QString kSaveForecastTitle = QStringLiteral("Сохранение прогноза");
-const QString kCsvFilter = QStringLiteral("Файлы CSV (*.csv)");
 const QString kForecastFileName = QStringLiteral("Прогноз.csv");
-const QString kCsvSuffix = QStringLiteral("csv");
 
 const QString kIcon = QStringLiteral(":/icons/vega.png");
 constexpr QSize kDesignSize(557, 312);
@@ -53,18 +50,6 @@ constexpr QSize kDesignSize(557, 312);
 constexpr qreal kTabStop = 48;
 // The find field's colour while nothing matches.
 constexpr QColor kNotFoundColor(255, 204, 204);
-
-// A save dialog of Qt's own, as the main window's; unlike those it asks
-// before replacing a file.
-QFileDialog* NewSaveDialog(QWidget* parent, const QString& title, const QStringList& filters, const QString& suffix) {
-  auto* dialog = new QFileDialog(parent, title);
-  dialog->setOption(QFileDialog::DontUseNativeDialog);
-  dialog->setAcceptMode(QFileDialog::AcceptSave);
-  dialog->setFileMode(QFileDialog::AnyFile);
-  dialog->setNameFilters(filters);
-  dialog->setDefaultSuffix(suffix);
-  return dialog;
-}
 
 // Latin letters and the Cyrillic ones that look the same: the report's own
 // texts mix them ("cлучайными" starts with a Latin c), so find takes either
@@ -119,14 +104,15 @@ TForm2::TForm2(const vega::Document& document, RecentFolder& recent, QWidget* pa
       document_(document),
       recent_(recent),
       reportFileName_(kReportFileName),
-      forecastFileName_(kForecastFileName) {
+      forecastFileName_(kForecastFileName),
+      saveReportDialog_(this, kSaveReportTitle, FileDialogMode::kSave, {kUtf8Filter, kCp1251Filter}),
+      saveForecastDialog_(this, kSaveForecastTitle, FileDialogMode::kSave, {kCsvFilter}) {
   setWindowTitle(kCaption);
   setWindowIcon(QIcon(kIcon));
   resize(kDesignSize);
   createControls();
   createFindBar();
   createActions();
-  createDialogs();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -203,11 +189,6 @@ void TForm2::createActions() {
   ConnectGuarded(SaveForecastAction, &QAction::triggered, this, &TForm2::saveForecast);
 }
 
-void TForm2::createDialogs() {
-  SaveReportDialog = NewSaveDialog(this, kSaveReportTitle, {kUtf8Filter, kCp1251Filter}, kTextSuffix);
-  SaveForecastDialog = NewSaveDialog(this, kSaveForecastTitle, {kCsvFilter}, kCsvSuffix);
-}
-
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
   if (watched == FindField && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -221,7 +202,14 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void TForm2::SetReport(const QString& text) { RichEdit1->setPlainText(text); }
+void TForm2::SetReport(const QString& text) {
+  // The control's own setPlainText gives every block the cursor's character
+  // format once more after the text is in, a second pass over all the
+  // report's lines; the document alone takes the text with the format it
+  // has. The control's cursor then stands at the end of the new text.
+  RichEdit1->document()->setPlainText(text);
+  RichEdit1->moveCursor(QTextCursor::Start);
+}
 
 void TForm2::ShowReport() {
   if (!placed_) {
@@ -277,15 +265,15 @@ void TForm2::showFound(bool found) {
 }
 
 void TForm2::saveReport() {
-  const QString fileName = ChooseFile(*SaveReportDialog, recent_, reportFileName_);
+  const QString fileName = ChooseFile(*SaveReportDialog(), recent_, reportFileName_);
   if (fileName.isEmpty()) return;
   reportFileName_ = fileName;
-  const bool windows1251 = SaveReportDialog->selectedNameFilter() == kCp1251Filter;
+  const bool windows1251 = SaveReportDialog()->selectedNameFilter() == kCp1251Filter;
   SaveFileBytes(fileName, ReportFileBytes(RichEdit1->toPlainText(), windows1251));
 }
 
 void TForm2::saveForecast() {
-  const QString fileName = ChooseFile(*SaveForecastDialog, recent_, forecastFileName_);
+  const QString fileName = ChooseFile(*SaveForecastDialog(), recent_, forecastFileName_);
   if (fileName.isEmpty()) return;
   forecastFileName_ = fileName;
   const char decimal = document_.Separators().decimal;

@@ -6,13 +6,14 @@
 #include <QTextDocument>
 #include <QWidget>
 
+#include "ui/file_dialog.h"
+
 class QAction;
 class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
-class RecentFolder;
 namespace vega {
 class Document;
 }
@@ -46,8 +47,8 @@ class TForm2 : public QWidget {
   QWidget* FindBar = nullptr;
   QLineEdit* FindField = nullptr;
   QLabel* NotFoundLabel = nullptr;
-  QFileDialog* SaveReportDialog = nullptr;
-  QFileDialog* SaveForecastDialog = nullptr;
+  QFileDialog* SaveReportDialog() { return saveReportDialog_.Get(); }
+  QFileDialog* SaveForecastDialog() { return saveForecastDialog_.Get(); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,7 +57,6 @@ class TForm2 : public QWidget {
   void createControls();
   void createFindBar();
   void createActions();
-  void createDialogs();
 
   void showFindBar();
   void closeFindBar();
@@ -73,6 +73,8 @@ class TForm2 : public QWidget {
   QPalette fieldPalette_;
   QString reportFileName_;
   QString forecastFileName_;
+  LazyFileDialog saveReportDialog_;
+  LazyFileDialog saveForecastDialog_;
 
   Q_DISABLE_COPY(TForm2)
 };

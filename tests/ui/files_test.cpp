@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QMimeData>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -24,13 +25,14 @@
 #include "ui/report_window.h"
 #include "ui/parameters_dialog.h"
 #include "ui/spin_edit.h"
+#include "ui/table_history.h"
 #include "ui/text.h"
 
 namespace {
 
 const QString kDataFilter = QStringLiteral("Файлы данных (*.tdt *.csv)");
 const QString kTableFilter = QStringLiteral("Файл таблиц (*.tdt)");
-const QString kCsvFilter = QStringLiteral("Файлы CSV (*.csv)");
+const QString kCsvFiles = QStringLiteral("Файлы CSV (*.csv)");
 const QString kTitle = QStringLiteral("ВЕГА");
 
 QByteArray ReadFile(const QString& path) {
@@ -69,6 +71,26 @@ QByteArray TableOf(int cols, int rows) {
   return bytes;
 }
 
+// The program's file dialogs, and the suffix each filter gives a typed
+// name (none for the open dialog).
+struct FileDialogCase {
+  const char* name;
+  QFileDialog* (*dialog)();
+  QString title;
+  QStringList filters;
+  QStringList suffixes;
+};
+const FileDialogCase kFileDialogs[] = {
+    {"open", [] { return Form1->OpenDialog1(); }, "Открытие файла данных", {kDataFilter, kTableFilter, kCsvFiles}, {}},
+    {"save", [] { return Form1->SaveDialog1(); }, "Сохранение таблицы данных", {kTableFilter, kCsvFiles},
+     {"tdt", "csv"}},
+    {"report", [] { return Form2->SaveReportDialog(); }, "Сохранение отчёта",
+     {"Текст UTF-8 (*.txt)", "Текст Windows-1251 (*.txt)"}, {"txt", "txt"}},
+    {"forecast", [] { return Form2->SaveForecastDialog(); }, "Сохранение прогноза", {kCsvFiles}, {"csv"}},
+    {"chart", [] { return Form4->SaveDialog1(); }, "Сохранение графика",
+     {"Рисунок PNG (*.png)", "Рисунок PNG, вдвое крупнее (*.png)", "Рисунок SVG (*.svg)"}, {"png", "png", "svg"}},
+};
+
 }  // namespace
 
 class FilesTest : public QObject {
@@ -85,7 +107,8 @@ class FilesTest : public QObject {
   void otherSaveDialogsStartInTheLastFolder();
   void tableBeyondTheLimitsIsCut_data();
   void tableBeyondTheLimitsIsCut();
-  void defaultSuffixFollowsTheFilter();
+  void fileDialogs_data();
+  void fileDialogs();
   void startFileComesUpWithoutTheDialog_data();
   void startFileComesUpWithoutTheDialog();
   void droppedFile_data();
@@ -132,6 +155,8 @@ void FilesTest::saveFormatFollowsTheName_data() {
   QTest::newRow("another extension") << "t.txt" << table;
 }
 
+// The save-as dialog then offers the saved file's format, its filter and
+// its suffix.
 void FilesTest::saveFormatFollowsTheName() {
   QFETCH(QString, name);
   QFETCH(QByteArray, bytes);
@@ -144,6 +169,12 @@ void FilesTest::saveFormatFollowsTheName() {
   Form1->rsave->trigger();
   QVERIFY(app_->seam.messages.isEmpty());
   QCOMPARE(ReadFile(path), bytes);
+
+  Form1->RsaveAs->trigger();  // cancelled
+  QCOMPARE(app_->seam.dialogs.size(), 2);
+  const bool csv = bytes.startsWith("\xEF\xBB\xBF");
+  QCOMPARE(app_->seam.dialogs[1].filter, csv ? kCsvFiles : kTableFilter);
+  QCOMPARE(app_->seam.dialogs[1].suffix, QString::fromLatin1(csv ? "csv" : "tdt"));
 }
 
 void FilesTest::savedCsvOpensAsTheSameTable() {
@@ -168,7 +199,7 @@ void FilesTest::dialogsStartInTheLastFolder() {
   const QString opened = WriteFile(openFolder.path(), "y.tdt", kTableBytes);
   const QString current = QDir::currentPath();
   startWithOk();
-  QCOMPARE(Form1->OpenDialog1->nameFilters(), (QStringList{kDataFilter, kTableFilter, kCsvFilter}));
+  QCOMPARE(Form1->OpenDialog1()->nameFilters(), (QStringList{kDataFilter, kTableFilter, kCsvFiles}));
   app_->seam.answers = {QString(), saveFolder.filePath("x.csv"), opened};
   Form1->Ropen->trigger();  // cancelled
   Form1->rsave->trigger();
@@ -191,7 +222,7 @@ void FilesTest::dialogsStartInTheLastFolder() {
   // Then the folder and the format of the table last saved or opened.
   QCOMPARE(seen[2].folder, QDir(saveFolder.path()).absolutePath());
   QCOMPARE(seen[2].proposed, QString());
-  QCOMPARE(seen[2].filter, kCsvFilter);
+  QCOMPARE(seen[2].filter, kCsvFiles);
   QCOMPARE(seen[2].suffix, QString());
   QCOMPARE(seen[3].folder, QDir(openFolder.path()).absolutePath());
   QCOMPARE(seen[3].proposed, QStringLiteral("y.tdt"));
@@ -279,20 +310,48 @@ void FilesTest::tableBeyondTheLimitsIsCut() {
   QCOMPARE(ws.Table().Cell(colCount, 1), colCount == 2 ? "" : "1");
 }
 
-void FilesTest::defaultSuffixFollowsTheFilter() {
+void FilesTest::fileDialogs_data() {
+  QTest::addColumn<int>("which");
+  for (int i = 0; i < static_cast<int>(std::size(kFileDialogs)); ++i) QTest::newRow(kFileDialogs[i].name) << i;
+}
+
+// Each dialog is built when it is first asked for, not with its window, and
+// then kept. A save dialog asks before it replaces a file, and a name typed
+// without a suffix gets that of the filter the user picks.
+void FilesTest::fileDialogs() {
+  QFETCH(int, which);
+  const FileDialogCase& expected = kFileDialogs[which];
   startWithOk();
-  Form1->rsave->trigger();  // cancelled: the dialog as the user meets it
-  QFileDialog* dialog = Form1->SaveDialog1;
+  const auto builtDialogs = [] {
+    int count = 0;
+    for (QWidget* widget : QApplication::allWidgets()) count += qobject_cast<QFileDialog*>(widget) != nullptr;
+    return count;
+  };
+  QCOMPARE(builtDialogs(), 0);
+  QFileDialog* dialog = expected.dialog();
+  QCOMPARE(expected.dialog(), dialog);
+  QCOMPARE(builtDialogs(), 1);
+
+  QCOMPARE(dialog->windowTitle(), expected.title);
+  QCOMPARE(dialog->nameFilters(), expected.filters);
+  QCOMPARE(dialog->acceptMode(), expected.suffixes.isEmpty() ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+  QVERIFY(!dialog->testOption(QFileDialog::DontConfirmOverwrite));
   auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
   QVERIFY(types != nullptr);
-  QCOMPARE(types->count(), 2);
   dialog->show();
   QVERIFY(QTest::qWaitForWindowExposed(dialog));
-  for (const auto& [key, suffix] : {std::pair{Qt::Key_Down, "csv"}, std::pair{Qt::Key_Up, "tdt"}}) {
-    QTest::keyClick(types, key);
-    QCOMPARE(dialog->defaultSuffix(), QString::fromLatin1(suffix));
+  const auto closeDialog = qScopeGuard([dialog] { dialog->hide(); });
+  // Down through the filters, then up to the first again.
+  QStringList suffixes{dialog->defaultSuffix()};
+  for (int i = 1; i < types->count(); ++i) {
+    QTest::keyClick(types, Qt::Key_Down);
+    suffixes << dialog->defaultSuffix();
   }
-  dialog->hide();
+  QTest::keyClick(types, Qt::Key_Home);
+  suffixes << dialog->defaultSuffix();
+  const QStringList open(types->count() + 1, QString());
+  QCOMPARE(suffixes, expected.suffixes.isEmpty() ? open : expected.suffixes + expected.suffixes.mid(0, 1));
 }
 
 void FilesTest::startFileComesUpWithoutTheDialog_data() {
@@ -348,6 +407,9 @@ void FilesTest::startFileComesUpWithoutTheDialog() {
   QCOMPARE(ws.Parameters().DataRows(), ws.Table().RowCount() - 1);
   QCOMPARE(ws.Parameters().LeadPeriod(), 2);
   QVERIFY(Form1->isVisible());
+  // The table the run starts with is no change to undo, and no change to save.
+  QVERIFY(!Form1->Rundo->isEnabled());
+  QVERIFY(!app_->document().IsChanged());
 }
 
 void FilesTest::droppedFile_data() {
@@ -423,7 +485,7 @@ void FilesTest::droppedFile() {
 // under C.UTF-8).
 void FilesTest::qtTextsStayEnglishElsewhere() {
   app_ = std::make_unique<AppFixture>();
-  QFileDialog* dialog = Form1->SaveDialog1;
+  QFileDialog* dialog = Form1->SaveDialog1();
   dialog->show();
   QVERIFY(QTest::qWaitForWindowExposed(dialog));
   const auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));

@@ -94,7 +94,7 @@ void LocaleTest::pastedPointsBecomeCommas() {
 // buttons as the user sees them.
 void LocaleTest::fileDialogsSpeakRussian() {
   app_ = std::make_unique<AppFixture>();
-  QFileDialog* dialog = Form1->SaveDialog1;
+  QFileDialog* dialog = Form1->SaveDialog1();
   dialog->show();
   QVERIFY(QTest::qWaitForWindowExposed(dialog));
   const auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));

@@ -504,7 +504,7 @@ void MainWindowTest::saveWritesTheTable() {
   QCOMPARE(app_->seam.dialogs[0].title, QStringLiteral("Сохранение таблицы данных"));
   QCOMPARE(app_->seam.dialogs[0].proposed, QStringLiteral("Таблица1"));
   QCOMPARE(app_->seam.dialogs[1].proposed, QStringLiteral("first"));
-  const QFileDialog* dialog = Form1->SaveDialog1;
+  const QFileDialog* dialog = Form1->SaveDialog1();
   QCOMPARE(dialog->nameFilters(), (QStringList{QStringLiteral("Файл таблиц (*.tdt)"), QStringLiteral("Файлы CSV (*.csv)")}));
   QCOMPARE(dialog->defaultSuffix(), QStringLiteral("tdt"));
   QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));

@@ -54,6 +54,7 @@ class ReportWindowTest : public QObject {
 
   void keyboardMovesAndSelects_data();
   void keyboardMovesAndSelects();
+  void newReportStartsAtTheTop();
   void copyAllGivesTheReport();
   void contextMenu();
   void findBar();
@@ -147,6 +148,29 @@ void ReportWindowTest::keyboardMovesAndSelects() {
   // The view follows the cursor.
   QVERIFY(Report()->viewport()->rect().contains(Report()->cursorRect()));
   QCOMPARE(cursor.hasSelection(), selects);
+}
+
+// The next calculation's report comes up as the first did, wherever the
+// user had gone in the last one and whatever was selected there.
+void ReportWindowTest::newReportStartsAtTheTop() {
+  QVERIFY(calculate(100, 3));
+  QTest::keyClick(Report(), Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+  QVERIFY(Form2->CopyAction->isEnabled());
+  QVERIFY(Report()->verticalScrollBar()->value() > 0);
+  const QString before = Report()->toPlainText();
+  app_->document().Type(1, 1, "50");
+  Form1->Rasch->trigger();
+
+  QVERIFY(Report()->toPlainText() != before);
+  const QTextCursor cursor = Report()->textCursor();
+  QVERIFY(cursor.atStart());
+  QVERIFY(!cursor.hasSelection());
+  QVERIFY(!Form2->CopyAction->isEnabled());
+  QCOMPARE(Report()->verticalScrollBar()->value(), 0);
+  QVERIFY(Report()->viewport()->rect().contains(Report()->cursorRect()));
+  // A report is no edit to undo.
+  QVERIFY(!Report()->document()->isUndoAvailable());
+  QVERIFY(!Report()->document()->isUndoRedoEnabled());
 }
 
 void ReportWindowTest::copyAllGivesTheReport() {
@@ -280,7 +304,7 @@ void ReportWindowTest::saveReport() {
   QCOMPARE(app_->seam.dialogs.size(), 1);
   QCOMPARE(app_->seam.dialogs[0].title, QStringLiteral("Сохранение отчёта"));
   QCOMPARE(app_->seam.dialogs[0].proposed, QStringLiteral("Отчёт.txt"));
-  QCOMPARE(Form2->SaveReportDialog->nameFilters(),
+  QCOMPARE(Form2->SaveReportDialog()->nameFilters(),
            (QStringList{"Текст UTF-8 (*.txt)", "Текст Windows-1251 (*.txt)"}));
   const QString report = Report()->toPlainText();
   QVERIFY(report.contains(QStringLiteral("Коэффициент t-Стьюдента")));
@@ -306,7 +330,7 @@ void ReportWindowTest::saveForecast() {
   QCOMPARE(app_->seam.dialogs.size(), 1);
   QCOMPARE(app_->seam.dialogs[0].title, QStringLiteral("Сохранение прогноза"));
   QCOMPARE(app_->seam.dialogs[0].proposed, QStringLiteral("Прогноз.csv"));
-  QCOMPARE(Form2->SaveForecastDialog->nameFilters(), QStringList{"Файлы CSV (*.csv)"});
+  QCOMPARE(Form2->SaveForecastDialog()->nameFilters(), QStringList{"Файлы CSV (*.csv)"});
   // The worked example under the "C" locale: decimal point, "," between fields.
   QCOMPARE(ReadFile(path), QByteArray("\xEF\xBB\xBF"
                                       "Ряд,t,Yp(t),Нижняя граница,Верхняя граница\r\n"
