@@ -234,14 +234,13 @@ class WaitCursor {
 
 TForm1::TForm1(vega::Document& document, RecentFolder& recent)
     : document_(document),
-      cells_(document),
       recent_(recent),
       saveDialog1_(this, kSaveTitle, FileDialogMode::kSave, {kTableFilter, kCsvFilter}),
       openDialog1_(this, kOpenTitle, FileDialogMode::kOpen, {kDataFilter, kTableFilter, kCsvFilter}) {
   setWindowTitle(kCaption);
   setWindowIcon(QIcon(kWindowIcon));
   resize(kWindowSize);
-  model_ = new TableModel(cells_, this);
+  model_ = new TableModel(std::make_unique<TableModel::DocumentCells>(document_), this);
   StringGrid1 = new DataGrid(model_, this);
   setCentralWidget(StringGrid1);
   history_ = new TableHistory(document_, this);

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "ui/file_dialog.h"
-#include "ui/table_model.h"
 
 class DataGrid;
 class HintRouter;
@@ -19,6 +18,7 @@ class QStatusBar;
 class QToolBar;
 class QToolButton;
 class TableHistory;
+class TableModel;
 class TForm2;
 class TForm3;
 class TForm4;
@@ -162,7 +162,6 @@ class TForm1 : public QMainWindow {
   bool SaveTo(const QString& fileName);
 
   vega::Document& document_;
-  TableModel::DocumentCells cells_;
   TForm2* report_ = nullptr;
   TForm3* parameters_ = nullptr;
   TForm4* chart_ = nullptr;

@@ -23,12 +23,12 @@ QString Shown(const std::string& cell) {
 
 }  // namespace
 
-TableModel::TableModel(Cells& cells, QObject* parent)
-    : QAbstractTableModel(parent), cells_(cells), table_(cells.Table()) {
-  cells_.Observe(this);
+TableModel::TableModel(std::unique_ptr<Cells> cells, QObject* parent)
+    : QAbstractTableModel(parent), cells_(std::move(cells)), table_(cells_->Table()) {
+  cells_->Observe(this);
 }
 
-TableModel::~TableModel() { cells_.Observe(nullptr); }
+TableModel::~TableModel() { cells_->Observe(nullptr); }
 
 int TableModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : table_.RowCount() - table_.FixedRows();
@@ -64,7 +64,7 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
   const int col = index.column() + table_.FixedCols();
   const int row = index.row() + table_.FixedRows();
   const QString text = OneLine(value.toString());
-  if (text != FromCp1251(table_.Cell(col, row))) cells_.Type(col, row, ToCp1251(text));
+  if (text != FromCp1251(table_.Cell(col, row))) cells_->Type(col, row, ToCp1251(text));
   return true;
 }
 
@@ -83,7 +83,7 @@ vega::TextBlock TableModel::cellTexts(const QRect& cells) const {
 }
 
 void TableModel::clearCells(const QRect& cells) {
-  cells_.Clear(cells.left(), cells.top(), cells.width(), cells.height());
+  cells_->Clear(cells.left(), cells.top(), cells.width(), cells.height());
 }
 
 void TableModel::TableCellChanged(int col, int row) {

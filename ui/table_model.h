@@ -2,6 +2,9 @@
 #define UI_TABLE_MODEL_H
 
 #include <QAbstractTableModel>
+#include <memory>
+#include <string>
+#include <utility>
 
 #include "core/document.h"
 #include "core/text_block.h"
@@ -38,8 +41,7 @@ class TableModel : public QAbstractTableModel, private vega::TableObserver {
     vega::Document& document_;
   };
 
-  // `cells` outlives the model.
-  TableModel(Cells& cells, QObject* parent);
+  TableModel(std::unique_ptr<Cells> cells, QObject* parent);
   ~TableModel() override;
 
   // How many characters of a cell the grid shows: no column is wider, and a
@@ -77,7 +79,7 @@ class TableModel : public QAbstractTableModel, private vega::TableObserver {
   void TableCellChanged(int col, int row) override;
   void TableReset() override;
 
-  Cells& cells_;
+  const std::unique_ptr<Cells> cells_;
   const vega::DataTable& table_;
 
   Q_DISABLE_COPY(TableModel)

@@ -85,7 +85,6 @@ class DataGridTest : public QObject {
     vega::DataTable& table_;
   };
   vega::DataTable table_;
-  BareCells cells_{table_};
   QMainWindow* window_ = nullptr;
   DataGrid* grid_ = nullptr;
 };
@@ -95,7 +94,7 @@ void DataGridTest::init() {
   table_ = vega::DataTable();
   table_.ApplyShape(3, 2);
   window_ = new QMainWindow;
-  grid_ = new DataGrid(new TableModel(cells_, window_), window_);
+  grid_ = new DataGrid(new TableModel(std::make_unique<BareCells>(table_), window_), window_);
   window_->setCentralWidget(grid_);
   window_->resize(400, 300);
   window_->show();
