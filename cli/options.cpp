@@ -9,8 +9,7 @@ namespace cli {
 
 const std::string& Usage() {
   static const std::string usage =
-      "Usage: vega-report [--lead L] [--rows N] [--decimal C] [--encoding utf-8|cp1251]\n"
-      "                   [--forecast-list | --json] FILE.tdt|FILE.csv\n"
+      "Usage: vega-report [options] [--] FILE.tdt|FILE.csv\n"
       "\n"
       "Fits a linear trend to every series of a table file (a CSV file when its\n"
       "name ends with .csv), tests the residuals by their turning points and\n"
@@ -24,7 +23,9 @@ const std::string& Usage() {
       "  --encoding E       report text as utf-8 (default) or cp1251 bytes\n"
       "  --forecast-list    print the trend values instead of the report\n"
       "  --json             print the results as one JSON document\n"
-      "  --help             print this text\n";
+      "  --help             print this text\n"
+      "  --                 end of the options: what follows is the file, even\n"
+      "                     when its name begins with \"-\"\n";
   return usage;
 }
 
@@ -57,6 +58,7 @@ char DecimalValue(const std::string& value) {
 Options ParseOptions(const std::vector<std::string>& args) {
   Options options;
   for (const auto& arg : args) {
+    if (arg == "--") break;
     if (arg == "--help") {
       options.help = true;
       return options;
@@ -65,9 +67,14 @@ Options ParseOptions(const std::vector<std::string>& args) {
   bool seenEncoding = false;
   bool seenOutput = false;
   bool seenFile = false;
+  bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg.size() < 2 || arg[0] != '-') {
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
       if (seenFile) throw UsageError("more than one file");
       options.file = arg;
       seenFile = true;

@@ -27,7 +27,8 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Reads the arguments after the program name. "--help" anywhere wins.
+// Reads the arguments after the program name. "--help" anywhere before "--"
+// wins; after "--" every argument is the file, whatever it begins with.
 Options ParseOptions(const std::vector<std::string>& args);
 
 // The usage text, the limits written from the ones the table keeps.

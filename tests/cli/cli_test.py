@@ -44,7 +44,7 @@ def csv_of_records(records, separator=";", encoding="utf-8-sig", quote_all=False
     return "".join(separator.join(field(text) for text in record) + "\r\n" for record in records).encode(encoding)
 
 
-def run(args, env=None, stdout=subprocess.PIPE, address_space=None):
+def run(args, env=None, stdout=subprocess.PIPE, address_space=None, cwd=None):
     environment = dict(os.environ, LC_ALL="C.UTF-8")
     environment.pop("LANG", None)
     for name, value in (env or {}).items():
@@ -55,7 +55,7 @@ def run(args, env=None, stdout=subprocess.PIPE, address_space=None):
     def limit():
         resource.setrlimit(resource.RLIMIT_AS, (address_space, address_space))
     return subprocess.run([TOOL] + args, stdout=stdout, stderr=subprocess.PIPE, env=environment,
-                          preexec_fn=limit if address_space else None)
+                          preexec_fn=limit if address_space else None, cwd=cwd)
 
 
 class CommandLine(unittest.TestCase):
@@ -79,6 +79,26 @@ class CommandLine(unittest.TestCase):
                 self.assertEqual(result.returncode, 0)
                 self.assertTrue(result.stdout.startswith(b"Usage: vega-report"))
                 self.assertEqual(result.stderr, b"")
+
+    def test_double_dash_ends_the_options(self):
+        dashed = self.write("-x.tdt", open(self.worked, "rb").read())
+        expected = run([self.worked]).stdout
+        here = self.dir.name
+        for args in (["--", "-x.tdt"], ["--lead", "2", "--", "-x.tdt"], ["--", dashed]):
+            with self.subTest(args=args):
+                result = run(args, cwd=here)
+                self.assertEqual((result.returncode, result.stderr), (0, b""))
+                self.assertEqual(result.stdout, expected)
+        # After "--", "--help" is a file's name, and a second file is one too many.
+        helpless = run(["--", "--help"], cwd=here)
+        self.assertEqual(helpless.returncode, 2)
+        self.assertEqual(helpless.stdout, b"")
+        self.assertEqual(helpless.stderr, b"Cannot open file --help\n")
+        two = run(["--", "-x.tdt", "--"], cwd=here)
+        self.assertEqual(two.returncode, 2)
+        self.assertTrue(two.stderr.startswith(b"vega-report: more than one file\n"))
+        # Before it, a name that begins with "-" is an option.
+        self.assertTrue(run(["-x.tdt"], cwd=here).stderr.startswith(b"vega-report: unknown option -x.tdt\n"))
 
     def test_usage_errors(self):
         f = self.worked
