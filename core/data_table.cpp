@@ -21,6 +21,17 @@ bool ApplyCountRule(int& count, int& fixed, int value) {
 
 }  // namespace
 
+void CellJournal::Note(int col, int row, const std::string& before) {
+  const std::uint64_t key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(col)) << 32 |
+                            static_cast<std::uint32_t>(row);
+  if (noted_.insert(key).second) entries_.push_back({col, row, before});
+}
+
+std::vector<JournalEntry> CellJournal::Take() {
+  noted_.clear();
+  return std::move(entries_);
+}
+
 std::string DefaultTitle(int col) { return col == 0 ? "t/Y" : "Y" + FormatInteger(col); }
 
 void DataTable::SetColCount(int count) {
@@ -58,6 +69,7 @@ void DataTable::SetCell(int col, int row, std::string text) {
     cell = MakeRoom(static_cast<size_t>(col), static_cast<size_t>(row));
     if (cell == nullptr) return;
   }
+  if (journal_ != nullptr && *cell != text) journal_->Note(col, row, *cell);
   *cell = std::move(text);
   NotifyCell(col, row);
 }
@@ -112,6 +124,16 @@ void Truncate(std::vector<T>& cells, size_t size) {
 void DataTable::DropHiddenCells() {
   const auto cols = static_cast<size_t>(colCount_);
   const auto rows = static_cast<size_t>(rowCount_);
+  if (journal_ != nullptr) {
+    for (size_t c = cols; c < titles_.size(); ++c) {
+      if (!titles_[c].empty()) journal_->Note(static_cast<int>(c), 0, titles_[c]);
+    }
+    for (size_t c = 0; c < columns_.size(); ++c) {
+      for (size_t r = c < cols ? rows - 1 : 0; r < columns_[c].size(); ++r) {
+        if (!columns_[c][r].empty()) journal_->Note(static_cast<int>(c), static_cast<int>(r + 1), columns_[c][r]);
+      }
+    }
+  }
   Truncate(titles_, cols);
   Truncate(columns_, cols);
   storedCells_ = static_cast<std::int64_t>(titles_.size());
@@ -153,6 +175,12 @@ void DataTable::ClearTable() {
 
 void DataTable::ReplaceWith(DataTable&& read) {
   Batch batch(*this);
+  // Every cell the file's table changes, before the storage is exchanged.
+  if (journal_ != nullptr) {
+    ForEachDifferentCell(*this, read, [this](int col, int row, const std::string& was, const std::string&) {
+      journal_->Note(col, row, was);
+    });
+  }
   const auto cols = static_cast<size_t>(read.colCount_);
   const auto rows = static_cast<size_t>(read.rowCount_);
   titles_.swap(read.titles_);

@@ -1,8 +1,10 @@
 #ifndef CORE_DATA_TABLE_H
 #define CORE_DATA_TABLE_H
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/limits.h"
@@ -20,6 +22,24 @@ class TableObserver {
   virtual void TableCellChanged(int col, int row) = 0;
   // The shape changed, or many cells at once.
   virtual void TableReset() = 0;
+};
+
+// The cells a change rewrites, each noted once with its text before the
+// change: a step of the undo history keeps what changed, never a copy of
+// the table.
+struct JournalEntry {
+  int col;
+  int row;
+  std::string before;
+};
+class CellJournal {
+ public:
+  void Note(int col, int row, const std::string& before);
+  std::vector<JournalEntry> Take();
+
+ private:
+  std::unordered_set<std::uint64_t> noted_;
+  std::vector<JournalEntry> entries_;
 };
 
 // The sheet of observations: Windows-1251 text cells addressed (column, row)
@@ -70,6 +90,9 @@ class DataTable {
   void RestoreShape(int colCount, int rowCount, int fixedCols, int fixedRows);
 
   void SetObserver(TableObserver* observer) { observer_ = observer; }
+  // While set, every cell a change rewrites (hidden cells dropped for the
+  // cell limit included) is noted in the journal before it changes.
+  void SetJournal(CellJournal* journal) { journal_ = journal; }
 
   // Gathers the notices of many changes into one TableReset.
   class Batch {
@@ -103,9 +126,25 @@ class DataTable {
   int fixedCols_ = 1;
   int fixedRows_ = 1;
   TableObserver* observer_ = nullptr;
+  CellJournal* journal_ = nullptr;
   int batchDepth_ = 0;
   bool batchChanged_ = false;
 };
+
+// Calls `visit(col, row, was, is)` for every stored cell, hidden ones
+// included, whose text differs between the two tables.
+template <typename Visit>
+void ForEachDifferentCell(const DataTable& before, const DataTable& after, Visit visit) {
+  const int cols = std::max(before.StoredColCount(), after.StoredColCount());
+  for (int col = 0; col < cols; ++col) {
+    const int rows = std::max(before.StoredRowCount(col), after.StoredRowCount(col));
+    for (int row = 0; row < rows; ++row) {
+      const std::string& was = before.Cell(col, row);
+      const std::string& is = after.Cell(col, row);
+      if (was != is) visit(col, row, was, is);
+    }
+  }
+}
 
 }  // namespace vega
 

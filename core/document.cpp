@@ -26,11 +26,17 @@ void Document::Start() {
 }
 
 template <typename Change>
-void Document::RunStep(Change change, ChangeState::Source source) {
+void Document::RunStep(Change change, ChangeState::Source source, bool fits) {
   // Part of a step under way (the parameters dialog's fields), or no
   // history to keep it: a document that only reads files makes no steps.
   if (before_ || history_ == nullptr) {
     change();
+    return;
+  }
+  if (!fits) {
+    change();
+    history_->Empty();
+    changes_.Stepped(source, false);
     return;
   }
   BeginStep();
@@ -51,13 +57,14 @@ TableFrame Document::Frame() const {
 
 void Document::BeginStep() {
   if (history_ == nullptr) return;
-  before_ = TableState{table_, Frame()};
-  before_->table.SetObserver(nullptr);
+  before_ = Frame();
+  table_.SetJournal(&journal_);
 }
 
 void Document::EndStep(ChangeState::Source source) {
   if (!before_) return;
-  TableStep step(*before_, table_, Frame());
+  table_.SetJournal(nullptr);
+  TableStep step(*before_, journal_.Take(), table_, Frame());
   before_.reset();
   Record(std::move(step), source);
 }
@@ -100,6 +107,8 @@ void Document::FinishTyping() {
 
 bool Document::PasteBlock(int col, int row, TextBlock block) {
   if (block.empty()) return true;
+  // Told before the texts are converted, as the windows tell it.
+  const bool fits = PasteFitsHistory(col, row, block);
   // Converted first: the cell limit counts the characters a cell will hold,
   // not the bytes of their UTF-8.
   AdoptForeignTexts(block, separators_.decimal);
@@ -110,7 +119,8 @@ bool Document::PasteBlock(int col, int row, TextBlock block) {
   }
   const BlockShape shape{static_cast<std::int64_t>(block.size()), width, static_cast<std::int64_t>(longestCell)};
   if (CheckPaste(col, row, shape) != PasteFit::kFits) return false;
-  RunStep([&] {
+  RunStep(
+      [&] {
     const long long lastCol = col + static_cast<long long>(width) - 1;
     const long long lastRow = row + static_cast<long long>(block.size()) - 1;
     DataTable::Batch batch(table_);
@@ -129,7 +139,8 @@ bool Document::PasteBlock(int col, int row, TextBlock block) {
                        c < cells.size() ? std::move(cells[c]) : std::string());
       }
     }
-  });
+      },
+      ChangeState::Source::kOther, fits);
   return true;
 }
 
@@ -148,7 +159,8 @@ PasteFit Document::CheckPaste(int col, int row, const BlockShape& shape) const {
 }
 
 void Document::ClearCells(int col, int row, int cols, int rows) {
-  RunStep([&] {
+  RunStep(
+      [&] {
     DataTable::Batch batch(table_);
     const int lastCol = std::min(col + cols, table_.ColCount());
     const int lastRow = std::min(row + rows, table_.RowCount());
@@ -157,11 +169,50 @@ void Document::ClearCells(int col, int row, int cols, int rows) {
         if (!table_.Cell(c, r).empty()) table_.SetCell(c, r, std::string());
       }
     }
-  });
+      },
+      ChangeState::Source::kOther, ClearFitsHistory(col, row, cols, rows));
 }
 
 void Document::ClearTable() {
-  RunStep([this] { table_.ClearTable(); });
+  RunStep([this] { table_.ClearTable(); }, ChangeState::Source::kOther, ClearTableFitsHistory());
+}
+
+bool Document::PasteFitsHistory(int col, int row, const TextBlock& block) const {
+  if (history_ == nullptr) return true;
+  // The block's texts over the cells they replace, and, when the table
+  // grows, a numbering or a title for every new row and column: at most
+  // what the step will keep, as UTF-8 is never shorter than the code page.
+  std::int64_t bytes = 0;
+  int width = 0;
+  for (size_t r = 0; r < block.size(); ++r) {
+    width = std::max(width, static_cast<int>(block[r].size()));
+    for (size_t c = 0; c < block[r].size(); ++c) {
+      bytes += TableStep::CellBytes(table_.Cell(col + static_cast<int>(c), row + static_cast<int>(r)), block[r][c]);
+    }
+  }
+  const std::int64_t newRows = std::max<std::int64_t>(0, row + static_cast<std::int64_t>(block.size()) - table_.RowCount());
+  const std::int64_t newCols = std::max<std::int64_t>(0, col + static_cast<std::int64_t>(width) - table_.ColCount());
+  bytes += (newRows + newCols + static_cast<std::int64_t>(block.size()) * newCols) *
+           TableStep::CellBytes(std::string(), "Y000");
+  return Fits(bytes);
+}
+
+bool Document::ClearFitsHistory(int col, int row, int cols, int rows) const {
+  if (history_ == nullptr) return true;
+  std::int64_t bytes = 0;
+  const int lastCol = std::min(col + cols, table_.ColCount());
+  const int lastRow = std::min(row + rows, table_.RowCount());
+  for (int c = std::max(col, 0); c < lastCol; ++c) {
+    for (int r = std::max(row, 0); r < lastRow; ++r) {
+      const std::string& text = table_.Cell(c, r);
+      if (!text.empty()) bytes += TableStep::CellBytes(text, std::string());
+    }
+  }
+  return Fits(bytes);
+}
+
+bool Document::ClearTableFitsHistory() const {
+  return ClearFitsHistory(1, 1, table_.ColCount() - 1, table_.RowCount() - 1);
 }
 
 DataTable Document::ReadTable(const std::string& path) const {
@@ -192,13 +243,8 @@ bool Document::ReplacementFits(const DataTable& read) const {
 
 bool Document::Replace(DataTable&& read, ChangeState::Source source) {
   bool cut = false;
-  if (ReplacementFits(read)) {
-    RunStep([&] { cut = TakeTable(std::move(read)); }, source);
-    return cut;
-  }
-  cut = TakeTable(std::move(read));
-  history_->Empty();
-  changes_.Stepped(source, false);
+  const bool fits = ReplacementFits(read);
+  RunStep([&] { cut = TakeTable(std::move(read)); }, source, fits);
   return cut;
 }
 

@@ -106,6 +106,13 @@ class Document {
   // Ctrl+N.
   void ClearTable();
 
+  // Whether each of these changes is a step the history can keep; when it
+  // is not, the history goes with the change (the windows ask first). Told
+  // from the texts the change will rewrite, without making the step.
+  bool PasteFitsHistory(int col, int row, const TextBlock& block) const;
+  bool ClearFitsHistory(int col, int row, int cols, int rows) const;
+  bool ClearTableFitsHistory() const;
+
   // A file read apart, for a caller that must look at the table read before
   // it takes its place: the current shape stands for a row count line that
   // cannot be read; a refused file changes nothing. The clipboard's text for
@@ -167,11 +174,15 @@ class Document {
   // of step with its parameters, results written by hand) through it.
   friend struct DocumentState;
 
-  // A change of the table as one step: the state before is captured first,
-  // and the step is handed on when the change ends, also when it fails
-  // half-way.
+  // A change of the table as one step: the frame before is taken and the
+  // cells it rewrites are noted as they change, and the step is handed on
+  // when the change ends, also when it fails half-way. A change known not
+  // to fit the history (`fits` false) is made without a step, and the
+  // history is emptied.
   template <typename Change>
-  void RunStep(Change change, ChangeState::Source source = ChangeState::Source::kOther);
+  void RunStep(Change change, ChangeState::Source source = ChangeState::Source::kOther, bool fits = true);
+  // Whether a step keeping `bytes` fits the history.
+  bool Fits(std::int64_t bytes) const { return history_ == nullptr || history_->Fits(bytes); }
   void BeginStep();
   void EndStep(ChangeState::Source source);
   void Record(TableStep step, ChangeState::Source source);
@@ -195,7 +206,8 @@ class Document {
   ChangeState changes_;
   StepHistory* history_ = nullptr;
   // The state before the step under way, while one is.
-  std::optional<TableState> before_;
+  std::optional<TableFrame> before_;
+  CellJournal journal_;
   // The cell being typed into and its text when the typing began.
   int typedCol_ = -1;
   int typedRow_ = -1;

@@ -7,21 +7,6 @@
 namespace vega {
 namespace {
 
-// Calls `visit(col, row, was, is)` for every stored cell, hidden ones
-// included, whose text differs between the two tables.
-template <typename Visit>
-void ForEachDifference(const DataTable& before, const DataTable& after, Visit visit) {
-  const int cols = std::max(before.StoredColCount(), after.StoredColCount());
-  for (int col = 0; col < cols; ++col) {
-    const int rows = std::max(before.StoredRowCount(col), after.StoredRowCount(col));
-    for (int row = 0; row < rows; ++row) {
-      const std::string& was = before.Cell(col, row);
-      const std::string& is = after.Cell(col, row);
-      if (was != is) visit(col, row, was, is);
-    }
-  }
-}
-
 }  // namespace
 
 bool TableFrame::SameShape(const TableFrame& other) const {
@@ -34,12 +19,15 @@ bool TableFrame::operator==(const TableFrame& other) const {
          leadPeriod == other.leadPeriod && chartPageIndex == other.chartPageIndex;
 }
 
-TableStep::TableStep(const TableState& before, const DataTable& after, const TableFrame& afterFrame)
-    : before_(before.frame), after_(afterFrame) {
-  ForEachDifference(before.table, after,
-                    [this](int col, int row, const std::string& was, const std::string& is) {
-                      cells_.push_back({col, row, was, is});
-                    });
+TableStep::TableStep(const TableFrame& before, std::vector<JournalEntry> changed, const DataTable& after,
+                     const TableFrame& afterFrame)
+    : before_(before), after_(afterFrame) {
+  cells_.reserve(changed.size());
+  for (JournalEntry& cell : changed) {
+    const std::string& is = after.Cell(cell.col, cell.row);
+    // A cell written back to its text is no change.
+    if (cell.before != is) cells_.push_back({cell.col, cell.row, std::move(cell.before), is});
+  }
 }
 
 TableStep::TableStep(const DataTable& table, const TableFrame& frame, int col, int row, std::string before)
@@ -52,18 +40,20 @@ bool TableStep::ChangesTable() const { return !cells_.empty() || !before_.SameSh
 
 std::int64_t TableStep::Bytes() const {
   auto bytes = static_cast<std::int64_t>(sizeof(TableStep));
-  for (const Cell& cell : cells_) {
-    bytes += static_cast<std::int64_t>(sizeof(Cell) + cell.before.size() + cell.after.size());
-  }
+  for (const Cell& cell : cells_) bytes += CellBytes(cell.before, cell.after);
   return bytes;
 }
 
 std::int64_t TableStep::BytesBetween(const DataTable& before, const DataTable& after) {
   auto bytes = static_cast<std::int64_t>(sizeof(TableStep));
-  ForEachDifference(before, after, [&bytes](int, int, const std::string& was, const std::string& is) {
-    bytes += static_cast<std::int64_t>(sizeof(Cell) + was.size() + is.size());
+  ForEachDifferentCell(before, after, [&bytes](int, int, const std::string& was, const std::string& is) {
+    bytes += CellBytes(was, is);
   });
   return bytes;
+}
+
+std::int64_t TableStep::CellBytes(const std::string& before, const std::string& after) {
+  return static_cast<std::int64_t>(sizeof(Cell) + before.size() + after.size());
 }
 
 const TableFrame& TableStep::Undo(DataTable& table) const { return Apply(table, before_, &Cell::before); }

@@ -25,19 +25,14 @@ struct TableFrame {
   bool operator==(const TableFrame& other) const;
 };
 
-// A table as it stands, taken before a change: every stored cell, hidden
-// ones included, and the frame.
-struct TableState {
-  DataTable table;
-  TableFrame frame;
-};
-
 // One undoable change of the table: the cells that differ, each with its text
 // before and after, and the frame before and after.
 class TableStep {
  public:
-  // What changed from `before` to the table as it is now.
-  TableStep(const TableState& before, const DataTable& after, const TableFrame& afterFrame);
+  // What changed from the frame `before`: the cells the journal noted, as
+  // they were and as `after` holds them now.
+  TableStep(const TableFrame& before, std::vector<JournalEntry> changed, const DataTable& after,
+            const TableFrame& afterFrame);
   // The editing of one cell, which held `before`; nothing else changed.
   TableStep(const DataTable& table, const TableFrame& frame, int col, int row, std::string before);
 
@@ -52,6 +47,8 @@ class TableStep {
   // it, so that a table too large for the history is never copied into a
   // step. Cells that only `before` holds count too, so it is never less.
   static std::int64_t BytesBetween(const DataTable& before, const DataTable& after);
+  // What a step keeps for one cell changed from `before` to `after`.
+  static std::int64_t CellBytes(const std::string& before, const std::string& after);
 
   // Puts the table's shape (fixed counts included) and cells back as before
   // the step, or as after it, and gives the frame whose parameters and chart

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/limits.h"
+#include "tests/core/allocation_counter.h"
+
 namespace vega {
 namespace {
 
@@ -128,6 +131,43 @@ TEST(Document, UndoBackToTheSavedTableIsUnchanged) {
   EXPECT_TRUE(d.IsChanged());
   EXPECT_EQ(d.Table().Cell(1, 2), "42");
   EXPECT_EQ(d.FileName(), "table.tdt");
+}
+
+// A step keeps the cells a change rewrites, never a copy of the table: a
+// Delete of one cell of a table at the cell limit costs what that cell
+// holds, where a copy took the whole table (0.41 s and 450 MiB once).
+TEST(Document, AStepCostsWhatItChanges) {
+  const int rows = static_cast<int>(kMaxTableCells / 2);
+  DataTable file;
+  file.SetColCount(2);
+  file.SetRowCount(rows);
+  file.SetCell(0, rows - 1, "last");
+  file.SetCell(1, rows - 1, "last");
+  file.SetCell(1, 1, "5");
+  Document d;
+  d.OpenFile(std::move(file), "tall.csv");  // cut to 600 rows, the rest kept hidden
+  ASSERT_GE(d.Table().StoredCells(), kMaxTableCells - 2);
+  Steps steps;
+  d.SetHistory(&steps);
+  const struct {
+    const char* name;
+    void (*change)(Document&);
+  } changes[] = {
+      {"Delete", [](Document& doc) { doc.ClearCells(1, 1, 1, 1); }},
+      {"typing", [](Document& doc) { doc.Type(1, 2, "7"); }},
+      {"paste", [](Document& doc) { doc.PasteBlock(1, 3, {{"8"}}); }},
+      {"lead period", [](Document& doc) { doc.SetLeadPeriod(9); }},
+  };
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.name);
+    ResetPeakBytes();
+    const std::size_t before = PeakBytes();
+    change.change(d);
+    EXPECT_LT(PeakBytes() - before, 4096u);
+  }
+  ASSERT_EQ(steps.kept.size(), 3u);
+  d.Undo(steps.kept.front());
+  EXPECT_EQ(d.Table().Cell(1, 1), "5");
 }
 
 }  // namespace
