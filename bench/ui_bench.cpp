@@ -101,7 +101,7 @@ class FileSeam : public UiSeam {
   FileSeam& operator=(const FileSeam&) = delete;
   void ShowMessage(QWidget*, const QString&, const QString&, QMessageBox::Icon) override {}
   QMessageBox::StandardButton Ask(QWidget*, const QString&, const QString&, const QList<Choice>&,
-                                  QMessageBox::StandardButton escape) override {
+                                  QMessageBox::StandardButton escape, QMessageBox::Icon) override {
     return escape;
   }
   QString RunFileDialog(QFileDialog&) override { return fileName_; }

@@ -89,6 +89,9 @@ const QString kUnsavedQuestion = QStringLiteral("Таблица изменена
 const QString kSaveChoice = QStringLiteral("Сохранить");
 const QString kDiscardChoice = QStringLiteral("Не сохранять");
 const QString kCancelChoice = QStringLiteral("Отмена");
+const QString kCannotUndoQuestion =
+    QStringLiteral("Эту операцию нельзя будет отменить: таблица слишком велика для журнала отмены. Продолжить?");
+const QString kContinueChoice = QStringLiteral("Продолжить");
 const QString kWindowIcon = QStringLiteral(":/icons/vega.png");
 const QString kPicture = QStringLiteral(":/icons/%1.png");
 
@@ -440,12 +443,22 @@ bool TForm1::ConfirmDiscard() {
       Seam().Ask(this, kUnsavedQuestion, kApplicationTitle,
                  {{QMessageBox::Save, kSaveChoice}, {QMessageBox::Discard, kDiscardChoice},
                   {QMessageBox::Cancel, kCancelChoice}},
-                 QMessageBox::Cancel);
+                 QMessageBox::Cancel, QMessageBox::Question);
   if (answer == QMessageBox::Discard) return true;
   if (answer != QMessageBox::Save) return false;
   bool saved = false;
   Guarded([this, &saved] { saved = Save(); });
   return saved;
+}
+
+bool TForm1::MayEmptyHistory(bool fits) {
+  if (fits) return true;
+  if (document_.IsChanged()) return ConfirmDiscard();
+  // Unchanged, but with steps to undo or redo that would be lost.
+  if (history_->stack()->count() == 0) return true;
+  return Seam().Ask(this, kCannotUndoQuestion, kApplicationTitle,
+                    {{QMessageBox::Yes, kContinueChoice}, {QMessageBox::Cancel, kCancelChoice}}, QMessageBox::Cancel,
+                    QMessageBox::Warning) == QMessageBox::Yes;
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
@@ -467,6 +480,7 @@ void TForm1::ApplicationEvents1Hint() {
 
 void TForm1::RnewExecute() {
   StringGrid1->finishEditing();
+  if (!MayEmptyHistory(document_.ClearTableFitsHistory())) return;
   document_.ClearTable();
 }
 
@@ -525,14 +539,8 @@ void TForm1::OpenFile(const QString& fileName, OpenAs openAs) {
     SayIfCut(document_.StartWithFile(std::move(read), std::move(path)));
     return;
   }
-  if (!MayReplaceTable(read)) return;
+  if (!MayEmptyHistory(document_.ReplacementFits(read))) return;
   SayIfCut(document_.OpenFile(std::move(read), std::move(path)));
-}
-
-bool TForm1::MayReplaceTable(const vega::DataTable& read) {
-  // A step too large for the history takes the history with it, and the
-  // unsaved work: the question comes first, over the table it is about.
-  return document_.ReplacementFits(read) || !document_.IsChanged() || ConfirmDiscard();
 }
 
 void TForm1::SayIfCut(bool cut) {
@@ -555,8 +563,14 @@ void TForm1::RredoExecute() {
 
 void TForm1::RcutExecute() {
   StringGrid1->finishEditing();
+  if (!MayClearSelection()) return;
   StringGrid1->copySelectedCells();
   StringGrid1->clearSelectedCells();
+}
+
+bool TForm1::MayClearSelection() {
+  const QRect block = StringGrid1->selectedCells();
+  return MayEmptyHistory(document_.ClearFitsHistory(block.x(), block.y(), block.width(), block.height()));
 }
 
 void TForm1::RcopyExecute() { StringGrid1->copySelectedCells(); }
@@ -573,12 +587,13 @@ void TForm1::RpasteTableExecute() {
   const QByteArray text = QGuiApplication::clipboard()->text().toUtf8();
   vega::DataTable read =
       document_.ReadPastedTable(std::string_view(text.constData(), static_cast<size_t>(text.size())));
-  if (!MayReplaceTable(read)) return;
+  if (!MayEmptyHistory(document_.ReplacementFits(read))) return;
   SayIfCut(document_.PasteTable(std::move(read)));
 }
 
 void TForm1::RdeleteExecute() {
   StringGrid1->finishEditing();
+  if (!MayClearSelection()) return;
   StringGrid1->clearSelectedCells();
 }
 
@@ -662,6 +677,7 @@ void TForm1::StringGrid1Paste(QPoint cell, const QString& text) {
   // before the conversion to the code page.
   vega::TextBlock block = vega::SplitTextBlock(text.toStdString());
   const QRect pasted(cell, QSize(vega::BlockWidth(block), static_cast<int>(block.size())));
+  if (!MayEmptyHistory(document_.PasteFitsHistory(cell.x(), cell.y(), block))) return;
   if (!document_.PasteBlock(cell.x(), cell.y(), std::move(block))) {
     Seam().ShowMessage(this, kPasteTooLarge, kErrorCaption, QMessageBox::Critical);
     return;

@@ -144,10 +144,13 @@ class TForm1 : public QMainWindow {
   // said once.
   enum class OpenAs { kStep, kStartTable };
   void OpenFile(const QString& fileName, OpenAs openAs = OpenAs::kStep);
-  // Whether a table read apart may take the place of the table: the step
-  // fits the history, or the table has no unsaved changes, or the user
-  // answered the question so.
-  bool MayReplaceTable(const vega::DataTable& read);
+  // Whether a step may be made: it fits the history, or the history may go
+  // with it: the table is unchanged and nothing would be lost, or the user
+  // saved the changed table or let it go, or let the steps go. Nothing is
+  // asked for a step that fits.
+  bool MayEmptyHistory(bool fits);
+  // The same for emptying the selected cells (Delete, cut).
+  bool MayClearSelection();
   // Shows that the table taken was cut to the limits, when it was.
   void SayIfCut(bool cut);
   // The parameters dialog, as one step.

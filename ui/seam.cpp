@@ -17,8 +17,9 @@ class RealSeam : public UiSeam {
   }
 
   QMessageBox::StandardButton Ask(QWidget* parent, const QString& text, const QString& caption,
-                                  const QList<Choice>& choices, QMessageBox::StandardButton escape) override {
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, parent);
+                                  const QList<Choice>& choices, QMessageBox::StandardButton escape,
+                                  QMessageBox::Icon icon) override {
+    QMessageBox box(icon, caption, text, QMessageBox::NoButton, parent);
     for (const Choice& choice : choices) box.addButton(choice.button)->setText(choice.text);
     box.setDefaultButton(escape);
     box.setEscapeButton(escape);

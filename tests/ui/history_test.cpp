@@ -107,6 +107,8 @@ class HistoryTest : public QObject {
   void historyKeepsToItsMemory();
   void openTooLargeForTheHistoryAsksFirst_data();
   void openTooLargeForTheHistoryAsksFirst();
+  void stepsTooLargeForTheHistoryAskFirst_data();
+  void stepsTooLargeForTheHistoryAskFirst();
 
  private:
   // The start-up table: 5 x 2 with values 10 ... 14 and 20 ... 24, lead
@@ -118,6 +120,9 @@ class HistoryTest : public QObject {
   // The main window active again, as after a modal dialog or the report.
   void activate();
   void dropFile(const QString& path);
+  // A table file of cells as long as a cell may be, together more than the
+  // history holds; its full name.
+  QString writeBigFile();
 
   std::unique_ptr<AppFixture> app_;
   QTemporaryDir dir_;  // emptied for each test
@@ -627,18 +632,8 @@ void HistoryTest::openTooLargeForTheHistoryAsksFirst() {
   QFETCH(QMessageBox::StandardButton, answer);
   QFETCH(bool, opened);
 
-  // A table file of cells as long as a cell may be, together more than
-  // the history holds.
   const QByteArray big(static_cast<qsizetype>(vega::kMaxCellLength), 'x');
-  const int rows = static_cast<int>(TableHistory::kMaxBytes / vega::kMaxCellLength) + 1;
-  QByteArray numbers;
-  QByteArray cells;
-  for (int r = 1; r <= rows; ++r) {
-    numbers += QByteArray::number(r) + "\r\n";
-    cells += big + "\r\n";
-  }
-  const QString file = WriteFile(dir_.path(), "big.tdt",
-                                 "2\r\n" + QByteArray::number(rows + 1) + "\r\nt/Y\r\n" + numbers + "Y1\r\n" + cells);
+  const QString file = writeBigFile();
   start();
   if (changed) typeIntoCell(1, 2, "1");
   const QStringList before = State(document());
@@ -653,6 +648,91 @@ void HistoryTest::openTooLargeForTheHistoryAsksFirst() {
     QVERIFY(!app_->document().IsChanged());
   } else {
     QCOMPARE(State(document()), before);
+    QCOMPARE(stack()->count(), steps);
+  }
+}
+
+QString HistoryTest::writeBigFile() {
+  const QByteArray big(static_cast<qsizetype>(vega::kMaxCellLength), 'x');
+  const int rows = static_cast<int>(TableHistory::kMaxBytes / vega::kMaxCellLength) + 1;
+  QByteArray numbers;
+  QByteArray cells;
+  for (int r = 1; r <= rows; ++r) {
+    numbers += QByteArray::number(r) + "\r\n";
+    cells += big + "\r\n";
+  }
+  return WriteFile(dir_.path(), "big.tdt",
+                   "2\r\n" + QByteArray::number(rows + 1) + "\r\nt/Y\r\n" + numbers + "Y1\r\n" + cells);
+}
+
+// A step too large for the history empties it: never unasked. A changed
+// table gets the question closing asks; an unchanged one whose history holds
+// steps the warning that the step cannot be undone; otherwise nothing is
+// asked. Отмена keeps the table and its history as they were.
+void HistoryTest::stepsTooLargeForTheHistoryAskFirst_data() {
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<QString>("before");  // "", "changed" or "steps"
+  QTest::addColumn<QMessageBox::StandardButton>("answer");
+  QTest::addColumn<bool>("done");
+  for (const QString& command : {QStringLiteral("Ctrl+N"), QStringLiteral("Delete"), QStringLiteral("cut")}) {
+    QTest::addRow("%s, nothing to lose", qPrintable(command)) << command << "" << QMessageBox::NoButton << true;
+    QTest::addRow("%s, changed, cancelled", qPrintable(command)) << command << "changed" << QMessageBox::Cancel << false;
+    QTest::addRow("%s, changed, not saved", qPrintable(command)) << command << "changed" << QMessageBox::Discard << true;
+    QTest::addRow("%s, steps, cancelled", qPrintable(command)) << command << "steps" << QMessageBox::Cancel << false;
+    QTest::addRow("%s, steps, continued", qPrintable(command)) << command << "steps" << QMessageBox::Yes << true;
+  }
+}
+
+void HistoryTest::stepsTooLargeForTheHistoryAskFirst() {
+  QFETCH(QString, command);
+  QFETCH(QString, before);
+  QFETCH(QMessageBox::StandardButton, answer);
+  QFETCH(bool, done);
+
+  const QString file = writeBigFile();
+  app_ = std::make_unique<AppFixture>();
+  app_->Start([] { PressOk(); });
+  app_->seam.answers = {file};
+  Form1->Ropen->trigger();
+  QCOMPARE(stack()->count(), 0);
+  if (!before.isEmpty()) typeIntoCell(1, 2, "1");
+  if (before == QLatin1String("steps")) Form1->Rundo->trigger();
+  QCOMPARE(app_->document().IsChanged(), before == QLatin1String("changed"));
+  const QStringList state = State(document());
+  const int steps = stack()->count();
+  if (answer != QMessageBox::NoButton) app_->seam.questionAnswers = {answer};
+
+  if (command == QLatin1String("Ctrl+N")) {
+    Form1->Rnew->trigger();
+  } else {
+    Form1->RselectAll->trigger();
+    (command == QLatin1String("cut") ? Form1->Rcut : Form1->Rdelete)->trigger();
+  }
+
+  if (before.isEmpty()) {
+    QVERIFY(app_->seam.questions.isEmpty());
+  } else {
+    QCOMPARE(app_->seam.questions.size(), 1);
+    const RecordingSeam::Question& question = app_->seam.questions.constFirst();
+    QCOMPARE(question.caption, QStringLiteral("ВЕГА"));
+    QCOMPARE(question.escape, QMessageBox::Cancel);
+    if (before == QLatin1String("changed")) {
+      QCOMPARE(question.text, QStringLiteral("Таблица изменена. Сохранить изменения?"));
+    } else {
+      QCOMPARE(question.text, QStringLiteral("Эту операцию нельзя будет отменить: таблица слишком велика для журнала "
+                                             "отмены. Продолжить?"));
+      QCOMPARE(question.icon, QMessageBox::Warning);
+      QCOMPARE(question.choices.size(), 2);
+      QCOMPARE(question.choices[0].text, QStringLiteral("Продолжить"));
+      QCOMPARE(question.choices[1].text, QStringLiteral("Отмена"));
+    }
+  }
+  if (done) {
+    QCOMPARE(document().Table().Cell(1, 1), std::string());
+    QCOMPARE(stack()->count(), 0);
+    QVERIFY(app_->document().IsChanged());
+  } else {
+    QCOMPARE(State(document()), state);
     QCOMPARE(stack()->count(), steps);
   }
 }

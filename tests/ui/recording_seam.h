@@ -25,6 +25,7 @@ class RecordingSeam : public UiSeam {
     QString caption;
     QList<Choice> choices;
     QMessageBox::StandardButton escape;
+    QMessageBox::Icon icon;
   };
 
   RecordingSeam() { SetSeam(this); }
@@ -37,8 +38,9 @@ class RecordingSeam : public UiSeam {
   }
   // Takes the next prepared answer; Esc when none is left.
   QMessageBox::StandardButton Ask(QWidget*, const QString& text, const QString& caption,
-                                  const QList<Choice>& choices, QMessageBox::StandardButton escape) override {
-    questions.append({text, caption, choices, escape});
+                                  const QList<Choice>& choices, QMessageBox::StandardButton escape,
+                                  QMessageBox::Icon icon) override {
+    questions.append({text, caption, choices, escape, icon});
     return questionAnswers.isEmpty() ? escape : questionAnswers.takeFirst();
   }
   QString RunFileDialog(QFileDialog&) override { return QString(); }
