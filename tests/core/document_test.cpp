@@ -20,7 +20,7 @@ class Steps : public StepHistory {
   std::vector<TableStep> kept;
 };
 
-enum class Action { kSave, kStart, kOpen, kPasteTable, kClear, kType };
+enum class Action { kSave, kStart, kOpen, kPasteTable, kClear, kDelete, kPaste, kType };
 
 const char* NameOf(Action action) {
   switch (action) {
@@ -34,6 +34,10 @@ const char* NameOf(Action action) {
       return "pasteTable";
     case Action::kClear:
       return "clear";
+    case Action::kDelete:
+      return "delete";
+    case Action::kPaste:
+      return "paste";
     case Action::kType:
       return "type";
   }
@@ -65,6 +69,12 @@ void Do(Document& d, Action action) {
     case Action::kClear:
       d.ClearTable();
       break;
+    case Action::kDelete:
+      d.ClearCells(1, 1, 1, 1);
+      break;
+    case Action::kPaste:
+      d.PasteBlock(1, 1, {{"1", "2"}, {"3", "4"}});
+      break;
     case Action::kType:
       d.Type(1, 2, "x");
       break;
@@ -89,7 +99,12 @@ TEST(Document, WhatTheUserDidDecidesTheQuestionOnExit) {
       {Action::kPasteTable, false, false, true},
       {Action::kPasteTable, true, false, true},
       {Action::kClear, false, true, true},
+      {Action::kClear, false, false, true},
       {Action::kClear, true, false, true},
+      {Action::kDelete, false, false, true},
+      {Action::kDelete, true, true, true},
+      {Action::kPaste, false, true, true},
+      {Action::kPaste, true, false, true},
       {Action::kType, false, true, true},
       {Action::kType, false, false, true},
   };
