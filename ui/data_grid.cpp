@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -117,8 +118,11 @@ DataGrid::DataGrid(TableModel* model, QWidget* parent)
   setModel(model_);
   setItemDelegate(new CellDelegate(this));
   setSelectionMode(QAbstractItemView::ContiguousSelection);
-  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
-                  QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+  // No editing on a click of the selected cell: Qt waits a double-click
+  // interval before opening that editor, and keys typed meanwhile are lost
+  // or searched for.
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                  QAbstractItemView::AnyKeyPressed);
   setTabKeyNavigation(true);
   setWordWrap(false);
   setTextElideMode(Qt::ElideNone);
@@ -169,6 +173,37 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
   currentCol_ = current.column() + model_->fixedCols();
   currentRow_ = current.row() + model_->fixedRows();
 }
+
+void DataGrid::keyPressEvent(QKeyEvent* event) {
+  // Qt's view only reports Enter as an activation. While a cell is edited
+  // the editor's Enter comes here too, its close already queued by the
+  // delegate; the view's own handling leaves it alone then.
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == 0 && state() != EditingState) {
+    if (currentIndex().isValid()) edit(currentIndex(), EditKeyPressed, event);
+    event->accept();
+    return;
+  }
+  QTableView::keyPressEvent(event);
+}
+
+void DataGrid::inputMethodEvent(QInputMethodEvent* event) {
+  // Text from an input method starts the editing as a typed key does. Qt's
+  // view opens the editor and drops the text, or searches for it.
+  const bool text = !event->commitString().isEmpty() || !event->preeditString().isEmpty();
+  if (!text || state() == EditingState || !currentIndex().isValid()) {
+    QTableView::inputMethodEvent(event);
+    return;
+  }
+  if (!edit(currentIndex(), AnyKeyPressed, nullptr)) {
+    event->ignore();
+    return;
+  }
+  // The editor holds the cell's text, all of it selected: the text replaces it.
+  if (QWidget* editor = indexWidget(currentIndex())) QCoreApplication::sendEvent(editor, event);
+}
+
+void DataGrid::keyboardSearch(const QString&) {}
 
 QRect DataGrid::selectedCells() const {
   // One block: the selection mode is contiguous, though the selection model

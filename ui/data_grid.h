@@ -13,7 +13,10 @@ class GridCorner;
 // in the cell at once. Keys that are shortcuts of the window's commands are
 // left to the commands while a cell is being edited.
 //
-// As in a spreadsheet: blocks are selected with the mouse, Shift+arrows and
+// As in a spreadsheet: a click selects and never edits; a double click, F2,
+// Enter or a typed character edits the current cell, the character being the
+// first of its text, and Enter ends the editing there. Typed text never
+// searches the grid. Blocks are selected with the mouse, Shift+arrows and
 // the headers; the window's edit commands copy the block as tab text and as
 // an HTML table, and empty its cells. Columns are widened by dragging a
 // header border or fitted by a double click on it; the widths last for the
@@ -45,6 +48,8 @@ class DataGrid : public QTableView {
   void finishEditing();
   bool isEditing() const { return editedCell_ != QPoint(-1, -1); }
   using QTableView::edit;
+  // Does nothing: typed text is a cell's text, never a search of the grid.
+  void keyboardSearch(const QString& search) override;
 
  signals:
   // The editing of a cell (table coordinates) began, before any keystroke
@@ -57,6 +62,8 @@ class DataGrid : public QTableView {
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   void updateGeometries() override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
 
  private:
   void restoreLayout();

@@ -1,13 +1,15 @@
 // The grid over the core table: headers by the fixed counts, sizes, the
 // editor that stores every keystroke as Windows-1251 bytes, command
 // shortcuts that win over the editor's other keys while its editing keys stay
-// its own, the edit session told to the window, block selection, copying and
-// emptying blocks, column widths; the corner named for screen readers.
+// its own, how editing starts and ends, the edit session told to the window,
+// block selection, copying and emptying blocks, column widths; the corner
+// named for screen readers.
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QSignalSpy>
@@ -49,6 +51,13 @@ class DataGridTest : public QObject {
   void editorKeysActOnTheEditorsText();
   void editorUndoAndRedoKeys();
   void editSessionIsTold();
+  void typingRightAfterAClickGoesIntoTheCell_data();
+  void typingRightAfterAClickGoesIntoTheCell();
+  void clickAloneOpensNoEditor_data();
+  void clickAloneOpensNoEditor();
+  void editingStartsAndEnterEndsIt_data();
+  void editingStartsAndEnterEndsIt();
+  void typedTextNeverSearches();
   void columnWidthsLastForTheRun();
   void hugeCellFreezesTheGrid_data();
   void hugeCellFreezesTheGrid();
@@ -64,6 +73,13 @@ class DataGridTest : public QObject {
   void fill();
   // The middle of model cell (row, col) in the viewport.
   QPoint centre(int row, int col) const;
+  // Input as the platform delivers it: to the window, which gives keys to
+  // its focus widget (the cell editor once one is open) and clicks to the
+  // widget under the pointer. No pause between events.
+  void clickCell(int row, int col);
+  void doubleClickCell(int row, int col);
+  void typeKeys(const QString& keys);
+  void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
   // The grid over a bare table: typed and cleared cells go straight to it.
   class BareCells : public TableModel::Cells {
@@ -308,6 +324,24 @@ QPoint DataGridTest::centre(int row, int col) const {
   return grid_->visualRect(grid_->model()->index(row, col)).center();
 }
 
+void DataGridTest::clickCell(int row, int col) {
+  QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                    grid_->viewport()->mapTo(window_, centre(row, col)));
+}
+
+void DataGridTest::doubleClickCell(int row, int col) {
+  QTest::mouseDClick(window_->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                     grid_->viewport()->mapTo(window_, centre(row, col)));
+}
+
+void DataGridTest::typeKeys(const QString& keys) {
+  for (const QChar ch : keys) QTest::keyClick(window_->windowHandle(), ch.toLatin1());
+}
+
+void DataGridTest::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  QTest::keyClick(window_->windowHandle(), key, modifiers);
+}
+
 enum class Gesture { Drag, ShiftArrows, ColumnHeader, RowHeader, ShiftClickColumnHeaders, ClickThenShiftClick };
 
 void DataGridTest::selectsBlocks_data() {
@@ -550,6 +584,152 @@ void DataGridTest::editSessionIsTold() {
   table_.ApplyShape(4, 2);
   grid_->finishEditing();
   QCOMPARE(finished.size(), 3);
+}
+
+// Found with real keys: a click on the current cell waited a double-click
+// interval to open its editor, and keys typed meanwhile were lost or searched
+// for, moving the selection to a cell that starts with the typed digit.
+void DataGridTest::typingRightAfterAClickGoesIntoTheCell_data() {
+  QTest::addColumn<bool>("filled");
+  QTest::addColumn<int>("row");  // the clicked model cell
+  QTest::addColumn<int>("col");
+  QTest::addColumn<QString>("typed");
+
+  QTest::newRow("the current cell, empty table") << false << 0 << 0 << "2025";
+  // Row 3 starts with "5": a search would go there.
+  QTest::newRow("the current cell, filled table") << true << 0 << 0 << "57";
+  QTest::newRow("another cell, filled table") << true << 1 << 1 << "57";
+}
+
+void DataGridTest::typingRightAfterAClickGoesIntoTheCell() {
+  QFETCH(bool, filled);
+  QFETCH(int, row);
+  QFETCH(int, col);
+  QFETCH(QString, typed);
+
+  if (filled) {
+    fill();
+    table_.SetCell(1, 3, "5.5");
+  }
+  grid_->setFocus();
+  clickCell(row, col);
+  typeKeys(typed);
+  QVERIFY(grid_->isEditing());
+  QCOMPARE(FromCp1251(table_.Cell(col + 1, row + 1)), typed);
+  QCOMPARE(grid_->currentIndex(), grid_->model()->index(row, col));
+  QCOMPARE(grid_->selectedCells(), QRect(col + 1, row + 1, 1, 1));
+  if (filled) QCOMPARE(table_.Cell(1, 3), "5.5");
+}
+
+void DataGridTest::clickAloneOpensNoEditor_data() {
+  QTest::addColumn<int>("row");
+  QTest::addColumn<int>("col");
+  QTest::newRow("the current cell") << 0 << 0;
+  QTest::newRow("another cell") << 2 << 1;
+}
+
+void DataGridTest::clickAloneOpensNoEditor() {
+  QFETCH(int, row);
+  QFETCH(int, col);
+  fill();
+  QSignalSpy started(grid_, &DataGrid::editStarted);
+  clickCell(row, col);
+  // Longer than Qt's wait for a second click, after which it would edit.
+  QTest::qWait(QApplication::doubleClickInterval() + 100);
+  QCOMPARE(started.size(), 0);
+  QVERIFY(!grid_->isEditing());
+  QCOMPARE(QApplication::focusWidget(), grid_);
+  QCOMPARE(grid_->selectedCells(), QRect(col + 1, row + 1, 1, 1));
+}
+
+enum class EditStart { F2, DoubleClick, Enter, KeypadEnter, TypedKey, InputMethod };
+
+void DataGridTest::editingStartsAndEnterEndsIt_data() {
+  QTest::addColumn<EditStart>("start");
+  QTest::addColumn<QString>("text");  // the editor's and the cell's
+
+  // The editor opens on the cell's text, all of it selected.
+  QTest::newRow("F2") << EditStart::F2 << "2.2";
+  QTest::newRow("double click") << EditStart::DoubleClick << "2.2";
+  QTest::newRow("Enter") << EditStart::Enter << "2.2";
+  QTest::newRow("Enter of the keypad") << EditStart::KeypadEnter << "2.2";
+  // A typed character replaces it and is the first of the cell's text.
+  QTest::newRow("typed key") << EditStart::TypedKey << "7";
+  QTest::newRow("input method text") << EditStart::InputMethod << "Ж";
+}
+
+void DataGridTest::editingStartsAndEnterEndsIt() {
+  QFETCH(EditStart, start);
+  QFETCH(QString, text);
+
+  fill();
+  const QModelIndex cell = grid_->model()->index(1, 1);
+  grid_->setCurrentIndex(cell);
+  QSignalSpy started(grid_, &DataGrid::editStarted);
+  QSignalSpy finished(grid_, &DataGrid::editFinished);
+  switch (start) {
+    case EditStart::F2:
+      pressKey(Qt::Key_F2);
+      break;
+    case EditStart::DoubleClick:
+      doubleClickCell(1, 1);
+      break;
+    case EditStart::Enter:
+      pressKey(Qt::Key_Return);
+      break;
+    case EditStart::KeypadEnter:
+      pressKey(Qt::Key_Enter, Qt::KeypadModifier);
+      break;
+    case EditStart::TypedKey:
+      typeKeys(QStringLiteral("7"));
+      break;
+    case EditStart::InputMethod: {
+      QInputMethodEvent commit;
+      commit.setCommitString(text);
+      QApplication::sendEvent(grid_, &commit);
+      break;
+    }
+  }
+  QCOMPARE(started.size(), 1);
+  QCOMPARE(started[0][0].toPoint(), QPoint(2, 2));
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  QVERIFY(editor != nullptr);
+  QCOMPARE(editor->text(), text);
+  QCOMPARE(FromCp1251(table_.Cell(2, 2)), text);
+
+  // Enter ends the editing where it was; another Enter edits the same cell.
+  pressKey(Qt::Key_Return);
+  QTRY_VERIFY(!grid_->isEditing());
+  QCoreApplication::processEvents();
+  QVERIFY(!grid_->isEditing());
+  QCOMPARE(finished.size(), 1);
+  QCOMPARE(QApplication::focusWidget(), grid_);
+  QCOMPARE(grid_->currentIndex(), cell);
+  QCOMPARE(grid_->selectedCells(), QRect(2, 2, 1, 1));
+  QCOMPARE(FromCp1251(table_.Cell(2, 2)), text);
+  pressKey(Qt::Key_Return);
+  QVERIFY(grid_->isEditing());
+  QCOMPARE(started.size(), 2);
+  QCOMPARE(started[1][0].toPoint(), QPoint(2, 2));
+}
+
+// The view's type-to-search would move the current cell to one whose text
+// starts with the typed characters.
+void DataGridTest::typedTextNeverSearches() {
+  fill();
+  table_.SetCell(1, 3, "5.5");
+  const QModelIndex first = grid_->model()->index(0, 0);
+  grid_->setCurrentIndex(first);
+  grid_->keyboardSearch(QStringLiteral("5"));
+  QCOMPARE(grid_->currentIndex(), first);
+  // An input method's text when no cell is edited starts the editing with it.
+  QInputMethodEvent commit;
+  commit.setCommitString(QStringLiteral("5"));
+  QApplication::sendEvent(grid_, &commit);
+  QCOMPARE(grid_->currentIndex(), first);
+  QVERIFY(grid_->isEditing());
+  QCOMPARE(table_.Cell(1, 1), "5");
+  QCOMPARE(table_.Cell(1, 3), "5.5");
 }
 
 void DataGridTest::columnWidthsLastForTheRun() {

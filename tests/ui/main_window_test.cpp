@@ -107,6 +107,7 @@ class MainWindowTest : public QObject {
   void spinFieldsTakeNoTyping();
   void dialogShowsTheCurrentValues();
   void typingThenCalculateInTheCellEditor();
+  void typingRightAfterAClick();
   void workedExampleReport();
   void calculationError_data();
   void calculationError();
@@ -360,6 +361,28 @@ void MainWindowTest::typingThenCalculateInTheCellEditor() {
   }
   QVERIFY(Form2->isVisible());
   QCOMPARE(Report(), FullReport(kSeriesOneEntries));
+}
+
+// Keys typed at once after a click on the current cell went astray while
+// the grid waited to see whether a double click came. Clicks and keys go to
+// the window, as the platform delivers them.
+void MainWindowTest::typingRightAfterAClick() {
+  startWithOk();
+  DataGrid* grid = Form1->StringGrid1;
+  QVERIFY(QTest::qWaitForWindowActive(Form1));
+  QWindow* window = Form1->windowHandle();
+  const QModelIndex first = grid->model()->index(0, 0);
+  QCOMPARE(grid->currentIndex(), first);
+  QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                    grid->viewport()->mapTo(Form1, grid->visualRect(first).center()));
+  for (const char key : {'2', '0', '2', '5'}) QTest::keyClick(window, key);
+  QTest::keyClick(window, Qt::Key_Return);
+  QTRY_VERIFY(!grid->isEditing());
+  QCOMPARE(cell(1, 1), QStringLiteral("2025"));
+  QCOMPARE(grid->currentIndex(), first);
+  // The first key belongs to the typing's one step.
+  QTest::keyClick(window, Qt::Key_Backspace, Qt::AltModifier);
+  QCOMPARE(cell(1, 1), QString());
 }
 
 void MainWindowTest::workedExampleReport() {
