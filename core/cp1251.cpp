@@ -168,4 +168,23 @@ void Utf8ToCp1251InPlace(std::string& text) {
   text.resize(written);
 }
 
+std::uint64_t Utf8Size(std::u16string_view utf16) {
+  std::uint64_t bytes = 0;
+  for (size_t i = 0; i < utf16.size(); ++i) {
+    const char16_t unit = utf16[i];
+    if (unit < 0x80) {
+      bytes += 1;
+    } else if (unit < 0x800) {
+      bytes += 2;
+    } else if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
+               utf16[i + 1] < 0xE000) {
+      bytes += 4;
+      ++i;
+    } else {
+      bytes += 3;
+    }
+  }
+  return bytes;
+}
+
 }  // namespace vega

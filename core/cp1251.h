@@ -1,6 +1,7 @@
 #ifndef CORE_CP1251_H
 #define CORE_CP1251_H
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,11 @@ std::string Utf8ToCp1251(std::string_view utf8);
 // The same in the text's own memory, which a text of millions of characters
 // cannot spare twice.
 void Utf8ToCp1251InPlace(std::string& text);
+
+// The bytes of UTF-16 text in UTF-8, a lone surrogate counted as a
+// replacement character (three bytes): told before the text is converted,
+// and never less than the conversion gives.
+std::uint64_t Utf8Size(std::u16string_view utf16);
 
 // Decodes one code point from the front of UTF-8 text and advances past it;
 // gives U+FFFD for a malformed sequence.

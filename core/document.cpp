@@ -223,7 +223,12 @@ DataTable Document::ReadTable(const std::string& path) const {
   return read;
 }
 
+void Document::RequirePastableSize(std::uint64_t utf8Bytes) {
+  if (utf8Bytes > kMaxTableFileBytes) throw ClipboardTextTooLong();
+}
+
 DataTable Document::ReadPastedTable(std::string_view text) const {
+  RequirePastableSize(text.size());
   DataTable read;
   int line = 0;
   try {

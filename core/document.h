@@ -120,6 +120,9 @@ class Document {
   // the reader's refusals, "Ошибка в буфере обмена: ..." before them.
   DataTable ReadTable(const std::string& path) const;
   DataTable ReadPastedTable(std::string_view text) const;
+  // "Вставить таблицу" takes a text up to the size of a table file (as
+  // UTF-8): longer ones are refused before they are converted.
+  static void RequirePastableSize(std::uint64_t utf8Bytes);
   // Whether taking `read` in place of the table is a step the history can
   // keep; when it is not, the history goes with the step, and the unsaved
   // changes with it.

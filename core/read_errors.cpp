@@ -25,4 +25,9 @@ Error InFile(const std::string& path, const Error& fault) {
 
 Error InClipboard(const Error& fault) { return Error(std::string("Ошибка в буфере обмена: ") + fault.what()); }
 
+Error ClipboardTextTooLong() {
+  return InClipboard(Error("текст длиннее " + FormatInteger(static_cast<std::int64_t>(kMaxTableFileBytes >> 20)) +
+                           " МБ."));
+}
+
 }  // namespace vega

@@ -36,6 +36,9 @@ class UnclosedQuote : public Error {
 Error InFile(const std::string& path, const Error& fault);
 Error InClipboard(const Error& fault);
 
+// A clipboard text longer than a table file may be, taken as a table.
+Error ClipboardTextTooLong();
+
 }  // namespace vega
 
 #endif

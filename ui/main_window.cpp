@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "core/calculate.h"
+#include "core/cp1251.h"
 #include "core/csv_writer.h"
 #include "core/errors.h"
 #include "core/limits.h"
@@ -584,7 +585,13 @@ void TForm1::RpasteTableExecute() {
   // Read as the bytes of a CSV file: the same header rule, labels, titles,
   // separators and limits as an opened file.
   StringGrid1->finishEditing();
-  const QByteArray text = QGuiApplication::clipboard()->text().toUtf8();
+  QByteArray text;
+  {
+    // Told from the UTF-16 text, so that a text too long is never converted.
+    const QString clipboard = QGuiApplication::clipboard()->text();
+    vega::Document::RequirePastableSize(vega::Utf8Size(Utf16(clipboard)));
+    text = clipboard.toUtf8();
+  }
   vega::DataTable read =
       document_.ReadPastedTable(std::string_view(text.constData(), static_cast<size_t>(text.size())));
   if (!MayEmptyHistory(document_.ReplacementFits(read))) return;

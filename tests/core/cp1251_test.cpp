@@ -66,6 +66,30 @@ TEST(Utf8, KnownForms) {
   }
 }
 
+// The size of UTF-16 text in UTF-8 is told before it is converted, a lone
+// surrogate as U+FFFD.
+TEST(Utf8, SizeOfUtf16Text) {
+  struct Row {
+    const char* name;
+    std::u16string_view text;
+    std::uint64_t bytes;
+  };
+  const Row rows[] = {
+      {"empty", u"", 0},
+      {"ascii", u"t;Y\r\n1;2", 8},
+      {"cyrillic", u"Год", 6},
+      {"cjk", u"\u4E00\u4E01", 6},
+      {"pair", u"\U0001F600", 4},
+      {"loneHigh", std::u16string_view(u"\xD800x", 2), 4},
+      {"loneLow", std::u16string_view(u"\xDC00", 1), 3},
+      {"highThenHigh", std::u16string_view(u"\xD800\xD800", 2), 6},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(Utf8Size(row.text), row.bytes);
+  }
+}
+
 TEST(Cp1251, BufferFormStaysWithinItsRoom) {
   std::string all;
   for (int b = 0; b < 256; ++b) all += static_cast<char>(b);

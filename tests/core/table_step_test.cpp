@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "core/limits.h"
 #include "core/table_step.h"
 #include "core/document.h"
 
@@ -133,6 +134,16 @@ TEST(PasteTable, UnclosedQuoteIsRefused) {
     FAIL() << "no error";
   } catch (const Error& error) {
     EXPECT_STREQ(error.what(), "Ошибка в буфере обмена: незакрытая кавычка в строке 2.");
+  }
+}
+
+TEST(PasteTable, TextLongerThanATableFileIsRefused) {
+  EXPECT_NO_THROW(Document::RequirePastableSize(kMaxTableFileBytes));
+  try {
+    Document::RequirePastableSize(kMaxTableFileBytes + 1);
+    FAIL() << "no error";
+  } catch (const Error& error) {
+    EXPECT_STREQ(error.what(), "Ошибка в буфере обмена: текст длиннее 256 МБ.");
   }
 }
 
