@@ -6,33 +6,34 @@
 
 namespace vega {
 
-std::vector<std::string> WriteTableLines(const DataTable& table) {
-  std::vector<std::string> lines;
-  lines.reserve(2 + static_cast<size_t>(table.ColCount()) * static_cast<size_t>(table.RowCount()));
-  lines.push_back(FormatInteger(table.ColCount()));
-  lines.push_back(FormatInteger(table.RowCount()));
+void WriteTableFile(const DataTable& table, ByteSink& sink) {
+  const auto writeLine = [&sink](std::string_view line) {
+    sink.Write(line);
+    sink.Write("\r\n");
+  };
+  writeLine(FormatInteger(table.ColCount()));
+  writeLine(FormatInteger(table.RowCount()));
+  std::string broken;
   for (int c = 0; c < table.ColCount(); ++c) {
     for (int r = 0; r < table.RowCount(); ++r) {
-      std::string text = table.Cell(c, r);
-      for (char& ch : text) {
+      const std::string& text = table.Cell(c, r);
+      if (text.find_first_of("\r\n") == std::string::npos) {
+        writeLine(text);
+        continue;
+      }
+      broken = text;
+      for (char& ch : broken) {
         if (ch == '\r' || ch == '\n') ch = ' ';
       }
-      lines.push_back(std::move(text));
+      writeLine(broken);
     }
   }
-  return lines;
 }
 
-std::string TableFileBytes(const std::vector<std::string>& lines) {
-  size_t size = 0;
-  for (const auto& line : lines) size += line.size() + 2;
-  std::string bytes;
-  bytes.reserve(size);
-  for (const auto& line : lines) {
-    bytes += line;
-    bytes += "\r\n";
-  }
-  return bytes;
+std::string TableFileBytes(const DataTable& table) {
+  StringSink sink;
+  WriteTableFile(table, sink);
+  return sink.Take();
 }
 
 std::string_view LineReader::Next() {

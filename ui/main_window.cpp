@@ -506,9 +506,15 @@ bool TForm1::SaveTo(const QString& fileName) {
   StringGrid1->finishEditing();
   recent_.Note(fileName);
   const vega::DataTable& table = document_.Table();
-  SaveFileBytes(fileName, IsCsvName(fileName)
-                              ? vega::CsvFileBytes(vega::TableRecords(table), document_.Separators().decimal)
-                              : vega::TableFileBytes(vega::WriteTableLines(table)));
+  const bool csv = IsCsvName(fileName);
+  const char decimal = document_.Separators().decimal;
+  SaveFile(fileName, [&table, csv, decimal](vega::ByteSink& sink) {
+    if (csv) {
+      vega::WriteCsvFile(table, decimal, sink);
+    } else {
+      vega::WriteTableFile(table, sink);
+    }
+  });
   document_.Saved(QFile::encodeName(fileName).toStdString());
   return true;
 }
