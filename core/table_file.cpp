@@ -1,10 +1,24 @@
 #include "core/table_file.h"
 
+#include "core/errors.h"
 #include "core/limits.h"
 #include "core/number_text.h"
 #include "core/read_errors.h"
 
 namespace vega {
+namespace {
+
+// A count line's integer; a line that is none fails with its number beside
+// the message, which quotes only its text.
+std::int32_t ParseCount(std::string_view line, int lineNumber) {
+  try {
+    return ParseInteger(line);
+  } catch (const Error& error) {
+    throw LineError(error.what(), lineNumber);
+  }
+}
+
+}  // namespace
 
 void WriteTableFile(const DataTable& table, ByteSink& sink) {
   const auto writeLine = [&sink](std::string_view line) {
@@ -51,7 +65,7 @@ void ReadTableBytes(DataTable& table, std::string_view bytes) {
   LineReader lines(bytes);
   const std::string_view colLine = lines.Next();
   const std::string_view rowLine = lines.Next();
-  const std::int32_t colValue = ParseInteger(colLine);
+  const std::int32_t colValue = ParseCount(colLine, 1);
   std::int32_t rowValue = 0;
   const bool rowsValid = TryParseInteger(rowLine, rowValue);
   const std::int64_t cols = colValue < 1 ? 1 : colValue;
@@ -66,7 +80,7 @@ void ReadTableBytes(DataTable& table, std::string_view bytes) {
     for (std::int64_t i = 0; i < cols * rows; ++i) RequireCellLength(cells.Next().size(), static_cast<int>(3 + i));
   }
   table.SetColCount(colValue);
-  if (!rowsValid) ParseInteger(rowLine);  // throws with line 2's text
+  if (!rowsValid) ParseCount(rowLine, 2);  // throws with line 2's text
   DataTable::Batch batch(table);
   table.SetRowCount(rowValue);
   for (int c = 0; c < table.ColCount(); ++c) {

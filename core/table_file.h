@@ -41,7 +41,8 @@ class LineReader {
 // "" where lines run out. Both counts are read before either is applied, so
 // that a file needing more than kMaxTableCells cells is refused with nothing
 // changed; so is a file with a cell longer than kMaxCellLength (CellTooLong).
-// Line 2 that is not an integer fails after the column count is set.
+// A count line that is not an integer fails with a LineError (line 1 or 2);
+// line 2 after the column count is set.
 void ReadTableBytes(DataTable& table, std::string_view bytes);
 
 }  // namespace vega

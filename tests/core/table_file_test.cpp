@@ -1,6 +1,7 @@
 #include "core/table_file.h"
 
 #include <gmock/gmock.h>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -290,6 +291,43 @@ TEST_F(TableFile, RefusedFilesLeaveEverythingAsItWas) {
     EXPECT_EQ(w.Table().Cell(0, 0), "t/Y");
     EXPECT_EQ(w.Parameters().SeriesCount(), 1);
     EXPECT_EQ(w.Parameters().DataRows(), 5);
+  }
+}
+
+// What a refusal knows beside its message, for the windows and vega-report
+// to put into words: the errno of a file that cannot be read, the line of a
+// count that is no integer.
+TEST_F(TableFile, RefusalsKnowWhy) {
+  const std::string fifo = dir_ + "/pipe.tdt";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    std::string path;
+    int errorNumber;
+    int line;
+  };
+  const Case cases[] = {
+      {"missing", dir_ + "/none.tdt", ENOENT, 0},
+      {"folder", dir_, EISDIR, 0},
+      {"pipe", fifo, EINVAL, 0},
+      {"device", "/dev/zero", EINVAL, 0},
+      {"badColumns", Write("cols.tdt", "abc\r\n6\r\n"), 0, 1},
+      {"badRows", Write("rows.tdt", "3\r\nsix\r\n"), 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Document w;
+    int errorNumber = 0;
+    int line = 0;
+    try {
+      Open(w, c.path);
+    } catch (const SystemError& error) {
+      errorNumber = error.ErrorNumber();
+    } catch (const LineError& error) {
+      line = error.Line();
+    }
+    EXPECT_EQ(errorNumber, c.errorNumber);
+    EXPECT_EQ(line, c.line);
   }
 }
 
