@@ -225,6 +225,17 @@ class ReportText : public vega::CalculationSink {
   bool reserved_ = false;
 };
 
+// The table of a file; a failure that knows why says so beside its message.
+vega::DataTable ReadFile(const vega::Document& document, const QString& fileName, const std::string& path) {
+  try {
+    return document.ReadTable(path);
+  } catch (const vega::SystemError& error) {
+    throw Informed(fileName, error);
+  } catch (const vega::LineError& error) {
+    throw Informed(fileName, error);
+  }
+}
+
 class WaitCursor {
  public:
   WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -538,7 +549,7 @@ void TForm1::OpenFile(const QString& fileName, OpenAs openAs) {
   openFileName_ = fileName;
   recent_.Note(fileName);
   std::string path = QFile::encodeName(fileName).toStdString();
-  vega::DataTable read = document_.ReadTable(path);
+  vega::DataTable read = ReadFile(document_, fileName, path);
   if (openAs == OpenAs::kStartTable) {
     // Nothing to undo before it: a step would copy the whole table only for
     // the history to be cleared.

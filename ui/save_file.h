@@ -10,8 +10,9 @@
 // Writes a file so that a failure never destroys the file that was there:
 // `write` hands the bytes, a piece at a time, to a sink over a temporary
 // file that replaces the old one only when all is written. Throws
-// vega::Error "Cannot create file %s" (the full name) when the file cannot
-// be created and "Stream write error" when writing fails; either way the old
+// "Cannot create file %s" (the full name) when the file cannot be created
+// and "Stream write error" when writing fails, each an InformedError with
+// the file and Qt's reason for its informative text; either way the old
 // file stays as it was and no temporary file is left.
 void SaveFile(const QString& fileName, const std::function<void(vega::ByteSink&)>& write);
 
