@@ -17,7 +17,7 @@ void BM_VegaReportProcess(benchmark::State& state) {
   vega::Document w;
   FillLargestTable(w);
   const std::string path = "/tmp/vega-bench-" + std::to_string(getpid()) + ".tdt";
-  std::ofstream(path, std::ios::binary) << vega::TableFileBytes(vega::WriteTableLines(w.Table()));
+  std::ofstream(path, std::ios::binary) << vega::TableFileBytes(w.Table());
   std::string tool = VEGA_REPORT_PATH;
   std::string lead = "--lead=50";
   char* argv[] = {tool.data(), lead.data(), const_cast<char*>(path.c_str()), nullptr};

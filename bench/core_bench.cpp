@@ -29,7 +29,7 @@ BENCHMARK(BM_CalculateLargestTable)->Unit(benchmark::kMillisecond);
 void BM_ReadTableFile(benchmark::State& state) {
   vega::Document w;
   FillLargestTable(w);
-  const std::string bytes = vega::TableFileBytes(vega::WriteTableLines(w.Table()));
+  const std::string bytes = vega::TableFileBytes(w.Table());
   for (auto _ : state) {
     vega::DataTable table;
     vega::ReadTableBytes(table, bytes);
@@ -42,7 +42,7 @@ void BM_TableFileBytes(benchmark::State& state) {
   vega::Document w;
   FillLargestTable(w);
   for (auto _ : state) {
-    const std::string bytes = vega::TableFileBytes(vega::WriteTableLines(w.Table()));
+    const std::string bytes = vega::TableFileBytes(w.Table());
     benchmark::DoNotOptimize(bytes.size());
   }
 }

@@ -284,7 +284,7 @@ int main(int argc, char** argv) {
     vega::Document w;
     FillLargestTable(w);
     std::FILE* file = std::fopen(at("largest.tdt").c_str(), "wb");
-    const std::string bytes = vega::TableFileBytes(vega::WriteTableLines(w.Table()));
+    const std::string bytes = vega::TableFileBytes(w.Table());
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
   }

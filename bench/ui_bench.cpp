@@ -99,7 +99,7 @@ class FileSeam : public UiSeam {
   ~FileSeam() override { SetSeam(nullptr); }
   FileSeam(const FileSeam&) = delete;
   FileSeam& operator=(const FileSeam&) = delete;
-  void ShowMessage(QWidget*, const QString&, const QString&, QMessageBox::Icon) override {}
+  void ShowMessage(QWidget*, const QString&, const QString&, QMessageBox::Icon, const QString&) override {}
   QMessageBox::StandardButton Ask(QWidget*, const QString&, const QString&, const QList<Choice>&,
                                   QMessageBox::StandardButton escape, QMessageBox::Icon) override {
     return escape;

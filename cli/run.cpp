@@ -1,6 +1,8 @@
 #include "cli/run.h"
 
+#include <cstring>
 #include <exception>
+#include <locale.h>
 #include <memory>
 #include <new>
 #include <optional>
@@ -111,6 +113,13 @@ std::string FailedCellMessage(const vega::DataTable& table, const vega::FailedCe
          ": '" + vega::ExcerptCp1251(cell.text) + "' не является числом.";
 }
 
+// The system's reason for an errno, in the C locale's words whatever the
+// environment, as the tool's other messages are.
+std::string ReasonOf(int errorNumber) {
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  return strerror_l(errorNumber, c);
+}
+
 vega::DataTable ReadTable(const std::string& path, char decimal) {
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) PrefaultHeap(static_cast<std::uint64_t>(info.st_size));
@@ -141,6 +150,9 @@ int RunSteps(const std::vector<std::string>& args, char localeSeparator, OutputS
     table = ReadTable(options.file, decimal);
   } catch (const vega::Error& error) {
     message = std::string(error.what()) + "\n";
+    if (const auto* system = dynamic_cast<const vega::SystemError*>(&error)) {
+      message += "Причина: " + ReasonOf(system->ErrorNumber()) + "\n";
+    }
     return kUsageOrFileError;
   }
   if (vega::CutToLimits(table)) message = std::string(vega::kTableCutMessage) + "\n";

@@ -9,24 +9,94 @@
 namespace vega {
 namespace {
 
-void AppendQuoted(std::string& out, const std::string& field) {
-  out += '"';
+void WriteQuoted(ByteSink& sink, const std::string& field) {
+  std::string quoted = "\"";
   for (const char c : Cp1251ToUtf8(field)) {
-    if (c == '"') out += '"';
-    out += c;
+    if (c == '"') quoted += '"';
+    quoted += c;
   }
-  out += '"';
+  quoted += '"';
+  sink.Write(quoted);
 }
 
 // A field is quoted when it holds any of the field separators a reader may
 // split at (so "97,56" stays one number in an import that splits at all
 // three), a quote or a line break, and when it is a number as spreadsheets
 // write it, which the reader would make plain.
-void AppendField(std::string& out, const std::string& field) {
+void WriteField(ByteSink& sink, const std::string& field) {
   if (field.find_first_of("\t;,\"\r\n") != std::string::npos || IsSpreadsheetNumber(field, false)) {
-    AppendQuoted(out, field);
+    WriteQuoted(sink, field);
   } else {
-    out += Cp1251ToUtf8(field);
+    sink.Write(Cp1251ToUtf8(field));
+  }
+}
+
+// Records as the writer reads them, whether a block holds them or a table
+// lends its rows without a copy.
+class BlockRecords {
+ public:
+  explicit BlockRecords(const TextBlock& block) : block_(block) {}
+  size_t Count() const { return block_.size(); }
+  size_t Width(size_t record) const { return block_[record].size(); }
+  const std::string& Field(size_t record, size_t field) const { return block_[record][field]; }
+
+ private:
+  const TextBlock& block_;
+};
+
+class TableRows {
+ public:
+  explicit TableRows(const DataTable& table) : table_(table) {}
+  size_t Count() const { return static_cast<size_t>(table_.RowCount()); }
+  size_t Width(size_t) const { return static_cast<size_t>(table_.ColCount()); }
+  const std::string& Field(size_t record, size_t field) const {
+    return table_.Cell(static_cast<int>(field), static_cast<int>(record));
+  }
+
+ private:
+  const DataTable& table_;
+};
+
+template <typename Records>
+void WriteRecords(const Records& records, char decimal, ByteSink& sink) {
+  const char separator = CsvFieldSeparator(decimal);
+  const size_t count = records.Count();
+  // The records a reader would take for titles or notes at the table's
+  // edges (nothing after their first field) get a quoted empty second field.
+  const auto hasContent = [&records](size_t r) {
+    const size_t width = records.Width(r);
+    for (size_t i = width == 0 ? 0 : 1; i < width; ++i) {
+      if (!records.Field(r, i).empty()) return true;
+    }
+    return false;
+  };
+  size_t contentFrom = 0;
+  while (contentFrom < count && !hasContent(contentFrom)) ++contentFrom;
+  size_t contentTo = count;
+  while (contentTo > contentFrom && !hasContent(contentTo - 1)) --contentTo;
+  // A first record of numbers only would read as data.
+  bool numberTitles = count > 0;
+  for (size_t i = 0; numberTitles && i < records.Width(0); ++i) {
+    const std::string& field = records.Field(0, i);
+    numberTitles = ReadsAsNumberWithEitherSeparator(field) || IsSpreadsheetNumber(field, false);
+  }
+  sink.Write(kUtf8ByteOrderMark);
+  for (size_t r = 0; r < count; ++r) {
+    const size_t width = records.Width(r);
+    if (width == 1 && records.Field(r, 0).empty()) {
+      sink.Write("\"\"");
+    } else {
+      const bool edge = r < contentFrom || r >= contentTo;
+      for (size_t i = 0; i < width; ++i) {
+        if (i > 0) sink.Write(std::string_view(&separator, 1));
+        if ((i == 1 && edge) || (r == 0 && numberTitles)) {
+          WriteQuoted(sink, records.Field(r, i));
+        } else {
+          WriteField(sink, records.Field(r, i));
+        }
+      }
+    }
+    sink.Write("\r\n");
   }
 }
 
@@ -34,52 +104,24 @@ void AppendField(std::string& out, const std::string& field) {
 
 char CsvFieldSeparator(char decimal) { return decimal == ',' ? ';' : ','; }
 
-std::string CsvFileBytes(const TextBlock& records, char decimal) {
-  const char separator = CsvFieldSeparator(decimal);
-  // The records a reader would take for titles or notes at the table's
-  // edges (nothing after their first field) get a quoted empty second field.
-  const auto hasContent = [](const std::vector<std::string>& record) {
-    return std::any_of(record.begin() + (record.empty() ? 0 : 1), record.end(),
-                       [](const std::string& field) { return !field.empty(); });
-  };
-  const auto firstContent = std::find_if(records.begin(), records.end(), hasContent);
-  const auto lastContent = std::find_if(records.rbegin(), records.rend(), hasContent);
-  const size_t contentFrom = static_cast<size_t>(firstContent - records.begin());
-  const size_t contentTo = records.size() - static_cast<size_t>(lastContent - records.rbegin());
-  // A first record of numbers only would read as data.
-  const bool numberTitles =
-      !records.empty() && std::all_of(records[0].begin(), records[0].end(), [](const std::string& field) {
-        return ReadsAsNumberWithEitherSeparator(field) || IsSpreadsheetNumber(field, false);
-      });
-  std::string out(kUtf8ByteOrderMark);
-  for (size_t r = 0; r < records.size(); ++r) {
-    const auto& record = records[r];
-    if (record.size() == 1 && record[0].empty()) {
-      out += "\"\"";
-    } else {
-      const bool edge = r < contentFrom || r >= contentTo;
-      for (size_t i = 0; i < record.size(); ++i) {
-        if (i > 0) out += separator;
-        if ((i == 1 && edge) || (r == 0 && numberTitles)) {
-          AppendQuoted(out, record[i]);
-        } else {
-          AppendField(out, record[i]);
-        }
-      }
-    }
-    out += "\r\n";
-  }
-  return out;
+void WriteCsvFile(const TextBlock& records, char decimal, ByteSink& sink) {
+  WriteRecords(BlockRecords(records), decimal, sink);
 }
 
-TextBlock TableRecords(const DataTable& table) {
-  TextBlock records(static_cast<size_t>(table.RowCount()));
-  for (int r = 0; r < table.RowCount(); ++r) {
-    auto& record = records[static_cast<size_t>(r)];
-    record.reserve(static_cast<size_t>(table.ColCount()));
-    for (int c = 0; c < table.ColCount(); ++c) record.push_back(table.Cell(c, r));
-  }
-  return records;
+void WriteCsvFile(const DataTable& table, char decimal, ByteSink& sink) {
+  WriteRecords(TableRows(table), decimal, sink);
+}
+
+std::string CsvFileBytes(const TextBlock& records, char decimal) {
+  StringSink sink;
+  WriteCsvFile(records, decimal, sink);
+  return sink.Take();
+}
+
+std::string CsvFileBytes(const DataTable& table, char decimal) {
+  StringSink sink;
+  WriteCsvFile(table, decimal, sink);
+  return sink.Take();
 }
 
 }  // namespace vega

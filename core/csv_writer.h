@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/byte_sink.h"
 #include "core/data_table.h"
 #include "core/text_block.h"
 
@@ -16,19 +17,24 @@ namespace vega {
 // decimal comma, "," otherwise.
 char CsvFieldSeparator(char decimal);
 
-// The bytes of a CSV file from records of Windows-1251 fields: UTF-8 with a
-// byte-order mark (spreadsheets need it to see UTF-8), CR LF after every
-// record, a field quoted (RFC 4180) when it holds a tab, ";", ",", a quote,
-// CR or LF, whatever the separator, or when it is a number as spreadsheets
-// write it ("1 512,30"). So that the file reads back as written: a first
-// record of numbers only is quoted whole (a quoted field is text for the
-// header rule), a record with nothing after its first field at the table's
-// top or bottom gets a quoted empty second field (not a title line then),
-// and a record of one empty field is written as "", not as an empty line.
-std::string CsvFileBytes(const TextBlock& records, char decimal);
+// Writes a CSV file, a field at a time, from records of Windows-1251 fields:
+// UTF-8 with a byte-order mark (spreadsheets need it to see UTF-8), CR LF
+// after every record, a field quoted (RFC 4180) when it holds a tab, ";",
+// ",", a quote, CR or LF, whatever the separator, or when it is a number as
+// spreadsheets write it ("1 512,30"). So that the file reads back as
+// written: a first record of numbers only is quoted whole (a quoted field is
+// text for the header rule), a record with nothing after its first field at
+// the table's top or bottom gets a quoted empty second field (not a title
+// line then), and a record of one empty field is written as "", not as an
+// empty line.
+void WriteCsvFile(const TextBlock& records, char decimal, ByteSink& sink);
+// The same of a table within its shape, a row a record, row 0 first; its
+// cells are read where they stand.
+void WriteCsvFile(const DataTable& table, char decimal, ByteSink& sink);
 
-// The table within its shape, row 0 first.
-TextBlock TableRecords(const DataTable& table);
+// The same bytes, whole.
+std::string CsvFileBytes(const TextBlock& records, char decimal);
+std::string CsvFileBytes(const DataTable& table, char decimal);
 
 }  // namespace vega
 

@@ -17,6 +17,28 @@ class Error : public std::runtime_error {
   explicit Error(const std::string& message) : std::runtime_error(message) {}
 };
 
+// A call of the system's that failed: the message, and the errno that says
+// why, which the windows and vega-report put into words of their own
+// language beside the message.
+class SystemError : public Error {
+ public:
+  SystemError(const std::string& message, int errorNumber) : Error(message), errorNumber_(errorNumber) {}
+  int ErrorNumber() const { return errorNumber_; }
+
+ private:
+  int errorNumber_;
+};
+
+// A fault on a line of a file that the message does not name (from 1).
+class LineError : public Error {
+ public:
+  LineError(const std::string& message, int line) : Error(message), line_(line) {}
+  int Line() const { return line_; }
+
+ private:
+  int line_;
+};
+
 // The cell whose text is not a number, as the table holds it.
 struct FailedCell {
   int column = 0;

@@ -1,38 +1,53 @@
 #include "core/table_file.h"
 
+#include "core/errors.h"
 #include "core/limits.h"
 #include "core/number_text.h"
 #include "core/read_errors.h"
 
 namespace vega {
+namespace {
 
-std::vector<std::string> WriteTableLines(const DataTable& table) {
-  std::vector<std::string> lines;
-  lines.reserve(2 + static_cast<size_t>(table.ColCount()) * static_cast<size_t>(table.RowCount()));
-  lines.push_back(FormatInteger(table.ColCount()));
-  lines.push_back(FormatInteger(table.RowCount()));
-  for (int c = 0; c < table.ColCount(); ++c) {
-    for (int r = 0; r < table.RowCount(); ++r) {
-      std::string text = table.Cell(c, r);
-      for (char& ch : text) {
-        if (ch == '\r' || ch == '\n') ch = ' ';
-      }
-      lines.push_back(std::move(text));
-    }
+// A count line's integer; a line that is none fails with its number beside
+// the message, which quotes only its text.
+std::int32_t ParseCount(std::string_view line, int lineNumber) {
+  try {
+    return ParseInteger(line);
+  } catch (const Error& error) {
+    throw LineError(error.what(), lineNumber);
   }
-  return lines;
 }
 
-std::string TableFileBytes(const std::vector<std::string>& lines) {
-  size_t size = 0;
-  for (const auto& line : lines) size += line.size() + 2;
-  std::string bytes;
-  bytes.reserve(size);
-  for (const auto& line : lines) {
-    bytes += line;
-    bytes += "\r\n";
+}  // namespace
+
+void WriteTableFile(const DataTable& table, ByteSink& sink) {
+  const auto writeLine = [&sink](std::string_view line) {
+    sink.Write(line);
+    sink.Write("\r\n");
+  };
+  writeLine(FormatInteger(table.ColCount()));
+  writeLine(FormatInteger(table.RowCount()));
+  std::string broken;
+  for (int c = 0; c < table.ColCount(); ++c) {
+    for (int r = 0; r < table.RowCount(); ++r) {
+      const std::string& text = table.Cell(c, r);
+      if (text.find_first_of("\r\n") == std::string::npos) {
+        writeLine(text);
+        continue;
+      }
+      broken = text;
+      for (char& ch : broken) {
+        if (ch == '\r' || ch == '\n') ch = ' ';
+      }
+      writeLine(broken);
+    }
   }
-  return bytes;
+}
+
+std::string TableFileBytes(const DataTable& table) {
+  StringSink sink;
+  WriteTableFile(table, sink);
+  return sink.Take();
 }
 
 std::string_view LineReader::Next() {
@@ -50,7 +65,7 @@ void ReadTableBytes(DataTable& table, std::string_view bytes) {
   LineReader lines(bytes);
   const std::string_view colLine = lines.Next();
   const std::string_view rowLine = lines.Next();
-  const std::int32_t colValue = ParseInteger(colLine);
+  const std::int32_t colValue = ParseCount(colLine, 1);
   std::int32_t rowValue = 0;
   const bool rowsValid = TryParseInteger(rowLine, rowValue);
   const std::int64_t cols = colValue < 1 ? 1 : colValue;
@@ -65,7 +80,7 @@ void ReadTableBytes(DataTable& table, std::string_view bytes) {
     for (std::int64_t i = 0; i < cols * rows; ++i) RequireCellLength(cells.Next().size(), static_cast<int>(3 + i));
   }
   table.SetColCount(colValue);
-  if (!rowsValid) ParseInteger(rowLine);  // throws with line 2's text
+  if (!rowsValid) ParseCount(rowLine, 2);  // throws with line 2's text
   DataTable::Batch batch(table);
   table.SetRowCount(rowValue);
   for (int c = 0; c < table.ColCount(); ++c) {

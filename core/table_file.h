@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/byte_sink.h"
 #include "core/data_table.h"
 #include "core/read_errors.h"
 
@@ -14,11 +15,12 @@ namespace vega {
 // Table files: Windows-1251 lines, each ending with CR LF; line 1 the column
 // count, line 2 the row count, then every cell column by column.
 
-// The lines of the table proper. A CR or LF inside a cell (the editor cannot
-// make one, a paste could) becomes a blank, so that no other cell shifts.
-std::vector<std::string> WriteTableLines(const DataTable& table);
-// The bytes of a file: every line followed by CR LF.
-std::string TableFileBytes(const std::vector<std::string>& lines);
+// Writes the file of the table proper, a line at a time. A CR or LF inside a
+// cell (the editor cannot make one, a paste could) becomes a blank, so that
+// no other cell shifts.
+void WriteTableFile(const DataTable& table, ByteSink& sink);
+// The same bytes, whole.
+std::string TableFileBytes(const DataTable& table);
 
 // The lines of a file's bytes, one at a time and without copying. CR LF, a
 // lone CR and a lone LF each end a line; text after the last break forms a
@@ -39,7 +41,8 @@ class LineReader {
 // "" where lines run out. Both counts are read before either is applied, so
 // that a file needing more than kMaxTableCells cells is refused with nothing
 // changed; so is a file with a cell longer than kMaxCellLength (CellTooLong).
-// Line 2 that is not an integer fails after the column count is set.
+// A count line that is not an integer fails with a LineError (line 1 or 2);
+// line 2 after the column count is set.
 void ReadTableBytes(DataTable& table, std::string_view bytes);
 
 }  // namespace vega

@@ -22,7 +22,9 @@ struct FileCloser {
   ~FileCloser() { ::close(fd); }
 };
 
-[[noreturn]] void FailOpen(const std::string& path) { throw Error("Cannot open file " + path); }
+[[noreturn]] void FailOpen(const std::string& path, int errorNumber) {
+  throw SystemError("Cannot open file " + path, errorNumber);
+}
 
 }  // namespace
 
@@ -39,10 +41,12 @@ std::string ReadFileBytes(const std::string& path) {
   // Non-blocking, so that a pipe or device named by the path cannot hang the
   // program before the check below refuses it.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) FailOpen(path);
+  if (fd < 0) FailOpen(path, errno);
   const FileCloser closer{fd};
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) FailOpen(path);
+  if (::fstat(fd, &info) != 0) FailOpen(path, errno);
+  // What read() says of a folder, and of another object unsuitable for it.
+  if (!S_ISREG(info.st_mode)) FailOpen(path, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
   const auto tooLarge = [&path] { return Error("Table file too large: " + path); };
   if (static_cast<std::uint64_t>(info.st_size) > kMaxTableFileBytes) throw tooLarge();
   std::string bytes;
@@ -53,7 +57,7 @@ std::string ReadFileBytes(const std::string& path) {
     if (got == 0) break;
     if (got < 0) {
       if (errno == EINTR) continue;
-      FailOpen(path);
+      FailOpen(path, errno);
     }
     bytes.append(buffer, static_cast<size_t>(got));
     // The file may grow while it is read.

@@ -14,9 +14,10 @@ namespace vega {
 // Whether a file name calls for CSV: it ends with ".csv", in any case.
 bool IsCsvFileName(std::string_view path);
 
-// A whole file's bytes. Fails with "Cannot open file %s" (also for anything
-// but a regular file) and "Table file too large: %s". The path is the
-// platform's own bytes and goes into the message unchanged.
+// A whole file's bytes. Fails with "Cannot open file %s", a SystemError with
+// the errno (EISDIR for a folder, EINVAL for anything else but a regular
+// file), and "Table file too large: %s". The path is the platform's own
+// bytes and goes into the message unchanged.
 std::string ReadFileBytes(const std::string& path);
 
 // Whether the bytes are a spreadsheet's workbook, which only its program

@@ -26,7 +26,7 @@ constexpr std::int64_t kRoundTripCells = 65536;
 void CheckRoundTrip(const vega::DataTable& table) {
   if (static_cast<std::int64_t>(table.ColCount()) * table.RowCount() > kRoundTripCells) return;
   vega::DataTable again;
-  vega::ReadTableBytes(again, vega::TableFileBytes(vega::WriteTableLines(table)));
+  vega::ReadTableBytes(again, vega::TableFileBytes(table));
   Check(again.ColCount() == table.ColCount() && again.RowCount() == table.RowCount(), "the shape reads back");
   for (int c = 0; c < table.ColCount(); ++c) {
     for (int r = 0; r < table.RowCount(); ++r) Check(again.Cell(c, r) == table.Cell(c, r), "every cell reads back");

@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/errors.h"
+
 // The application title: the caption of the default error display.
 inline const QString kApplicationTitle = QStringLiteral("ВЕГА");
 
@@ -15,7 +17,32 @@ inline const QString kApplicationTitle = QStringLiteral("ВЕГА");
 // when the last character's code is above that of ".".
 QString DefaultErrorText(const QString& message);
 
-// The default error display: the error's message, caption "ВЕГА", stop icon.
+// An error whose message box says more than its message, in its
+// informative text: the file and the system's reason, the line at fault.
+class InformedError : public vega::Error {
+ public:
+  InformedError(const std::string& message, QString informative)
+      : vega::Error(message), informative_(std::move(informative)) {}
+  const QString& Informative() const { return informative_; }
+
+ private:
+  QString informative_;
+};
+
+// A file's full name as messages show it.
+QString ShownFileName(const QString& fileName);
+
+// "Файл: %1\nПричина: %2": the file's full name and the reason, in the
+// user's language, that the system or Qt gives.
+QString FileReasonText(const QString& fileName, const QString& reason);
+
+// The core's errors of reading `fileName`, the informative text added: the
+// system's reason for its errno, or "Файл: %1\nСтрока: %2" for the line.
+InformedError Informed(const QString& fileName, const vega::SystemError& error);
+InformedError Informed(const QString& fileName, const vega::LineError& error);
+
+// The default error display: the error's message, caption "ВЕГА", stop icon,
+// and the informative text of an InformedError.
 void ShowDefaultError(const std::exception& error);
 
 // Runs a handler so that no exception crosses Qt's event loop: an error ends

@@ -226,6 +226,17 @@ class ReportText : public vega::CalculationSink {
   bool reserved_ = false;
 };
 
+// The table of a file; a failure that knows why says so beside its message.
+vega::DataTable ReadFile(const vega::Document& document, const QString& fileName, const std::string& path) {
+  try {
+    return document.ReadTable(path);
+  } catch (const vega::SystemError& error) {
+    throw Informed(fileName, error);
+  } catch (const vega::LineError& error) {
+    throw Informed(fileName, error);
+  }
+}
+
 class WaitCursor {
  public:
   WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -507,9 +518,15 @@ bool TForm1::SaveTo(const QString& fileName) {
   StringGrid1->finishEditing();
   recent_.Note(fileName);
   const vega::DataTable& table = document_.Table();
-  SaveFileBytes(fileName, IsCsvName(fileName)
-                              ? vega::CsvFileBytes(vega::TableRecords(table), document_.Separators().decimal)
-                              : vega::TableFileBytes(vega::WriteTableLines(table)));
+  const bool csv = IsCsvName(fileName);
+  const char decimal = document_.Separators().decimal;
+  SaveFile(fileName, [&table, csv, decimal](vega::ByteSink& sink) {
+    if (csv) {
+      vega::WriteCsvFile(table, decimal, sink);
+    } else {
+      vega::WriteTableFile(table, sink);
+    }
+  });
   document_.Saved(QFile::encodeName(fileName).toStdString());
   return true;
 }
@@ -533,7 +550,7 @@ void TForm1::OpenFile(const QString& fileName, OpenAs openAs) {
   openFileName_ = fileName;
   recent_.Note(fileName);
   std::string path = QFile::encodeName(fileName).toStdString();
-  vega::DataTable read = document_.ReadTable(path);
+  vega::DataTable read = ReadFile(document_, fileName, path);
   if (openAs == OpenAs::kStartTable) {
     // Nothing to undo before it: a step would copy the whole table only for
     // the history to be cleared.

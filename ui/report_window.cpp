@@ -277,7 +277,6 @@ void TForm2::saveForecast() {
   if (fileName.isEmpty()) return;
   forecastFileName_ = fileName;
   const char decimal = document_.Separators().decimal;
-  SaveFileBytes(fileName, vega::CsvFileBytes(vega::ForecastRecords(document_.LastForecasts(),
-                                                                   document_.ForecastList(), decimal),
-                                             decimal));
+  const vega::TextBlock records = vega::ForecastRecords(document_.LastForecasts(), document_.ForecastList(), decimal);
+  SaveFile(fileName, [&records, decimal](vega::ByteSink& sink) { vega::WriteCsvFile(records, decimal, sink); });
 }

@@ -11,8 +11,10 @@ namespace {
 
 class RealSeam : public UiSeam {
  public:
-  void ShowMessage(QWidget* parent, const QString& text, const QString& caption, QMessageBox::Icon icon) override {
+  void ShowMessage(QWidget* parent, const QString& text, const QString& caption, QMessageBox::Icon icon,
+                   const QString& informative) override {
     QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+    box.setInformativeText(informative);
     box.exec();
   }
 

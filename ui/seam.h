@@ -23,8 +23,13 @@ class UiSeam {
   };
 
   virtual ~UiSeam() = default;
-  virtual void ShowMessage(QWidget* parent, const QString& text, const QString& caption,
-                           QMessageBox::Icon icon) = 0;
+  // A message box; `informative` (may be empty) is its informative text,
+  // what the message itself does not say.
+  virtual void ShowMessage(QWidget* parent, const QString& text, const QString& caption, QMessageBox::Icon icon,
+                           const QString& informative) = 0;
+  void ShowMessage(QWidget* parent, const QString& text, const QString& caption, QMessageBox::Icon icon) {
+    ShowMessage(parent, text, caption, icon, QString());
+  }
   // Asks a question with the icon given; the button chosen. `escape` is the
   // default button and also the answer of Esc and the close box.
   virtual QMessageBox::StandardButton Ask(QWidget* parent, const QString& text, const QString& caption,

@@ -93,7 +93,7 @@ class CommandLine(unittest.TestCase):
         helpless = run(["--", "--help"], cwd=here)
         self.assertEqual(helpless.returncode, 2)
         self.assertEqual(helpless.stdout, b"")
-        self.assertEqual(helpless.stderr, b"Cannot open file --help\n")
+        self.assertEqual(helpless.stderr.decode(), "Cannot open file --help\nПричина: No such file or directory\n")
         two = run(["--", "-x.tdt", "--"], cwd=here)
         self.assertEqual(two.returncode, 2)
         self.assertTrue(two.stderr.startswith(b"vega-report: more than one file\n"))
@@ -112,7 +112,7 @@ class CommandLine(unittest.TestCase):
         ]
         for args in cases:
             with self.subTest(args=args):
-                result = run(args)
+                result = run(args, env={"LC_ALL": "ru_RU.UTF-8"})
                 self.assertEqual(result.returncode, 2)
                 self.assertEqual(result.stdout, b"")
                 self.assertIn(b"Usage: vega-report", result.stderr)
@@ -129,7 +129,7 @@ class CommandLine(unittest.TestCase):
         ]
         for args, message in cases:
             with self.subTest(args=args[0][:20]):
-                result = run(args)
+                result = run(args, env={"LC_ALL": "ru_RU.UTF-8"})
                 self.assertEqual(result.returncode, 2)
                 self.assertEqual(result.stderr.decode().split("\n")[0], "vega-report: " + message)
 
@@ -210,8 +210,11 @@ class CommandLine(unittest.TestCase):
         folder = self.dir.name
         odd = os.path.join(folder.encode(), b"\xff\xfe.tdt")
         cases = [
-            ([os.path.join(folder, "none.tdt")], "Cannot open file %s/none.tdt\n" % folder),
-            ([folder], "Cannot open file %s\n" % folder),
+            # The system's reason follows, in the C locale's words whatever the environment's.
+            ([os.path.join(folder, "none.tdt")],
+             "Cannot open file %s/none.tdt\nПричина: No such file or directory\n" % folder),
+            ([folder], "Cannot open file %s\nПричина: Is a directory\n" % folder),
+            (["/dev/zero"], "Cannot open file /dev/zero\nПричина: Invalid argument\n"),
             ([self.write("bad.tdt", b"abc\r\n1\r\n")], "'abc' is not a valid integer value\n"),
             ([self.write("cyr.tdt", "два\r\n".encode("cp1251"))], "'два' is not a valid integer value\n"),
             ([self.write("empty.tdt", b"")], "'' is not a valid integer value\n"),
@@ -223,13 +226,13 @@ class CommandLine(unittest.TestCase):
         ]
         for args, message in cases:
             with self.subTest(args=args):
-                result = run(args)
+                result = run(args, env={"LC_ALL": "ru_RU.UTF-8"})
                 self.assertEqual(result.returncode, 2)
                 self.assertEqual(result.stdout, b"")
                 self.assertEqual(result.stderr.decode(), message)
         # A file name's own bytes go into the message unchanged.
         result = subprocess.run([TOOL.encode(), odd], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        self.assertEqual(result.stderr, b"Cannot open file " + odd + b"\n")
+        self.assertEqual(result.stderr, b"Cannot open file " + odd + "\nПричина: No such file or directory\n".encode())
 
     def test_calculation_error_keeps_what_came_before(self):
         path = self.write("broken.tdt", BROKEN)
@@ -372,7 +375,8 @@ class CommandLine(unittest.TestCase):
             (title, "Ошибка в файле %s: ячейка в строке 1 длиннее 1048576 знаков.\n" % title),
             (unclosed, "Ошибка в файле %s: незакрытая кавычка в строке 2.\n" % unclosed),
             (big, "Table too large: 4194305 columns x 1 rows (at most 4194304 cells)\n"),
-            (self.dir.name + "/none.csv", "Cannot open file %s/none.csv\n" % self.dir.name),
+            (self.dir.name + "/none.csv",
+             "Cannot open file %s/none.csv\nПричина: No such file or directory\n" % self.dir.name),
         ]
         for path, message in cases:
             with self.subTest(path=path):

@@ -284,11 +284,11 @@ TEST(CsvWrite, WritesTheTableRowByRow) {
   table.SetCell(2, 2, "\t;");
   // Tab, ";" and "," are quoted whatever the separator, so that an import
   // splitting at all three keeps "1,5" one number.
-  EXPECT_EQ(CsvFileBytes(TableRecords(table), ','),
+  EXPECT_EQ(CsvFileBytes(table, ','),
             "\xEF\xBB\xBF\"t;\xD0\xBF,\";\"Y\t1\";Y2\r\n"
             "1;\"1,5\";\"a\"\"b\"\r\n"
             "2;\"x\r\ny\";\"\t;\"\r\n");
-  EXPECT_EQ(CsvFileBytes(TableRecords(table), '.'),
+  EXPECT_EQ(CsvFileBytes(table, '.'),
             "\xEF\xBB\xBF\"t;\xD0\xBF,\",\"Y\t1\",Y2\r\n"
             "1,\"1,5\",\"a\"\"b\"\r\n"
             "2,\"x\r\ny\",\"\t;\"\r\n");
@@ -328,7 +328,7 @@ TEST(CsvWrite, ASavedTableReadsBackTheSame) {
     table.SetCell(1, 2, "\"");
     table.SetCell(3, 4, "last");
     DataTable opened;
-    EXPECT_EQ(ReadCsvBytes(opened, CsvFileBytes(TableRecords(table), decimal), decimal), 0);
+    EXPECT_EQ(ReadCsvBytes(opened, CsvFileBytes(table, decimal), decimal), 0);
     EXPECT_EQ(Rows(opened), Rows(table));
   }
   // A table of column 0 alone is a file of one field per record: it reads
@@ -339,7 +339,7 @@ TEST(CsvWrite, ASavedTableReadsBackTheSame) {
   column.SetCell(0, 0, "t,Y");
   column.SetCell(0, 1, "1,5");
   DataTable opened;
-  EXPECT_EQ(ReadCsvBytes(opened, CsvFileBytes(TableRecords(column), ','), ','), 0);
+  EXPECT_EQ(ReadCsvBytes(opened, CsvFileBytes(column, ','), ','), 0);
   EXPECT_EQ(Rows(opened), (TextBlock{{"t/Y", "t,Y"}, {"1", "1,5"}, {"2", ""}, {"3", ""}}));
 }
 
@@ -375,9 +375,9 @@ TEST(CsvWrite, RandomTablesReadBackAsThemselves) {
         for (int c = 1; c < cols; ++c) table.SetCell(c, r, "");
       }
     }
-    SCOPED_TRACE(testing::Message() << "table " << n << ": " << CsvFileBytes(TableRecords(table), decimal));
+    SCOPED_TRACE(testing::Message() << "table " << n << ": " << CsvFileBytes(table, decimal));
     DataTable opened;
-    ASSERT_EQ(ReadCsvBytes(opened, CsvFileBytes(TableRecords(table), decimal), decimal), 0);
+    ASSERT_EQ(ReadCsvBytes(opened, CsvFileBytes(table, decimal), decimal), 0);
     ASSERT_EQ(Rows(opened), Rows(table));
   }
 }
@@ -418,8 +418,8 @@ TEST_F(CsvFile, OpensAsATableFileOfTheSameCells) {
       Shape(*w, c.rows, c.series);
       w->SetChartPage(3);
     }
-    Open(fromTable, Write("t.tdt", TableFileBytes(WriteTableLines(cells))));
-    Open(fromCsv, Write("t.CSV", CsvFileBytes(TableRecords(cells), '.')));
+    Open(fromTable, Write("t.tdt", TableFileBytes(cells)));
+    Open(fromCsv, Write("t.CSV", CsvFileBytes(cells, '.')));
     EXPECT_EQ(fromCsv.ChartPageIndex(), 0);
     EXPECT_EQ(fromCsv.Parameters().DataRows(), fromTable.Parameters().DataRows());
     EXPECT_EQ(fromCsv.Parameters().SeriesCount(), fromTable.Parameters().SeriesCount());

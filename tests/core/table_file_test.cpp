@@ -1,6 +1,7 @@
 #include "core/table_file.h"
 
 #include <gmock/gmock.h>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +31,13 @@ Texts Row(const DataTable& table, int row) {
   return texts;
 }
 
+// The bytes of a file of these lines, each followed by CR LF.
+std::string LinesBytes(const Texts& lines) {
+  std::string bytes;
+  for (const auto& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
 // A file of `cols` x `rows` cells: corner "T", time values "a", "b", ...,
 // titles "S1", "S2", ..., data "c.r".
 std::string FileOf(int cols, int rows) {
@@ -43,7 +51,7 @@ std::string FileOf(int cols, int rows) {
       }
     }
   }
-  return TableFileBytes(lines);
+  return LinesBytes(lines);
 }
 
 std::string Repeated(const std::string& text, int times) {
@@ -59,9 +67,7 @@ TEST_F(TableFile, WritesEveryCellColumnByColumn) {
   Shape(w, 5, 1);
   const char* values[] = {"10", "12", "15", "13", "18"};
   for (int r = 1; r <= 5; ++r) w.Type(1, r, values[r - 1]);
-  const Texts lines = WriteTableLines(w.Table());
-  EXPECT_EQ(lines, (Texts{"2", "6", "t/Y", "1", "2", "3", "4", "5", "Y1", "10", "12", "15", "13", "18"}));
-  EXPECT_EQ(TableFileBytes(lines),
+  EXPECT_EQ(TableFileBytes(w.Table()),
             "2\r\n6\r\nt/Y\r\n1\r\n2\r\n3\r\n4\r\n5\r\nY1\r\n10\r\n12\r\n15\r\n13\r\n18\r\n");
 }
 
@@ -71,7 +77,7 @@ TEST_F(TableFile, LineBreaksInACellBecomeBlanks) {
   table.SetRowCount(2);
   table.SetCell(0, 0, "a\r\nb");
   table.SetCell(0, 1, "c\nd\re");
-  EXPECT_EQ(WriteTableLines(table), (Texts{"1", "2", "a  b", "c d e"}));
+  EXPECT_EQ(TableFileBytes(table), "1\r\n2\r\na  b\r\nc d e\r\n");
 }
 
 TEST_F(TableFile, SplitsLinesAtEveryKindOfBreak) {
@@ -108,18 +114,19 @@ TEST_F(TableFile, AWrittenFileReadsBackByteForByte) {
   w.Type(1, 1, std::string(700, 'x') + " " + std::string(300, 'y'));
   w.Type(2, 3, " 1,5 \x98\xFF");
   w.Type(5, 5, "outside the shape");
-  const std::string bytes = TableFileBytes(WriteTableLines(w.Table()));
+  const std::string bytes = TableFileBytes(w.Table());
 
   for (const char* lineEnd : {"\r\n", "\n", "\r"}) {
     std::string variant;
-    for (const auto& line : WriteTableLines(w.Table())) variant += line + lineEnd;
+    LineReader lines(bytes);
+    while (!lines.AtEnd()) variant += std::string(lines.Next()) + lineEnd;
     variant.resize(variant.size() - std::string(lineEnd).size());  // no final break
     Document opened;
     Shape(opened, 3, 2);
     const std::string path = Write("t.tdt", variant);
     Open(opened, path);
     SCOPED_TRACE(testing::PrintToString(std::string(lineEnd)));
-    EXPECT_EQ(TableFileBytes(WriteTableLines(opened.Table())), bytes);
+    EXPECT_EQ(TableFileBytes(opened.Table()), bytes);
     EXPECT_EQ(opened.Table().Cell(1, 1).size(), 1001u);
   }
 }
@@ -284,6 +291,43 @@ TEST_F(TableFile, RefusedFilesLeaveEverythingAsItWas) {
     EXPECT_EQ(w.Table().Cell(0, 0), "t/Y");
     EXPECT_EQ(w.Parameters().SeriesCount(), 1);
     EXPECT_EQ(w.Parameters().DataRows(), 5);
+  }
+}
+
+// What a refusal knows beside its message, for the windows and vega-report
+// to put into words: the errno of a file that cannot be read, the line of a
+// count that is no integer.
+TEST_F(TableFile, RefusalsKnowWhy) {
+  const std::string fifo = dir_ + "/pipe.tdt";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    std::string path;
+    int errorNumber;
+    int line;
+  };
+  const Case cases[] = {
+      {"missing", dir_ + "/none.tdt", ENOENT, 0},
+      {"folder", dir_, EISDIR, 0},
+      {"pipe", fifo, EINVAL, 0},
+      {"device", "/dev/zero", EINVAL, 0},
+      {"badColumns", Write("cols.tdt", "abc\r\n6\r\n"), 0, 1},
+      {"badRows", Write("rows.tdt", "3\r\nsix\r\n"), 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Document w;
+    int errorNumber = 0;
+    int line = 0;
+    try {
+      Open(w, c.path);
+    } catch (const SystemError& error) {
+      errorNumber = error.ErrorNumber();
+    } catch (const LineError& error) {
+      line = error.Line();
+    }
+    EXPECT_EQ(errorNumber, c.errorNumber);
+    EXPECT_EQ(line, c.line);
   }
 }
 

@@ -2,9 +2,10 @@
 // in a child process of its own; its peak resident set (the child's
 // ru_maxrss, from wait4) must stay within the bound any input keeps:
 //   2 x the file's size + 48 bytes per stored cell + 100 MiB,
-// in the windows with the undo history's 64 MiB besides, and a refused paste
-// within 2 x its text + 100 MiB; each on top of the same program's own
-// start-up size, measured here the same way with an empty table.
+// in the windows with the undo history's 64 MiB besides, a save within the
+// same with the bytes it writes, and a refused paste within 2 x its text +
+// 100 MiB; each on top of the same program's own start-up size, measured
+// here the same way with an empty table.
 // Sanitizers change memory: this test is built in the optimised tree only.
 #include <algorithm>
 #include <QApplication>
@@ -34,6 +35,10 @@ constexpr std::int64_t kBytesPerStoredCell = 48;
 constexpr std::int64_t kAllowance = 100 * kMiB;
 constexpr std::int64_t kUndoHistory = 64 * kMiB;
 constexpr std::int64_t kBigField = 200 * kMiB;
+// The table saved: 600 x 50 cells of 7,800 characters, about 224 MiB.
+constexpr int kSavedRows = 600;
+constexpr int kSavedSeries = 50;
+constexpr int kSavedCellLength = 7800;
 
 // A child's exit code and peak resident set.
 struct Child {
@@ -135,6 +140,18 @@ class Memory : public ::testing::Test {
     std::fputs("t/Y;\"", file);
     WriteRepeated(file, 'x', static_cast<std::int64_t>(vega::kMaxTableFileBytes) - 5);
     std::fclose(file);
+    // The table to save, as CSV as the program writes it (a byte-order
+    // mark, ",", CR LF), so that saving it back writes the same bytes.
+    file = std::fopen(At("wide.csv").c_str(), "wb");
+    std::fputs("\xEF\xBB\xBFt/Y", file);
+    for (int s = 1; s <= kSavedSeries; ++s) std::fprintf(file, ",Y%d", s);
+    const std::string cell(kSavedCellLength, '7');
+    for (int r = 1; r <= kSavedRows; ++r) {
+      std::fprintf(file, "\r\n%d", r);
+      for (int s = 1; s <= kSavedSeries; ++s) std::fprintf(file, ",%s", cell.c_str());
+    }
+    std::fputs("\r\n", file);
+    std::fclose(file);
     reportStartUp_ = VegaReport(At("empty.csv")).peakBytes;
     windowsStartUp_ = Windows([](AppFixture&) {}).peakBytes;
   }
@@ -186,6 +203,40 @@ TEST_F(Memory, OpeningAndCalculatingStayWithinTheBound) {
     EXPECT_EQ(windows.exitCode, c.opens ? 0 : 1);
     EXPECT_LE(windows.peakBytes, windowsStartUp_ + bound + kUndoHistory)
         << "windows, MiB: " << windows.peakBytes / kMiB;
+  }
+}
+
+// Ctrl+S of a table of about 224 MiB of cells, opened from a CSV file just
+// before: back to that file, and Ctrl+Shift+S to a table file. The file is
+// written as it goes, never made whole first. The child reads the file and
+// then saves, so its peak keeps the bound of the greater of the two: 2 x the
+// bytes read or written + 48 bytes per stored cell + 100 MiB + the history.
+TEST_F(Memory, SavingStaysWithinTheBound) {
+  const std::int64_t cells = (kSavedRows + 1) * (kSavedSeries + 1);
+  const struct {
+    const char* name;
+    std::string saved;
+    bool saveAs;
+  } cases[] = {
+      {"saveCsvOf224MiB", At("wide.csv"), false},
+      {"saveTableFileOf224MiB", At("wide.tdt"), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string opened = At("wide.csv");
+    const auto before = std::filesystem::last_write_time(opened);
+    const Child windows = Windows([&](AppFixture& app) {
+      app.seam.answers << QString::fromStdString(opened);
+      if (c.saveAs) app.seam.answers << QString::fromStdString(c.saved);
+      Form1->Ropen->trigger();
+      QTest::keyClick(Form1->StringGrid1, Qt::Key_S,
+                      c.saveAs ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+    });
+    EXPECT_EQ(windows.exitCode, 0);
+    const std::int64_t bound = std::max(FileBound(opened, cells), FileBound(c.saved, cells)) + kUndoHistory;
+    Show(c.name, "windows", windows.peakBytes, windowsStartUp_, bound);
+    EXPECT_LE(windows.peakBytes, windowsStartUp_ + bound) << "windows, MiB: " << windows.peakBytes / kMiB;
+    EXPECT_GT(std::filesystem::last_write_time(c.saved), before);  // saved, and not to some other file
   }
 }
 

@@ -1,6 +1,7 @@
 // Under the users' locale (ru_RU.UTF-8) the decimal separator is ",": read
 // at start-up, as the program does, it governs what the cells accept and
-// what the report prints.
+// what the report prints. Qt's texts, and the reasons a file fails, are
+// Russian.
 #include <QApplication>
 #include <QAbstractButton>
 #include <QClipboard>
@@ -8,8 +9,10 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <clocale>
+#include <sys/mount.h>
 
 #include "core/number_text.h"
 #include "core/document.h"
@@ -29,6 +32,8 @@ class LocaleTest : public QObject {
   void aPointIsAnInputError();
   void pastedPointsBecomeCommas();
   void fileDialogsSpeakRussian();
+  void fileFailuresSayWhy_data();
+  void fileFailuresSayWhy();
 
  private:
   void startWith(const QStringList& values);
@@ -105,6 +110,128 @@ void LocaleTest::fileDialogsSpeakRussian() {
   QCOMPARE(texts, (QStringList{QStringLiteral("&Сохранить"), QStringLiteral("Отмена")}));
   // The program's own texts built from Qt's stay as they were.
   QCOMPARE(Form1->Rasch->toolTip(), QStringLiteral("Расчитать (Ctrl+Z)"));
+}
+
+namespace {
+
+enum class FileFailure { kOpenMissing, kFullDisk, kReadOnly, kFolder, kVanishedFolder };
+
+// File systems mounted for one test and unmounted when it ends, whatever
+// happens in between. Mounting needs root, as the tests have in CI.
+class Mounts {
+ public:
+  Mounts() = default;
+  Mounts(const Mounts&) = delete;
+  Mounts& operator=(const Mounts&) = delete;
+  ~Mounts() {
+    for (auto point = points_.crbegin(); point != points_.crend(); ++point) umount(point->constData());
+  }
+
+  bool Tmpfs(const QString& point, const char* options) {
+    return Add(point, mount("tmpfs", QFile::encodeName(point).constData(), "tmpfs", 0, options));
+  }
+  // `point` shows `folder` read-only; `folder` itself stays writable.
+  bool ReadOnlyView(const QString& folder, const QString& point) {
+    const QByteArray to = QFile::encodeName(point);
+    return Add(point, mount(QFile::encodeName(folder).constData(), to.constData(), nullptr, MS_BIND, nullptr)) &&
+           mount(nullptr, to.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+  }
+
+ private:
+  bool Add(const QString& point, int result) {
+    if (result == 0) points_.append(QFile::encodeName(point));
+    return result == 0;
+  }
+
+  QList<QByteArray> points_;
+};
+
+QStringList Entries(const QString& folder) {
+  return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(FileFailure)
+
+void LocaleTest::fileFailuresSayWhy_data() {
+  QTest::addColumn<FileFailure>("failure");
+  QTest::addColumn<QString>("message");  // %1: the file's full name
+  QTest::addColumn<QString>("reason");
+
+  QTest::newRow("open: no such file") << FileFailure::kOpenMissing << "Cannot open file %1."
+                                      << "Файл или каталог не существует";
+  QTest::newRow("save: full disk") << FileFailure::kFullDisk << "Stream write error."
+                                   << "Нет свободного места на устройстве";
+  QTest::newRow("save: read-only file system") << FileFailure::kReadOnly << "Cannot create file %1."
+                                               << "Файловая система доступна только для чтения";
+  QTest::newRow("save: a folder's name") << FileFailure::kFolder << "Cannot create file %1."
+                                         << "Имя файла ссылается на каталог";
+  QTest::newRow("save: the file's folder removed") << FileFailure::kVanishedFolder << "Cannot create file %1."
+                                                   << "Файл или каталог не существует";
+}
+
+// A file that cannot be read or written: the message box keeps the system's
+// message and says in its informative text which file and why, in the
+// user's language; a failed save leaves the folder as it was.
+void LocaleTest::fileFailuresSayWhy() {
+  QFETCH(FileFailure, failure);
+  QFETCH(QString, message);
+  QFETCH(QString, reason);
+
+  QTemporaryDir dir, view;
+  Mounts mounts;
+  startWith({});
+  QString path = dir.filePath(QStringLiteral("t.tdt"));
+  QString folder = dir.path();
+  QByteArray old;
+  switch (failure) {
+    case FileFailure::kOpenMissing:
+      break;
+    case FileFailure::kFullDisk:
+      if (!mounts.Tmpfs(dir.path(), "size=64k")) QSKIP("mounting is not permitted");
+      old = "2\r\n2\r\nt/Y\r\n1\r\nY1\r\n7\r\n";
+      path = WriteFile(dir.path(), QStringLiteral("t.tdt"), old);
+      app_->document().Type(1, 1, std::string(200'000, '7'));
+      break;
+    case FileFailure::kReadOnly:
+      if (!mounts.ReadOnlyView(dir.path(), view.path())) QSKIP("mounting is not permitted");
+      path = view.filePath(QStringLiteral("t.tdt"));
+      break;
+    case FileFailure::kFolder:
+      QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+      path = dir.filePath(QStringLiteral("sub"));
+      folder = path;
+      break;
+    case FileFailure::kVanishedFolder:
+      // Saved there, then the folder goes; Ctrl+S writes to the same file.
+      QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+      path = dir.filePath(QStringLiteral("sub/t.tdt"));
+      app_->seam.answers = {path};
+      Form1->RsaveAs->trigger();
+      QVERIFY(app_->seam.messages.isEmpty());
+      QVERIFY(QDir(dir.filePath(QStringLiteral("sub"))).removeRecursively());
+      break;
+  }
+  const QStringList before = Entries(folder);
+  app_->seam.answers = {path};
+  if (failure == FileFailure::kOpenMissing) {
+    Form1->Ropen->trigger();
+  } else if (failure == FileFailure::kVanishedFolder) {
+    Form1->rsave->trigger();
+  } else {
+    Form1->RsaveAs->trigger();
+  }
+
+  QCOMPARE(app_->seam.messages.size(), 1);
+  QCOMPARE(app_->seam.messages[0].text, message.contains("%1") ? message.arg(path) : message);
+  QCOMPARE(app_->seam.messages[0].informative, "Файл: " + path + "\nПричина: " + reason);
+  QCOMPARE(Entries(folder), before);
+  if (!old.isNull()) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
+  }
 }
 
 int main(int argc, char* argv[]) {

@@ -23,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 
 #include "core/calculate.h"
@@ -35,6 +36,7 @@
 #include "ui/parameters_dialog.h"
 #include "ui/chart_window.h"
 #include "ui/data_grid.h"
+#include "ui/error_display.h"
 #include "ui/hint_router.h"
 #include "ui/save_file.h"
 #include "ui/spin_edit.h"
@@ -572,6 +574,7 @@ void MainWindowTest::saveUnderAPlainFile() {
 
   QCOMPARE(app_->seam.messages.size(), 1);
   QCOMPARE(app_->seam.messages[0].text, "Cannot create file " + target + ".");
+  QCOMPARE(app_->seam.messages[0].informative, "Файл: " + target + "\nПричина: " + qt_error_string(ENOTDIR));
   QCOMPARE(app_->seam.messages[0].caption, kTitle);
   QCOMPARE(app_->seam.messages[0].icon, QMessageBox::Critical);
   QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"plain"});
@@ -580,6 +583,8 @@ void MainWindowTest::saveUnderAPlainFile() {
 void MainWindowTest::saveWriteErrorKeepsTheOldFile_data() {
   QTest::addColumn<int>("size");   // of the bytes saved
   QTest::addColumn<int>("limit");  // the file-size limit
+  // The limit cuts a write short without an error; only the write of the
+  // rest fails, and says why.
   QTest::newRow("beyond the write buffer") << 64 * 1024 << 4096;
   // Found by the random-use test: bytes that fit the file's write buffer
   // failed only when the commit flushed them, and the commit still replaced
@@ -607,14 +612,17 @@ void MainWindowTest::saveWriteErrorKeepsTheOldFile() {
     int code = 2;
     try {
       SaveFileBytes(path, bytes);
-    } catch (const vega::Error& error) {
-      code = std::string(error.what()) == "Stream write error" ? 0 : 1;
+    } catch (const InformedError& error) {
+      code = std::string(error.what()) != "Stream write error"                                     ? 1
+             : error.Informative() != "Файл: " + path + "\nПричина: " + qt_error_string(EFBIG) ? 3
+                                                                                                  : 0;
     }
     _exit(code);
   }
   int status = 0;
   QCOMPARE(waitpid(child, &status, 0), child);
   QVERIFY(WIFEXITED(status));
+  // 1: another message; 3: no reason, or another.
   QCOMPARE(WEXITSTATUS(status), 0);
   QCOMPARE(ReadFile(path), old);
   QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
@@ -693,22 +701,27 @@ void MainWindowTest::openFailures_data() {
   QTest::addColumn<QByteArray>("bytes");  // null: no file at all
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("message");  // %1: the file's full name
+  QTest::addColumn<QString>("informative");  // %1: the file's full name
 
-  QTest::newRow("missing file") << QByteArray() << "missing.tdt" << "Cannot open file %1.";
+  const QString missing = "Файл: %1\nПричина: " + qt_error_string(ENOENT);
+  QTest::newRow("missing file") << QByteArray() << "missing.tdt" << "Cannot open file %1." << missing;
   // The "." is added only after a character whose code is above ".".
-  QTest::newRow("missing file whose name ends in '-'") << QByteArray() << "missing-" << "Cannot open file %1";
+  QTest::newRow("missing file whose name ends in '-'") << QByteArray() << "missing-" << "Cannot open file %1"
+                                                       << missing;
   QTest::newRow("line 1 not an integer") << QByteArray("abc\r\n2\r\n") << "bad.tdt"
-                                         << "'abc' is not a valid integer value.";
-  QTest::newRow("empty file") << QByteArray("") << "empty.tdt" << "'' is not a valid integer value.";
+                                         << "'abc' is not a valid integer value." << "Файл: %1\nСтрока: 1";
+  QTest::newRow("empty file") << QByteArray("") << "empty.tdt" << "'' is not a valid integer value."
+                              << "Файл: %1\nСтрока: 1";
   // Line 1 was read before line 2 failed: nothing of it shows.
   QTest::newRow("line 2 not an integer") << QByteArray("3\r\nsix\r\n") << "rows.tdt"
-                                         << "'six' is not a valid integer value.";
+                                         << "'six' is not a valid integer value." << "Файл: %1\nСтрока: 2";
 }
 
 void MainWindowTest::openFailures() {
   QFETCH(QByteArray, bytes);
   QFETCH(QString, name);
   QFETCH(QString, message);
+  QFETCH(QString, informative);
 
   QTemporaryDir dir;
   const QString path = bytes.isNull() ? dir.filePath(name) : WriteFile(dir.path(), name, bytes);
@@ -719,6 +732,7 @@ void MainWindowTest::openFailures() {
 
   QCOMPARE(app_->seam.messages.size(), 1);
   QCOMPARE(app_->seam.messages[0].text, message.contains("%1") ? message.arg(path) : message);
+  QCOMPARE(app_->seam.messages[0].informative, informative.arg(path));
   QCOMPARE(app_->seam.messages[0].caption, kTitle);
   QCOMPARE(app_->seam.messages[0].icon, QMessageBox::Critical);
   // A refused open changes nothing.

@@ -600,13 +600,13 @@ unsigned RandomUse::Open() {
   Describe(QStringLiteral("open %1").arg(kind));
   app_->seam.answers = {path};
   // A refused file changes nothing: the table, the parameters, the page.
-  const std::string before = vega::TableFileBytes(vega::WriteTableLines(table()));
+  const std::string before = vega::TableFileBytes(table());
   const vega::TableParameters& p = document().Parameters();
   const std::array<int, 3> countsBefore = {p.DataRows(), p.SeriesCount(), document().ChartPageIndex()};
   Form1->Ropen->trigger();
   const bool refused = !app_->seam.messages.isEmpty() && app_->seam.messages.constLast().text != kTableCut;
   if (refused) {
-    if (vega::TableFileBytes(vega::WriteTableLines(table())) != before ||
+    if (vega::TableFileBytes(table()) != before ||
         countsBefore != std::array<int, 3>{p.DataRows(), p.SeriesCount(), document().ChartPageIndex()}) {
       broken_ = QStringLiteral("the refused open changed the table, the parameters or the chart page");
     }
@@ -635,7 +635,7 @@ unsigned RandomUse::Save() {
     return kNoMessage;
   }
   const std::string bytes = file.readAll().toStdString();
-  if (bytes != vega::TableFileBytes(vega::WriteTableLines(table()))) broken_ = QStringLiteral("the file is not the table");
+  if (bytes != vega::TableFileBytes(table())) broken_ = QStringLiteral("the file is not the table");
   vega::DataTable back;
   vega::ReadTableBytes(back, bytes);
   if (back.ColCount() != table().ColCount() || back.RowCount() != table().RowCount()) {
@@ -677,7 +677,7 @@ unsigned RandomUse::SaveOverTheSizeLimit() {
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(old) != old.size()) broken_ = QStringLiteral("cannot write the old file");
   file.close();
-  const std::string bytes = vega::TableFileBytes(vega::WriteTableLines(table()));
+  const std::string bytes = vega::TableFileBytes(table());
   const pid_t child = fork();
   if (child == 0) {
     std::signal(SIGXFSZ, SIG_IGN);

@@ -18,6 +18,7 @@ class RecordingSeam : public UiSeam {
     QString caption;
     QMessageBox::Icon icon;
     QWidget* parent;
+    QString informative;
   };
 
   struct Question {
@@ -33,8 +34,10 @@ class RecordingSeam : public UiSeam {
   RecordingSeam(const RecordingSeam&) = delete;
   RecordingSeam& operator=(const RecordingSeam&) = delete;
 
-  void ShowMessage(QWidget* parent, const QString& text, const QString& caption, QMessageBox::Icon icon) override {
-    messages.append({text, caption, icon, parent});
+  using UiSeam::ShowMessage;
+  void ShowMessage(QWidget* parent, const QString& text, const QString& caption, QMessageBox::Icon icon,
+                   const QString& informative) override {
+    messages.append({text, caption, icon, parent, informative});
   }
   // Takes the next prepared answer; Esc when none is left.
   QMessageBox::StandardButton Ask(QWidget*, const QString& text, const QString& caption,
