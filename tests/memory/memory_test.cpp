@@ -266,4 +266,47 @@ TEST_F(Memory, RefusedPasteStaysWithinTwiceItsText) {
   }
 }
 
+// "Вставить таблицу" of a large text, taken, and of one longer than a file
+// may be, refused before it is converted. The clipboard's own text (two bytes
+// a character, held by Qt) is outside the bound: it counts from the text on.
+// Each text is made in its child: pages the parent touched count in the
+// child's resident set as well.
+QString PastedTable() {
+  const QString cell(3000, QChar(u'7'));
+  QString table = QStringLiteral("t/Y");
+  for (int s = 1; s <= 50; ++s) table += QStringLiteral(";Y") + QString::number(s);
+  for (int r = 1; r <= 600; ++r) {
+    table += QStringLiteral("\r\n") + QString::number(r);
+    for (int s = 1; s <= 50; ++s) table += QLatin1Char(';') + cell;
+  }
+  return table;
+}
+
+QString TextOverTheFileLimit() { return QString(static_cast<qsizetype>(vega::kMaxTableFileBytes) + 1, QChar(u'x')); }
+
+TEST_F(Memory, PastedTableStaysWithinTheBound) {
+  const struct {
+    const char* name;
+    QString (*text)();
+    std::int64_t length;  // in characters, every one ASCII
+    bool taken;
+  } cases[] = {
+      {"pastedTableOf90MB", PastedTable, PastedTable().size(), true},
+      {"textOver256MiB", TextOverTheFileLimit, static_cast<std::int64_t>(vega::kMaxTableFileBytes) + 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Child windows = Windows([&c](AppFixture&) {
+      QGuiApplication::clipboard()->setText(c.text());
+      QTest::keyClick(Form1->StringGrid1, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    });
+    EXPECT_EQ(windows.exitCode, c.taken ? 0 : 1);
+    const std::int64_t cells = c.taken ? 51 * 601 : 0;
+    const std::int64_t bound = 2 * c.length + kBytesPerStoredCell * cells + kAllowance + kUndoHistory;
+    const std::int64_t clipboard = 2 * c.length;
+    Show(c.name, "windows", windows.peakBytes, windowsStartUp_ + clipboard, bound);
+    EXPECT_LE(windows.peakBytes, windowsStartUp_ + clipboard + bound) << "windows, MiB: " << windows.peakBytes / kMiB;
+  }
+}
+
 }  // namespace
