@@ -1,18 +1,125 @@
 #include "core/csv_scanner.h"
 
+#include "core/cp1251.h"
+
 namespace vega {
 
-CsvScanner::CsvScanner(std::string_view bytes, std::string_view separators) : bytes_(bytes) {
+CsvText CsvTextOf(std::string_view bytes) {
+  if (const WideForm form = WideFormOf(bytes); form.width != 0) return {WideUnits(bytes, form), form, true};
+  if (bytes.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) bytes.remove_prefix(kUtf8ByteOrderMark.size());
+  return {bytes, {}, IsValidUtf8(bytes)};
+}
+
+CsvScanner::CsvScanner(const CsvText& text, std::string_view separators)
+    : bytes_(text.bytes), form_(text.form), width_(text.UnitWidth()), utf8_(text.utf8) {
   for (const char c : separators) ends_[static_cast<unsigned char>(c)] = true;
   ends_['\r'] = ends_['\n'] = true;
 }
 
+size_t CsvScanner::SkipEmptyRecords(size_t most) {
+  size_t records = 0;
+  while (records < most && AtEmptyRecord()) {
+    const char32_t c = UnitAt(pos_);
+    pos_ += width_;
+    if (c == '\r' && !AtEnd() && UnitAt(pos_) == '\n') pos_ += width_;
+    ++line_;
+    ++records;
+  }
+  return records;
+}
+
 void CsvScanner::CountBreaks(size_t from, size_t to) {
   // CR LF, a lone CR and a lone LF each end a line.
-  for (size_t i = from; i < to; ++i) {
-    const char c = bytes_[i];
-    if (c == '\n' || (c == '\r' && (i + 1 == bytes_.size() || bytes_[i + 1] != '\n'))) ++line_;
+  for (size_t i = from; i < to; i += width_) {
+    const char32_t c = UnitAt(i);
+    if (c == '\n' || (c == '\r' && (i + width_ == bytes_.size() || UnitAt(i + width_) != '\n'))) ++line_;
   }
+}
+
+void CsvScanner::AppendUnits(size_t from, size_t to, std::string& text) const {
+  if (width_ == 1) {
+    text.append(bytes_.substr(from, to - from));
+  } else {
+    AppendWideAsUtf8(bytes_.substr(from, to - from), form_, text);
+  }
+}
+
+size_t CsvScanner::CharactersIn(size_t from, size_t to) const {
+  if (width_ != 1) return WideCharacters(bytes_.substr(from, to - from), form_);
+  if (!utf8_) return to - from;
+  // A UTF-8 character is its first byte and the continuation bytes after it.
+  size_t characters = 0;
+  for (size_t i = from; i < to; ++i) characters += (static_cast<unsigned char>(bytes_[i]) & 0xC0) != 0x80;
+  return characters;
+}
+
+void CsvScanner::AppendText(std::string& text) const {
+  if (quoted_) {
+    // Up to the closing quote, a doubled quote standing for one.
+    const size_t closing = unquotedStart_ - width_;
+    for (size_t at = fieldStart_ + width_;;) {
+      const size_t quote = width_ == 1 ? FindQuote<1>(at) : width_ == 2 ? FindQuote<2>(at) : FindQuote<4>(at);
+      AppendUnits(at, quote, text);
+      if (quote == closing) break;
+      text += '"';
+      at = quote + 2 * width_;
+    }
+  }
+  AppendUnits(unquotedStart_, unquotedEnd_, text);
+}
+
+size_t CsvScanner::Characters() const {
+  size_t characters = CharactersIn(unquotedStart_, unquotedEnd_);
+  if (quoted_) characters += CharactersIn(fieldStart_ + width_, unquotedStart_ - width_) - doubledQuotes_;
+  return characters;
+}
+
+size_t CsvScanner::BlanksAround() const {
+  if (quoted_) return 0;
+  size_t first = unquotedStart_;
+  while (first < unquotedEnd_ && UnitAt(first) == ' ') first += width_;
+  size_t last = unquotedEnd_;
+  while (last > first && UnitAt(last - width_) == ' ') last -= width_;
+  return (unquotedEnd_ - unquotedStart_ - (last - first)) / width_;
+}
+
+bool CsvScanner::HasStrayQuote() const {
+  if (quoted_) return false;
+  for (size_t at = unquotedStart_; at < unquotedEnd_; at += width_) {
+    if (UnitAt(at) == '"') return true;
+  }
+  return false;
+}
+
+bool CsvScanner::NumberText(std::string& buffer, std::string_view& text) const {
+  if (quoted_ && doubledQuotes_ > 0) return false;
+  if (width_ == 1 && !quoted_) {
+    text = bytes_.substr(unquotedStart_, unquotedEnd_ - unquotedStart_);
+    return true;
+  }
+  buffer.clear();
+  if (width_ == 1) {
+    AppendText(buffer);
+    text = buffer;
+    return true;
+  }
+  // Numbers are written in ASCII, with U+00A0 and U+202F between digit
+  // groups and U+2212 for a minus sign.
+  const size_t most = unquotedEnd_ - fieldStart_;
+  const auto add = [this, &buffer, most](size_t from, size_t to) {
+    for (size_t at = from; at < to; at += width_) {
+      const char32_t unit = UnitAt(at);
+      if (unit >= 0x80 && unit != 0xA0 && unit != 0x202F && unit != 0x2212) return false;
+      char utf8[kMaxUtf8PerCodePoint];
+      buffer.append(utf8, EncodeUtf8(unit, utf8));
+      if (buffer.size() > most) return false;
+    }
+    return true;
+  };
+  if (quoted_ && !add(fieldStart_ + width_, unquotedStart_ - width_)) return false;
+  if (!add(unquotedStart_, unquotedEnd_)) return false;
+  text = buffer;
+  return true;
 }
 
 }  // namespace vega

@@ -30,11 +30,29 @@ WideForm WideFormOf(std::string_view bytes);
 // spreadsheet's "Unicode text", read as CSV whatever its name.
 bool HasWideByteOrderMark(std::string_view bytes);
 
-// UTF-16 or UTF-32 text, its mark first (`form` as WideFormOf gives it), as
-// UTF-8 without the mark; a unit that is no character (a lone surrogate, a
-// value beyond U+10FFFF) becomes U+FFFD, and an incomplete last unit is
-// dropped.
-std::string WideToUtf8(std::string_view bytes, WideForm form);
+// The code units of UTF-16 or UTF-32 text after its mark (`form` as
+// WideFormOf gives it), an incomplete last unit left out. Such text is
+// decoded a piece at a time where it is read, never as a whole: its UTF-8
+// may be half as long again as the file.
+std::string_view WideUnits(std::string_view bytes, WideForm form);
+
+// The value of the code unit that starts at byte `at` of wide units.
+inline char32_t WideUnit(std::string_view units, size_t at, WideForm form) {
+  char32_t value = 0;
+  for (size_t k = 0; k < form.width; ++k) {
+    const auto byte = static_cast<unsigned char>(units[at + (form.bigEndian ? k : form.width - 1 - k)]);
+    value = (value << 8) | byte;
+  }
+  return value;
+}
+
+// Appends wide units (WideUnits' or any whole run of them) to `out` as
+// UTF-8; a unit that is no character (a lone surrogate, a value beyond
+// U+10FFFF) becomes U+FFFD.
+void AppendWideAsUtf8(std::string_view units, WideForm form, std::string& out);
+// The characters those units make: a surrogate pair is one, and so is each
+// unit that becomes U+FFFD.
+size_t WideCharacters(std::string_view units, WideForm form);
 
 }  // namespace vega
 

@@ -14,8 +14,10 @@
 #include "core/table_file.h"
 #include "core/document.h"
 #include "core/table_reading.h"
+#include "core/text_encoding.h"
 #include "tests/core/allocation_counter.h"
 #include "tests/core/file_fixture.h"
+#include "tests/core/wide_text.h"
 
 namespace vega {
 namespace {
@@ -136,6 +138,22 @@ TEST(CsvRead, ReadsTheCellsAFileGives) {
     DataTable table;
     EXPECT_EQ(ReadCsvBytes(table, c.bytes, c.decimal), 0);
     EXPECT_EQ(Rows(table), c.table);
+  }
+}
+
+// UTF-16 and UTF-32 are read a field at a time, never decoded whole: the
+// same text gives the same table in every encoding.
+TEST(CsvRead, WideTextReadsAsItsUtf8) {
+  for (const ReadCase& c : kReadCases) {
+    if (!IsValidUtf8(c.bytes)) continue;
+    const std::string_view utf8 = std::string_view(c.bytes).substr(
+        c.bytes.compare(0, kUtf8ByteOrderMark.size(), kUtf8ByteOrderMark) == 0 ? kUtf8ByteOrderMark.size() : 0);
+    for (const WideForm form : kWideForms) {
+      SCOPED_TRACE(std::string(c.name) + ", width " + std::to_string(form.width) + (form.bigEndian ? " BE" : " LE"));
+      DataTable table;
+      EXPECT_EQ(ReadCsvBytes(table, InWideForm(utf8, form), c.decimal), 0);
+      EXPECT_EQ(Rows(table), c.table);
+    }
   }
 }
 
