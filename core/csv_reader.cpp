@@ -75,8 +75,9 @@ class RecordContent {
 
 }  // namespace
 
-int ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal) {
+CsvRefusal ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal) {
   const CsvText text = CsvTextOf(bytes);
+  if (HoldsNoCell(text)) return {0, true};
   const Encoding encoding{text.utf8};
   const std::string_view separator = FieldSeparatorOf(text);
   // A file of one field per record is one series.
@@ -114,7 +115,7 @@ int ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal) {
         const bool quoted = scanner.NextIsQuoted();
         const int line = scanner.Line();
         fieldEnd = scanner.Field();
-        if (fieldEnd == CsvScanner::End::kUnclosedQuote) return scanner.Line();
+        if (fieldEnd == CsvScanner::End::kUnclosedQuote) return {scanner.Line(), false};
         if (!MayFitACell(scanner)) throw CellTooLong(line);
         field.clear();
         scanner.AppendText(field);
@@ -195,7 +196,7 @@ int ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal) {
     for (; c < cols; ++c) table.SetCell(static_cast<int>(c), static_cast<int>(row), std::string());
     ++row;
   }
-  return 0;
+  return {};
 }
 
 }  // namespace vega

@@ -3,11 +3,38 @@
 #include "core/cp1251.h"
 
 namespace vega {
+namespace {
+
+bool IsBlankCell(char32_t unit) {
+  return unit == '\r' || unit == '\n' || unit == ' ' || unit == '\t' || unit == ';' || unit == ',';
+}
+
+}  // namespace
 
 CsvText CsvTextOf(std::string_view bytes) {
   if (const WideForm form = WideFormOf(bytes); form.width != 0) return {WideUnits(bytes, form), form, true};
   if (bytes.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) bytes.remove_prefix(kUtf8ByteOrderMark.size());
   return {bytes, {}, IsValidUtf8(bytes)};
+}
+
+bool HoldsNoCell(const CsvText& text) {
+  if (text.form.width == 0) {
+    // A table of the bytes, as a file of 256 MiB of line breaks is refused
+    // by this scan alone.
+    static const std::array<bool, 256> kBlank = [] {
+      std::array<bool, 256> blank{};
+      for (size_t c = 0; c < blank.size(); ++c) blank[c] = IsBlankCell(static_cast<char32_t>(c));
+      return blank;
+    }();
+    for (const char c : text.bytes) {
+      if (!kBlank[static_cast<unsigned char>(c)]) return false;
+    }
+    return true;
+  }
+  for (size_t at = 0; at < text.bytes.size(); at += text.form.width) {
+    if (!IsBlankCell(text.UnitAt(at))) return false;
+  }
+  return true;
 }
 
 CsvScanner::CsvScanner(const CsvText& text, std::string_view separators)

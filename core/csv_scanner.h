@@ -28,6 +28,11 @@ struct CsvText {
 // otherwise UTF-8 (a mark of its own left out) or Windows-1251.
 CsvText CsvTextOf(std::string_view bytes);
 
+// Whether the text holds no cell: nothing but line breaks, blanks and the
+// characters that may separate fields (tab, ";", ","). A quote always makes
+// a cell, "" an empty one.
+bool HoldsNoCell(const CsvText& text);
+
 // Walks CSV text field by field (RFC 4180 quoting), counting lines as a
 // text editor shows them. A field is passed over first and its text taken
 // after, so that a reader can refuse a field too long for a cell before it

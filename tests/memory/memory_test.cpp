@@ -4,7 +4,8 @@
 //   2 x the file's size + 48 bytes per stored cell + 100 MiB,
 // in the windows with the undo history's 64 MiB besides, and a refused paste
 // within 2 x its text + 100 MiB; each on top of the same program's own
-// start-up size, measured here the same way with an empty table.
+// start-up size, measured here the same way with an empty file (refused at
+// once: it holds no table).
 // Sanitizers change memory: this test is built in the optimised tree only.
 #include <algorithm>
 #include <QApplication>
