@@ -76,8 +76,8 @@ class RecordContent {
 }  // namespace
 
 CsvRefusal ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal) {
+  if (HoldsNoCell(bytes)) return {0, true};
   const CsvText text = CsvTextOf(bytes);
-  if (HoldsNoCell(text)) return {0, true};
   const Encoding encoding{text.utf8};
   const std::string_view separator = FieldSeparatorOf(text);
   // A file of one field per record is one series.

@@ -9,29 +9,24 @@ bool IsBlankCell(char32_t unit) {
   return unit == '\r' || unit == '\n' || unit == ' ' || unit == '\t' || unit == ';' || unit == ',';
 }
 
+// The text after a byte-order mark, read as UTF-8 until found otherwise.
+CsvText AfterTheMark(std::string_view bytes) {
+  if (const WideForm form = WideFormOf(bytes); form.width != 0) return {WideUnits(bytes, form), form, true};
+  if (bytes.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) bytes.remove_prefix(kUtf8ByteOrderMark.size());
+  return {bytes, {}, true};
+}
+
 }  // namespace
 
 CsvText CsvTextOf(std::string_view bytes) {
-  if (const WideForm form = WideFormOf(bytes); form.width != 0) return {WideUnits(bytes, form), form, true};
-  if (bytes.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) bytes.remove_prefix(kUtf8ByteOrderMark.size());
-  return {bytes, {}, IsValidUtf8(bytes)};
+  CsvText text = AfterTheMark(bytes);
+  if (text.form.width == 0) text.utf8 = IsValidUtf8(text.bytes);
+  return text;
 }
 
-bool HoldsNoCell(const CsvText& text) {
-  if (text.form.width == 0) {
-    // A table of the bytes, as a file of 256 MiB of line breaks is refused
-    // by this scan alone.
-    static const std::array<bool, 256> kBlank = [] {
-      std::array<bool, 256> blank{};
-      for (size_t c = 0; c < blank.size(); ++c) blank[c] = IsBlankCell(static_cast<char32_t>(c));
-      return blank;
-    }();
-    for (const char c : text.bytes) {
-      if (!kBlank[static_cast<unsigned char>(c)]) return false;
-    }
-    return true;
-  }
-  for (size_t at = 0; at < text.bytes.size(); at += text.form.width) {
+bool HoldsNoCell(std::string_view bytes) {
+  const CsvText text = AfterTheMark(bytes);
+  for (size_t at = 0; at < text.bytes.size(); at += text.UnitWidth()) {
     if (!IsBlankCell(text.UnitAt(at))) return false;
   }
   return true;
@@ -45,6 +40,21 @@ CsvScanner::CsvScanner(const CsvText& text, std::string_view separators)
 
 size_t CsvScanner::SkipEmptyRecords(size_t most) {
   size_t records = 0;
+  if (width_ == 1) {
+    // Byte by byte without a call: a file may hold millions of empty lines.
+    const size_t n = bytes_.size();
+    for (; records < most && pos_ < n; ++records) {
+      if (bytes_[pos_] == '\n') {
+        ++pos_;
+      } else if (bytes_[pos_] == '\r') {
+        pos_ += pos_ + 1 < n && bytes_[pos_ + 1] == '\n' ? 2u : 1u;
+      } else {
+        break;
+      }
+    }
+    line_ += static_cast<int>(records);
+    return records;
+  }
   while (records < most && AtEmptyRecord()) {
     const char32_t c = UnitAt(pos_);
     pos_ += width_;
@@ -85,7 +95,7 @@ void CsvScanner::AppendText(std::string& text) const {
     // Up to the closing quote, a doubled quote standing for one.
     const size_t closing = unquotedStart_ - width_;
     for (size_t at = fieldStart_ + width_;;) {
-      const size_t quote = width_ == 1 ? FindQuote<1>(at) : width_ == 2 ? FindQuote<2>(at) : FindQuote<4>(at);
+      const size_t quote = FindQuoteAnyWidth(at, closing + width_);
       AppendUnits(at, quote, text);
       if (quote == closing) break;
       text += '"';
@@ -111,11 +121,7 @@ size_t CsvScanner::BlanksAround() const {
 }
 
 bool CsvScanner::HasStrayQuote() const {
-  if (quoted_) return false;
-  for (size_t at = unquotedStart_; at < unquotedEnd_; at += width_) {
-    if (UnitAt(at) == '"') return true;
-  }
-  return false;
+  return !quoted_ && FindQuoteAnyWidth(unquotedStart_, unquotedEnd_) != unquotedEnd_;
 }
 
 bool CsvScanner::NumberText(std::string& buffer, std::string_view& text) const {

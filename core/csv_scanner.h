@@ -28,10 +28,11 @@ struct CsvText {
 // otherwise UTF-8 (a mark of its own left out) or Windows-1251.
 CsvText CsvTextOf(std::string_view bytes);
 
-// Whether the text holds no cell: nothing but line breaks, blanks and the
-// characters that may separate fields (tab, ";", ","). A quote always makes
-// a cell, "" an empty one.
-bool HoldsNoCell(const CsvText& text);
+// Whether a file's bytes hold no cell: nothing but a byte-order mark, line
+// breaks, blanks and the characters that may separate fields (tab, ";",
+// ","). A quote always makes a cell, "" an empty one. Told before the bytes
+// are checked for UTF-8, which takes longer.
+bool HoldsNoCell(std::string_view bytes);
 
 // Walks CSV text field by field (RFC 4180 quoting), counting lines as a
 // text editor shows them. A field is passed over first and its text taken
@@ -99,22 +100,25 @@ class CsvScanner {
     if constexpr (kWidth == 1) {
       return static_cast<unsigned char>(bytes_[at]);
     } else {
-      return WideUnit(bytes_, at, form_);
+      return WideUnit(bytes_, at, WideForm{kWidth, form_.bigEndian});
     }
   }
   char32_t UnitAt(size_t at) const { return width_ == 1 ? Unit<1>(at) : WideUnit(bytes_, at, form_); }
   bool EndsField(char32_t unit) const { return unit < ends_.size() && ends_[unit]; }
 
-  // The first quote at or after `from`, or the end.
+  // The first quote in [from, to), or `to`.
   template <size_t kWidth>
-  size_t FindQuote(size_t from) const {
+  size_t FindQuote(size_t from, size_t to) const {
     if constexpr (kWidth == 1) {
-      const size_t quote = bytes_.find('"', from);
-      return quote == std::string_view::npos ? bytes_.size() : quote;
+      const size_t quote = bytes_.substr(0, to).find('"', from);
+      return quote == std::string_view::npos ? to : quote;
     } else {
-      while (from < bytes_.size() && Unit<kWidth>(from) != '"') from += kWidth;
+      while (from < to && Unit<kWidth>(from) != '"') from += kWidth;
       return from;
     }
+  }
+  size_t FindQuoteAnyWidth(size_t from, size_t to) const {
+    return width_ == 1 ? FindQuote<1>(from, to) : width_ == 2 ? FindQuote<2>(from, to) : FindQuote<4>(from, to);
   }
 
   template <size_t kWidth>
@@ -127,7 +131,7 @@ class CsvScanner {
       const int openLine = line_;
       pos_ += kWidth;
       for (;;) {
-        const size_t quote = FindQuote<kWidth>(pos_);
+        const size_t quote = FindQuote<kWidth>(pos_, n);
         if (quote == n) {
           line_ = openLine;
           pos_ = n;

@@ -42,7 +42,13 @@ std::string_view WideUnits(std::string_view bytes, WideForm form) {
 }
 
 void AppendWideAsUtf8(std::string_view units, WideForm form, std::string& out) {
+  // Written in place into room for the longest form, then cut to what was
+  // written: a unit of UTF-16 gives at most 3 bytes (a pair 4 for its two),
+  // one of UTF-32 at most 4.
   const size_t n = units.size();
+  const size_t start = out.size();
+  out.resize(start + n / form.width * (form.width == 2 ? 3 : 4));
+  char* end = out.data() + start;
   for (size_t at = 0; at < n; at += form.width) {
     char32_t code = WideUnit(units, at, form);
     if (form.width == 2 && IsHighSurrogate(code) && at + 2 < n) {
@@ -53,9 +59,9 @@ void AppendWideAsUtf8(std::string_view units, WideForm form, std::string& out) {
       }
     }
     if ((code >= 0xD800 && code < 0xE000) || code > 0x10FFFF) code = 0xFFFD;
-    char utf8[kMaxUtf8PerCodePoint];
-    out.append(utf8, EncodeUtf8(code, utf8));
+    end += EncodeUtf8(code, end);
   }
+  out.resize(static_cast<size_t>(end - out.data()));
 }
 
 size_t WideCharacters(std::string_view units, WideForm form) {

@@ -38,12 +38,10 @@ std::string_view WideUnits(std::string_view bytes, WideForm form);
 
 // The value of the code unit that starts at byte `at` of wide units.
 inline char32_t WideUnit(std::string_view units, size_t at, WideForm form) {
-  char32_t value = 0;
-  for (size_t k = 0; k < form.width; ++k) {
-    const auto byte = static_cast<unsigned char>(units[at + (form.bigEndian ? k : form.width - 1 - k)]);
-    value = (value << 8) | byte;
-  }
-  return value;
+  const auto byte = [&units, at](size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(units[at + k])); };
+  if (form.width == 2) return form.bigEndian ? byte(0) << 8 | byte(1) : byte(1) << 8 | byte(0);
+  return form.bigEndian ? byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3)
+                        : byte(3) << 24 | byte(2) << 16 | byte(1) << 8 | byte(0);
 }
 
 // Appends wide units (WideUnits' or any whole run of them) to `out` as
