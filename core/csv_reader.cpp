@@ -166,6 +166,7 @@ CsvRefusal ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal) 
   CsvScanner scanner(text, separator);
   for (size_t record = 0; record < end; ++record) {
     if (record < first) {
+      // Titles and notes above the table, passed over.
       if (const size_t empty = scanner.SkipEmptyRecords(first - record); empty > 0) {
         record += empty - 1;
         continue;

@@ -72,21 +72,20 @@ class CsvScanner {
     }
   }
 
-  // The last field read, as long as it was closed.
-  // Its text (UTF-8 for wide text, the bytes themselves otherwise), added
-  // to `text`.
+  // Of the last field passed over, when its quotes were closed: its text
+  // (UTF-8 for wide text, the bytes themselves otherwise), added to `text`;
   void AppendText(std::string& text) const;
-  // The code units it takes in the file, quotes included: none of them
-  // makes more than one character.
+  // the code units it takes in the file, quotes included, none of which
+  // makes more than one character;
   size_t Units() const { return (unquotedEnd_ - fieldStart_) / width_; }
-  // The characters of its text, as the file holds them.
+  // the characters of its text, as the file holds them;
   size_t Characters() const;
-  // The blanks at either end of its text when it was not quoted, which a
-  // grouped number drops; 0 for a quoted field.
+  // the blanks at either end of its text when it was not quoted, which a
+  // grouped number drops (0 for a quoted field);
   size_t BlanksAround() const;
-  // Whether a quote stands inside it while it was not quoted.
+  // whether a quote stands inside it while it was not quoted;
   bool HasStrayQuote() const;
-  // Its text for a number test: the bytes themselves where they are the
+  // its text for a number test: the bytes themselves where they are the
   // text, otherwise copied into `buffer`. False, with nothing copied or
   // only part, when it cannot be a number: a quote inside a quoted field,
   // and in wide text a character no number is written with, or more UTF-8

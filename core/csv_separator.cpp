@@ -87,7 +87,9 @@ std::string_view FieldSeparatorOf(const CsvText& text) {
       const bool isQuoted = scanner.NextIsQuoted();
       if (scanner.Field() == CsvScanner::End::kUnclosedQuote) break;
       std::string_view whole;
-      if (scanner.NumberText(buffer, whole) && !whole.empty() && ReadsAsNumber(whole, isQuoted, text.utf8)) ++wholeNumbers;
+      if (scanner.NumberText(buffer, whole) && !whole.empty() && ReadsAsNumber(whole, isQuoted, text.utf8)) {
+        ++wholeNumbers;
+      }
     }
     if (wholeNumbers > bestScore.first) return {};
   }
