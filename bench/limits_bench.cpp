@@ -7,7 +7,7 @@
 // text for the file.
 //
 //   build/bench/limits_bench [FOLDER]   (FOLDER for the files, default /tmp;
-//                                        about 1.1 GB, removed at the end)
+//                                        about 2.4 GB, removed at the end)
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
@@ -20,6 +20,7 @@
 #include <functional>
 #include <spawn.h>
 #include <string>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -111,10 +112,13 @@ Outcome VegaReport(const std::vector<std::string>& args) {
   });
 }
 
-// A command of the core, as both programs run it, on the start-up state.
-Outcome CoreChild(const std::function<void(vega::Document&)>& command) {
-  return InChild([&command](Report& report) {
+// A command of the core, as both programs run it, on the start-up state or
+// on the state `prepare` leaves, which is not timed.
+Outcome CoreChild(const std::function<void(vega::Document&)>& command,
+                  const std::function<void(vega::Document&)>& prepare = {}) {
+  return InChild([&command, &prepare](Report& report) {
     vega::Document w;
+    if (prepare) prepare(w);
     const Clock::time_point start = Clock::now();
     try {
       command(w);
@@ -127,10 +131,11 @@ Outcome CoreChild(const std::function<void(vega::Document&)>& command) {
 }
 
 // The window program: started as a run starts it (the start-up dialog's OK),
-// then `command` given through the main window and the window painted; only
-// the command and the painting are timed.
-Outcome Windows(const std::function<void(AppFixture&)>& command) {
-  return InChild([&command](Report& report) {
+// `prepare` given, then `command` given through the main window and the
+// window painted; only the command and the painting are timed.
+Outcome Windows(const std::function<void(AppFixture&)>& command,
+                const std::function<void(AppFixture&)>& prepare = {}) {
+  return InChild([&command, &prepare](Report& report) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     int argc = 1;
     char name[] = "limits_bench";
@@ -138,6 +143,10 @@ Outcome Windows(const std::function<void(AppFixture&)>& command) {
     QApplication application(argc, argv);
     AppFixture app;
     app.Start(PressOk);
+    if (prepare) {
+      prepare(app);
+      Form1->grab();
+    }
     QApplication::processEvents();
     const Clock::time_point start = Clock::now();
     command(app);
@@ -164,8 +173,10 @@ void WriteCsv(const std::string& path, int cols, int rows, const std::function<s
   std::fclose(file);
 }
 
-void WriteRepeated(std::FILE* file, char byte, std::uint64_t count) {
-  const std::string chunk(1 << 20, byte);
+// `count` bytes of `unit` written over and over, the last one cut short.
+void WriteRepeated(std::FILE* file, std::string_view unit, std::uint64_t count) {
+  std::string chunk;
+  while (chunk.size() < (1 << 20)) chunk += unit;
   while (count > 0) {
     const std::uint64_t n = count < chunk.size() ? count : chunk.size();
     std::fwrite(chunk.data(), 1, n, file);
@@ -227,10 +238,10 @@ int main(int argc, char** argv) {
   {
     std::FILE* file = std::fopen(at("breaks.tdt").c_str(), "wb");
     std::fputs("2\r\n6\r\n", file);
-    WriteRepeated(file, '\n', vega::kMaxTableFileBytes - 6);
+    WriteRepeated(file, "\n", vega::kMaxTableFileBytes - 6);
     std::fclose(file);
     file = std::fopen(at("line.tdt").c_str(), "wb");
-    WriteRepeated(file, '\x82', vega::kMaxTableFileBytes);
+    WriteRepeated(file, "\x82", vega::kMaxTableFileBytes);
     std::fclose(file);
     file = std::fopen(at("counts.tdt").c_str(), "wb");
     std::fputs("2147483647\r\n2147483647\r\n", file);
@@ -238,36 +249,36 @@ int main(int argc, char** argv) {
     // One cell of almost 256 MiB, the rest of a small table.
     file = std::fopen(at("cell.tdt").c_str(), "wb");
     std::fputs("2\r\n2\r\nt/Y\r\n1\r\nY1\r\n", file);
-    WriteRepeated(file, '7', vega::kMaxTableFileBytes - 64);
+    WriteRepeated(file, "7", vega::kMaxTableFileBytes - 64);
     std::fclose(file);
     // A series that calculates under a title of almost 256 MiB.
     file = std::fopen(at("title.tdt").c_str(), "wb");
     std::fputs("2\r\n6\r\nt/Y\r\n1\r\n2\r\n3\r\n4\r\n5\r\n", file);
-    WriteRepeated(file, 'T', vega::kMaxTableFileBytes - 64);
+    WriteRepeated(file, "T", vega::kMaxTableFileBytes - 64);
     std::fputs("\r\n2\r\n4\r\n5\r\n4\r\n5\r\n", file);
     std::fclose(file);
     file = std::fopen(at("cell.csv").c_str(), "wb");
     std::fputs("t/Y;Y1\r\n1;", file);
-    WriteRepeated(file, '7', vega::kMaxTableFileBytes - 64);
+    WriteRepeated(file, "7", vega::kMaxTableFileBytes - 64);
     std::fclose(file);
     file = std::fopen(at("breaks.csv").c_str(), "wb");
     std::fputs("t/Y;Y1\r\n1;2", file);
-    WriteRepeated(file, '\n', vega::kMaxTableFileBytes - 64);
+    WriteRepeated(file, "\n", vega::kMaxTableFileBytes - 64);
     std::fputs("3;4", file);  // the empty records lie between records
     std::fclose(file);
     file = std::fopen(at("quote.csv").c_str(), "wb");
     std::fputs("t/Y;\"", file);
-    WriteRepeated(file, 'x', vega::kMaxTableFileBytes - 64);
+    WriteRepeated(file, "x", vega::kMaxTableFileBytes - 64);
     std::fclose(file);
     // A first record of numbers with a field of 200 MiB; a title of 200 MiB.
     file = std::fopen(at("number.csv").c_str(), "wb");
     std::fputs("1;0.", file);
-    WriteRepeated(file, '7', 200 << 20);
+    WriteRepeated(file, "7", 200 << 20);
     std::fputs("\r\n2;4\r\n3;5\r\n", file);
     std::fclose(file);
     file = std::fopen(at("title.csv").c_str(), "wb");
     std::fputs("t/Y;", file);
-    WriteRepeated(file, '7', 200 << 20);
+    WriteRepeated(file, "7", 200 << 20);
     std::fputs("\r\n1;2\r\n2;4\r\n3;5\r\n", file);
     std::fclose(file);
     file = std::fopen(at("tall2.csv").c_str(), "wb");
@@ -276,10 +287,43 @@ int main(int argc, char** argv) {
       std::fprintf(file, "%d,%d%s\r\n", i, i / 2, i % 2 != 0 ? ".5" : "");
     }
     std::fclose(file);
+    // Nothing but line breaks, and nothing but blanks and separators: no
+    // cell, refused.
+    file = std::fopen(at("blank.csv").c_str(), "wb");
+    WriteRepeated(file, "\r\n", vega::kMaxTableFileBytes);
+    std::fclose(file);
+    file = std::fopen(at("separators.csv").c_str(), "wb");
+    WriteRepeated(file, ";; \t,\n", vega::kMaxTableFileBytes);
+    std::fclose(file);
+    // UTF-16 whose UTF-8 is half as long again: lone surrogates in one field,
+    // refused for its length, and lines of 1,000 U+4E00; nothing but quotes,
+    // one field of doubled quotes.
+    file = std::fopen(at("surrogates.txt").c_str(), "wb");
+    std::fwrite("\xFF\xFE", 1, 2, file);
+    WriteRepeated(file, std::string_view("\x00\xD8", 2), vega::kMaxTableFileBytes - 2);
+    std::fclose(file);
+    {
+      std::string line;
+      for (int i = 0; i < 1000; ++i) line.append("\x00\x4E", 2);
+      line.append("\r\0\n\0", 4);
+      file = std::fopen(at("cjk.txt").c_str(), "wb");
+      std::fwrite("\xFF\xFE", 1, 2, file);
+      WriteRepeated(file, line, vega::kMaxTableFileBytes - 2);
+      std::fclose(file);
+    }
+    file = std::fopen(at("quotes.csv").c_str(), "wb");
+    WriteRepeated(file, "\"", vega::kMaxTableFileBytes);
+    std::fclose(file);
+    // A file of 12 bytes that declares 1 x 4194304 cells, and the 2000 x 200
+    // table it is opened over, cut to 600 x 50 with the rest hidden.
+    file = std::fopen(at("declared.tdt").c_str(), "wb");
+    std::fputs("1\r\n4194304\r\n", file);
+    std::fclose(file);
     file = std::fopen(at("empty.tdt").c_str(), "wb");
     std::fprintf(file, "%d\r\n%d\r\n", side, side);
     std::fclose(file);
   }
+  WriteCsv(at("hidden.csv"), 201, 2001, Numbered);
   {
     vega::Document w;
     FillLargestTable(w);
@@ -314,6 +358,11 @@ int main(int argc, char** argv) {
       {"CSV, a title of 200 MiB", "title.csv", 8},
       {"CSV, 256 MiB of empty records", "breaks.csv", 0},
       {"CSV, 256 MiB in an unclosed quote", "quote.csv", 0},
+      {"CSV, 256 MiB of line breaks alone", "blank.csv", 0},
+      {"CSV, 256 MiB of separators and blanks", "separators.csv", 0},
+      {"CSV, 256 MiB of quotes", "quotes.csv", 0},
+      {"UTF-16, 256 MiB of lone surrogates", "surrogates.txt", 0},
+      {"UTF-16, 256 MiB of U+4E00 lines", "cjk.txt", 2 * 133950},
   };
   for (const auto& open : opens) {
     const Outcome core = CoreChild([&](vega::Document& w) { w.OpenFile(w.ReadTable(at(open.file)), at(open.file)); });
@@ -322,6 +371,18 @@ int main(int argc, char** argv) {
     const Outcome windows = Windows([&](AppFixture& app) { OpenCommand(app, at(open.file)); });
     Print((std::string("open, windows: ") + open.name).c_str(), FileBytes(at(open.file)), windows,
           std::max(open.cells, windows.report.storedCells), kUndoHistory);
+  }
+  // The small file opened over hidden cells: the time of that open alone.
+  {
+    const std::string over = at("declared.tdt");
+    const std::string under = at("hidden.csv");
+    const std::int64_t bytes = FileBytes(over) + FileBytes(under);
+    const Outcome core = CoreChild([&](vega::Document& w) { w.OpenFile(w.ReadTable(over), over); },
+                                   [&](vega::Document& w) { w.OpenFile(w.ReadTable(under), under); });
+    Print("open 1 x 4194304 over hidden cells, core", bytes, core, core.report.storedCells);
+    const Outcome windows = Windows([&](AppFixture& app) { OpenCommand(app, over); },
+                                    [&](AppFixture& app) { OpenCommand(app, under); });
+    Print("open 1 x 4194304 over hidden cells, windows", bytes, windows, windows.report.storedCells, kUndoHistory);
   }
   const Outcome idle = Windows([](AppFixture&) {});
   Print("windows started, nothing opened", 0, idle, idle.report.storedCells);

@@ -12,7 +12,6 @@
 #include "core/limits.h"
 #include "core/number_text.h"
 #include "core/read_errors.h"
-#include "core/text_encoding.h"
 
 namespace vega {
 namespace {
@@ -45,6 +44,18 @@ struct Encoding {
   }
 };
 
+// Whether the field just passed over may make a cell within kMaxCellLength,
+// told before it is copied: a cell holds the field's characters as the file
+// holds them (a unit makes one at most), except that a grouped number drops
+// the blanks around it, its group marks and a "+", always less than half of
+// the rest.
+bool MayFitACell(const CsvScanner& scanner) {
+  constexpr auto kMost = static_cast<size_t>(kMaxCellLength);
+  if (scanner.Units() <= kMost) return true;
+  const size_t characters = scanner.Characters();
+  return characters <= kMost || characters - scanner.BlanksAround() <= 2 * kMost;
+}
+
 // Whether any field after the first holds something: a record that does not
 // is a title, a note or a source line when it stands before or after the
 // table. A quoted empty field counts, so that the writer can keep a row of
@@ -64,19 +75,11 @@ class RecordContent {
 
 }  // namespace
 
-int ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal) {
-  std::string decoded;  // the text of a UTF-16 or UTF-32 file
-  Encoding encoding;
-  if (const WideForm form = WideFormOf(bytes); form.width != 0) {
-    decoded = WideToUtf8(bytes, form);
-    bytes = decoded;
-  } else {
-    if (bytes.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) {
-      bytes.remove_prefix(kUtf8ByteOrderMark.size());
-    }
-    encoding.utf8 = IsValidUtf8(bytes);
-  }
-  const std::string_view separator = FieldSeparatorOf(bytes, encoding.utf8);
+CsvRefusal ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal) {
+  if (HoldsNoCell(bytes)) return {0, true};
+  const CsvText text = CsvTextOf(bytes);
+  const Encoding encoding{text.utf8};
+  const std::string_view separator = FieldSeparatorOf(text);
   // A file of one field per record is one series.
   const bool oneField = separator.empty();
 
@@ -95,29 +98,36 @@ int ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal) {
   {
     DecimalSeparatorRule pending(decimal);  // records after the last one kept so far
     size_t pendingCols = 0;
-    CsvScanner scanner(bytes, separator);
-    std::string text;
+    CsvScanner scanner(text, separator);
+    std::string field;
     for (size_t record = 0; !scanner.AtEnd(); ++record) {
-      const bool emptyLine = scanner.AtEmptyRecord();
+      // Empty lines are never kept and widen nothing: a run of them is passed
+      // over at once, without looking for numbers in them.
+      if (const size_t empty = scanner.SkipEmptyRecords(); empty > 0) {
+        record += empty - 1;
+        continue;
+      }
       RecordContent content;
       DecimalSeparatorRule here(decimal);
       bool numbers = true;
       CsvScanner::End fieldEnd = CsvScanner::End::kField;
       while (fieldEnd == CsvScanner::End::kField) {
         const bool quoted = scanner.NextIsQuoted();
-        text.clear();
         const int line = scanner.Line();
-        fieldEnd = scanner.Field(&text);
-        if (fieldEnd == CsvScanner::End::kUnclosedQuote) return scanner.Line();
-        content.Field(text, quoted);
-        encoding.Decode(text, quoted);
-        RequireCellLength(text.size(), line);
+        fieldEnd = scanner.Field();
+        if (fieldEnd == CsvScanner::End::kUnclosedQuote) return {scanner.Line(), false};
+        if (!MayFitACell(scanner)) throw CellTooLong(line);
+        field.clear();
+        scanner.AppendText(field);
+        content.Field(field, quoted);
+        encoding.Decode(field, quoted);
+        RequireCellLength(field.size(), line);
         // The header rule, for the table's first record only; a quoted field
         // counts as text.
-        numbers = numbers && first == kNone && !quoted && ReadsAsNumberWithEitherSeparator(text);
-        here.Observe(text);
+        numbers = numbers && first == kNone && !quoted && ReadsAsNumberWithEitherSeparator(field);
+        here.Observe(field);
       }
-      if (!(oneField ? !emptyLine : content.HasContent())) {
+      if (!(oneField || content.HasContent())) {
         if (first != kNone) {
           pending.Merge(here);
           pendingCols = std::max(pendingCols, content.Fields());
@@ -153,30 +163,41 @@ int ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal) {
     for (size_t c = 0; c < cols; ++c) table.SetCell(static_cast<int>(c), 0, DefaultTitle(static_cast<int>(c)));
     row = 1;
   }
-  CsvScanner scanner(bytes, separator);
+  CsvScanner scanner(text, separator);
   for (size_t record = 0; record < end; ++record) {
-    const bool kept = record >= first;
-    const bool titles = kept && row == 0;
-    if (oneField && kept) {
+    if (record < first) {
+      // Titles and notes above the table, passed over.
+      if (const size_t empty = scanner.SkipEmptyRecords(first - record); empty > 0) {
+        record += empty - 1;
+        continue;
+      }
+      while (scanner.Field() == CsvScanner::End::kField) {
+      }
+      continue;
+    }
+    const bool titles = row == 0;
+    if (oneField) {
       table.SetCell(0, static_cast<int>(row), titles ? DefaultTitle(0) : FormatInteger(static_cast<std::int64_t>(row)));
     }
     size_t c = oneField ? 1 : 0;
     CsvScanner::End fieldEnd = CsvScanner::End::kField;
     while (fieldEnd == CsvScanner::End::kField) {
       const bool quoted = scanner.NextIsQuoted();
-      std::string text;
-      fieldEnd = scanner.Field(kept ? &text : nullptr);
-      if (!kept) continue;
-      const ForeignNumber kind = encoding.Decode(text, quoted);
-      if (!titles) rule.Adopt(text, kind);
-      table.SetCell(static_cast<int>(c++), static_cast<int>(row), std::move(text));
+      fieldEnd = scanner.Field();
+      std::string field;
+      scanner.AppendText(field);
+      const ForeignNumber kind = encoding.Decode(field, quoted);
+      // Wide text decoded takes more room than the cell it makes: three
+      // bytes of UTF-8, grown twice over while decoded, for the one of a "?".
+      if (text.form.width != 0) field.shrink_to_fit();
+      if (!titles) rule.Adopt(field, kind);
+      table.SetCell(static_cast<int>(c++), static_cast<int>(row), std::move(field));
     }
-    if (!kept) continue;
     // A short record leaves empty cells.
     for (; c < cols; ++c) table.SetCell(static_cast<int>(c), static_cast<int>(row), std::string());
     ++row;
   }
-  return 0;
+  return {};
 }
 
 }  // namespace vega

@@ -13,8 +13,8 @@ namespace vega {
 
 // Reads the bytes of a CSV file into the table.
 // - Encoding: UTF-16 or UTF-32 (little- or big-endian) after its byte-order
-//   mark; otherwise UTF-8 with or without a mark, Windows-1251 when the bytes
-//   are not UTF-8.
+//   mark, decoded a field at a time as it is read; otherwise UTF-8 with or
+//   without a mark, Windows-1251 when the bytes are not UTF-8.
 // - Field separator: RFC 4180 quoting, and the separator FieldSeparatorOf
 //   decides (core/csv_separator.h): tab, ";" or ",", by the records of
 //   numbers. When none splits a record, the file is one series: column 0
@@ -30,11 +30,22 @@ namespace vega {
 //   are).
 // The table takes the records' shape (the longest record's length by their
 // number); short records leave empty cells, and cells outside the shape stay
-// stored, as reading a table file does. Gives 0, or the line (from 1) where a
-// quote opens that no quote closes; then, as when the shape would need more
-// than kMaxTableCells cells or a field decoded is longer than kMaxCellLength
-// (CellTooLong, with the line where the field begins), nothing changes.
-[[nodiscard]] int ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal);
+// stored, as reading a table file does. A shape that would need more than
+// kMaxTableCells cells throws the refusal of a table too large, and a field
+// decoded longer than kMaxCellLength CellTooLong, with the line where the
+// field begins, told before the field is copied; nothing changes then.
+struct CsvRefusal {
+  // The line (from 1) where a quote opens that no quote closes; 0 for none.
+  int unclosedQuoteLine = 0;
+  // Nothing but line breaks, separators, blanks and a byte-order mark: no
+  // cell at all, where "" is one. Told before anything else is looked at,
+  // so that a file of millions of empty lines is refused at once.
+  bool noCell = false;
+
+  explicit operator bool() const { return unclosedQuoteLine != 0 || noCell; }
+};
+// Gives what refused the bytes, the table unchanged, or nothing.
+[[nodiscard]] CsvRefusal ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal);
 
 }  // namespace vega
 

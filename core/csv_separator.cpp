@@ -22,7 +22,7 @@ bool ReadsAsNumber(std::string_view raw, bool quoted, bool utf8) {
 
 }  // namespace
 
-std::string_view FieldSeparatorOf(std::string_view bytes, bool utf8) {
+std::string_view FieldSeparatorOf(const CsvText& text) {
   struct Tally {
     size_t records = 0;
     size_t numbers = 0;  // with numbers or nothing after the first field
@@ -30,28 +30,36 @@ std::string_view FieldSeparatorOf(std::string_view bytes, bool utf8) {
   };
   std::string_view best;
   std::pair<size_t, size_t> bestScore;  // numbers, then clean records
-  std::string quoted;
+  std::string buffer;
   for (size_t i = 0; i < kSeparatorCandidates.size(); ++i) {
     const std::string_view candidate = kSeparatorCandidates.substr(i, 1);
     // Field count -> records with that count, and those of numbers.
     std::map<size_t, Tally> counts;
-    CsvScanner scanner(bytes, candidate);
+    CsvScanner scanner(text, candidate);
     bool unclosed = false;
     while (!scanner.AtEnd() && !unclosed) {
+      // A record of one field has no count of 2 or more.
+      if (scanner.SkipEmptyRecords() > 0) continue;
       size_t fields = 0;
       bool numbers = true;
       bool clean = true;
       CsvScanner::End end = CsvScanner::End::kField;
       while (end == CsvScanner::End::kField) {
         const bool isQuoted = scanner.NextIsQuoted();
-        quoted.clear();
-        end = scanner.Field(isQuoted ? &quoted : nullptr);
-        const std::string_view text = isQuoted ? std::string_view(quoted) : scanner.UnquotedText();
-        if (fields++ > 0 && numbers) numbers = text.empty() || ReadsAsNumber(text, isQuoted, utf8);
-        clean = clean && (isQuoted || text.find('"') == std::string_view::npos);
+        end = scanner.Field();
         // An unclosed quote runs to the end of the file: no number, no clean
         // record.
-        if (end == CsvScanner::End::kUnclosedQuote) unclosed = true, numbers = clean = false;
+        if (end == CsvScanner::End::kUnclosedQuote) {
+          ++fields;
+          unclosed = true;
+          numbers = clean = false;
+          break;
+        }
+        std::string_view field;
+        if (fields++ > 0 && numbers) {
+          numbers = scanner.NumberText(buffer, field) && (field.empty() || ReadsAsNumber(field, isQuoted, text.utf8));
+        }
+        clean = clean && !scanner.HasStrayQuote();
       }
       if (fields < 2) continue;
       Tally& tally = counts[fields];
@@ -73,18 +81,19 @@ std::string_view FieldSeparatorOf(std::string_view bytes, bool utf8) {
   // numbers whole.
   if (best == ",") {
     size_t wholeNumbers = 0;
-    CsvScanner scanner(bytes, {});
+    CsvScanner scanner(text, {});
     while (!scanner.AtEnd()) {
+      if (scanner.SkipEmptyRecords() > 0) continue;
       const bool isQuoted = scanner.NextIsQuoted();
-      quoted.clear();
-      if (scanner.Field(isQuoted ? &quoted : nullptr) == CsvScanner::End::kUnclosedQuote) break;
-      const std::string_view text = isQuoted ? std::string_view(quoted) : scanner.UnquotedText();
-      if (!text.empty() && ReadsAsNumber(text, isQuoted, utf8)) ++wholeNumbers;
+      if (scanner.Field() == CsvScanner::End::kUnclosedQuote) break;
+      std::string_view whole;
+      if (scanner.NumberText(buffer, whole) && !whole.empty() && ReadsAsNumber(whole, isQuoted, text.utf8)) {
+        ++wholeNumbers;
+      }
     }
     if (wholeNumbers > bestScore.first) return {};
   }
   return best;
 }
-
 
 }  // namespace vega

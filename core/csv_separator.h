@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "core/csv_scanner.h"
+
 namespace vega {
 
 // The field separator of CSV bytes, decided by the records of the table,
@@ -20,9 +22,9 @@ namespace vega {
 //
 // Empty when no candidate ever splits a record, or when "," wins but more
 // records are numbers whole than split (a column of decimal commas): every
-// record is then one field. `utf8` says whether the bytes are UTF-8 or
-// Windows-1251, whose characters for digit groups differ.
-std::string_view FieldSeparatorOf(std::string_view bytes, bool utf8);
+// record is then one field. Whether the text is UTF-8 or Windows-1251
+// matters: their characters for digit groups differ.
+std::string_view FieldSeparatorOf(const CsvText& text);
 
 }  // namespace vega
 

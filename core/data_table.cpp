@@ -81,10 +81,14 @@ std::string* DataTable::StoredCell(size_t col, size_t row) {
 }
 
 std::string* DataTable::MakeRoom(size_t col, size_t row) {
-  // A column grows to the shape's rows at once when the cell lies within
-  // them: a file or a paste fills it cell by cell, and growing it by one
-  // each time costs more than the reading.
-  const size_t size = row < static_cast<size_t>(rowCount_) ? static_cast<size_t>(rowCount_) - 1 : row;
+  // A column of the shape grows to the shape's rows at once when the cell
+  // lies within them: a file or a paste fills it cell by cell, and growing it
+  // by one each time costs more than the reading. A hidden cell grows its
+  // column only up to itself: a shape may be declared millions of rows tall
+  // over a few hidden columns (a small file opened over a larger table), and
+  // each of them grown to it would cost what the table never holds.
+  const bool inShape = col < static_cast<size_t>(colCount_) && row < static_cast<size_t>(rowCount_);
+  const size_t size = inShape ? static_cast<size_t>(rowCount_) - 1 : row;
   // The cells that storing (col, row) adds: the titles or the column grow
   // up to it.
   const auto growth = [this, col, row, size] {

@@ -230,13 +230,14 @@ void Document::RequirePastableSize(std::uint64_t utf8Bytes) {
 DataTable Document::ReadPastedTable(std::string_view text) const {
   RequirePastableSize(text.size());
   DataTable read;
-  int line = 0;
+  CsvRefusal refusal;
   try {
-    line = ReadCsvBytes(read, text, separators_.decimal);
+    refusal = ReadCsvBytes(read, text, separators_.decimal);
   } catch (const CellTooLong& fault) {
     throw InClipboard(fault);
   }
-  if (line != 0) throw InClipboard(UnclosedQuote(line));
+  if (refusal.noCell) throw NoTableInClipboard();
+  if (refusal.unclosedQuoteLine != 0) throw InClipboard(UnclosedQuote(refusal.unclosedQuoteLine));
   return read;
 }
 

@@ -117,7 +117,8 @@ class Document {
   // it takes its place: the current shape stands for a row count line that
   // cannot be read; a refused file changes nothing. The clipboard's text for
   // "Вставить таблицу" is read as the bytes of a CSV file are, and fails with
-  // the reader's refusals, "Ошибка в буфере обмена: ..." before them.
+  // the reader's refusals, "Ошибка в буфере обмена: ..." before them, or
+  // "Буфер обмена не содержит таблицы." for a text with no cell.
   DataTable ReadTable(const std::string& path) const;
   DataTable ReadPastedTable(std::string_view text) const;
   // "Вставить таблицу" takes a text up to the size of a table file (as

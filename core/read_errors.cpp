@@ -19,6 +19,10 @@ void RequireCellLength(size_t length, int line) {
 
 UnclosedQuote::UnclosedQuote(int line) : Error("незакрытая кавычка в строке " + FormatInteger(line) + ".") {}
 
+Error NoTableInFile(const std::string& path) { return Error("Файл " + path + " не содержит таблицы."); }
+
+Error NoTableInClipboard() { return Error("Буфер обмена не содержит таблицы."); }
+
 Error InFile(const std::string& path, const Error& fault) {
   return Error("Ошибка в файле " + path + ": " + fault.what());
 }

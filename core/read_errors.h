@@ -31,6 +31,12 @@ class UnclosedQuote : public Error {
   explicit UnclosedQuote(int line);
 };
 
+// Text with no cell in it, from a file (the path in the platform's own
+// bytes) or the clipboard: "Файл PATH не содержит таблицы." and "Буфер
+// обмена не содержит таблицы.".
+Error NoTableInFile(const std::string& path);
+Error NoTableInClipboard();
+
 // A reader's fault put after its source: "Ошибка в файле PATH: ..." (the
 // path in the platform's own bytes) and "Ошибка в буфере обмена: ...".
 Error InFile(const std::string& path, const Error& fault);

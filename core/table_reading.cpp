@@ -78,8 +78,9 @@ void ReadTableFile(DataTable& table, const std::string& path, char decimal) {
   }
   try {
     if (IsCsvFileName(path) || HasWideByteOrderMark(bytes)) {
-      const int line = ReadCsvBytes(table, bytes, decimal);
-      if (line != 0) throw InFile(path, UnclosedQuote(line));
+      const CsvRefusal refusal = ReadCsvBytes(table, bytes, decimal);
+      if (refusal.noCell) throw NoTableInFile(path);
+      if (refusal.unclosedQuoteLine != 0) throw InFile(path, UnclosedQuote(refusal.unclosedQuoteLine));
     } else {
       ReadTableBytes(table, bytes);
     }

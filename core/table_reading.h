@@ -32,7 +32,9 @@ bool IsWorkbook(std::string_view bytes);
 // таблицы. ..." and changes nothing. A cell too long fails with
 // "Ошибка в файле %s: ячейка в строке %d длиннее 1048576 знаков.", a quote
 // that no quote closes with "Ошибка в файле %s: незакрытая кавычка в строке
-// %d.", a shape beyond kMaxTableCells with the refusal of a table too large.
+// %d.", a shape beyond kMaxTableCells with the refusal of a table too large,
+// and CSV with no cell (nothing but line breaks, separators and blanks) with
+// "Файл %s не содержит таблицы.".
 void ReadTableFile(DataTable& table, const std::string& path, char decimal);
 
 }  // namespace vega

@@ -3,6 +3,12 @@
 #include "core/cp1251.h"
 
 namespace vega {
+namespace {
+
+bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
+bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
+
+}  // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
   while (!bytes.empty()) {
@@ -30,32 +36,49 @@ WideForm WideFormOf(std::string_view bytes) {
 
 bool HasWideByteOrderMark(std::string_view bytes) { return WideFormOf(bytes).width != 0; }
 
-std::string WideToUtf8(std::string_view bytes, WideForm form) {
-  const auto unit = [&bytes, form](size_t at) {
-    char32_t value = 0;
-    for (size_t k = 0; k < form.width; ++k) {
-      const auto byte = static_cast<unsigned char>(bytes[at + (form.bigEndian ? k : form.width - 1 - k)]);
-      value = (value << 8) | byte;
-    }
-    return value;
-  };
-  std::string out;
-  out.reserve(bytes.size());
+std::string_view WideUnits(std::string_view bytes, WideForm form) {
   const size_t units = bytes.size() / form.width;
-  for (size_t i = 1; i < units; ++i) {
-    char32_t code = unit(i * form.width);
-    if (form.width == 2 && code >= 0xD800 && code < 0xDC00 && i + 1 < units) {
-      const char32_t low = unit((i + 1) * form.width);
-      if (low >= 0xDC00 && low < 0xE000) {
+  return units == 0 ? std::string_view() : bytes.substr(form.width, (units - 1) * form.width);
+}
+
+void AppendWideAsUtf8(std::string_view units, WideForm form, std::string& out) {
+  // Written in place into room for the longest form, then cut to what was
+  // written: a unit of UTF-16 gives at most 3 bytes (a pair 4 for its two),
+  // one of UTF-32 at most 4.
+  const size_t n = units.size();
+  const size_t start = out.size();
+  out.resize(start + n / form.width * (form.width == 2 ? 3 : 4));
+  char* end = out.data() + start;
+  for (size_t at = 0; at < n; at += form.width) {
+    char32_t code = WideUnit(units, at, form);
+    if (form.width == 2 && IsHighSurrogate(code) && at + 2 < n) {
+      const char32_t low = WideUnit(units, at + 2, form);
+      if (IsLowSurrogate(low)) {
         code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-        ++i;
+        at += 2;
       }
     }
     if ((code >= 0xD800 && code < 0xE000) || code > 0x10FFFF) code = 0xFFFD;
-    char utf8[kMaxUtf8PerCodePoint];
-    out.append(utf8, EncodeUtf8(code, utf8));
+    end += EncodeUtf8(code, end);
   }
-  return out;
+  out.resize(static_cast<size_t>(end - out.data()));
+}
+
+size_t WideCharacters(std::string_view units, WideForm form) {
+  size_t characters = units.size() / form.width;
+  if (form.width != 2) return characters;
+  // A low surrogate after a high one is the second half of one character.
+  bool afterHigh = false;
+  for (size_t at = 0; at < units.size(); at += 2) {
+    const char32_t unit = WideUnit(units, at, form);
+    if (afterHigh && IsLowSurrogate(unit)) {
+      --characters;
+      afterHigh = false;
+    } else {
+      afterHigh = IsHighSurrogate(unit);
+    }
+  }
+  return characters;
 }
 
 }  // namespace vega

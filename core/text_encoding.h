@@ -30,11 +30,27 @@ WideForm WideFormOf(std::string_view bytes);
 // spreadsheet's "Unicode text", read as CSV whatever its name.
 bool HasWideByteOrderMark(std::string_view bytes);
 
-// UTF-16 or UTF-32 text, its mark first (`form` as WideFormOf gives it), as
-// UTF-8 without the mark; a unit that is no character (a lone surrogate, a
-// value beyond U+10FFFF) becomes U+FFFD, and an incomplete last unit is
-// dropped.
-std::string WideToUtf8(std::string_view bytes, WideForm form);
+// The code units of UTF-16 or UTF-32 text after its mark (`form` as
+// WideFormOf gives it), an incomplete last unit left out. Such text is
+// decoded a piece at a time where it is read, never as a whole: its UTF-8
+// may be half as long again as the file.
+std::string_view WideUnits(std::string_view bytes, WideForm form);
+
+// The value of the code unit that starts at byte `at` of wide units.
+inline char32_t WideUnit(std::string_view units, size_t at, WideForm form) {
+  const auto byte = [&units, at](size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(units[at + k])); };
+  if (form.width == 2) return form.bigEndian ? byte(0) << 8 | byte(1) : byte(1) << 8 | byte(0);
+  return form.bigEndian ? byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3)
+                        : byte(3) << 24 | byte(2) << 16 | byte(1) << 8 | byte(0);
+}
+
+// Appends wide units (WideUnits' or any whole run of them) to `out` as
+// UTF-8; a unit that is no character (a lone surrogate, a value beyond
+// U+10FFFF) becomes U+FFFD.
+void AppendWideAsUtf8(std::string_view units, WideForm form, std::string& out);
+// The characters those units make: a surrogate pair is one, and so is each
+// unit that becomes U+FFFD.
+size_t WideCharacters(std::string_view units, WideForm form);
 
 }  // namespace vega
 

@@ -43,11 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   ResetPeakBytes();
   const size_t before = PeakBytes();
   try {
-    const int unclosedQuoteLine = vega::ReadCsvBytes(read, bytes, decimal);
+    const vega::CsvRefusal refusal = vega::ReadCsvBytes(read, bytes, decimal);
     fuzz::CheckAllocatedPeak(PeakBytes() - before, bytes.size(), read.StoredCells());
-    if (unclosedQuoteLine != 0) {
-      Check(unclosedQuoteLine >= 1, "an unclosed quote is on a line from 1");
-      Check(Untouched(read), "a file with an unclosed quote changes nothing");
+    if (refusal) {
+      Check(refusal.noCell != (refusal.unclosedQuoteLine != 0), "a file is refused for one reason");
+      Check(refusal.noCell || refusal.unclosedQuoteLine >= 1, "an unclosed quote is on a line from 1");
+      Check(Untouched(read), "a refused file changes nothing");
       return 0;
     }
   } catch (const vega::Error& error) {

@@ -371,7 +371,17 @@ class CommandLine(unittest.TestCase):
         unclosed = self.write("quote.csv", b"t;Y\r\n1;\"2\r\n")
         big = self.write("big.csv", b"," * 4194304 + b"1")
         title = self.write("title.csv", b"t/Y;" + b"7" * 1048577 + b"\r\n1;2\r\n2;4\r\n3;5\r\n")
+        # No cell: nothing but line breaks, separators, blanks and a mark;
+        # also a spreadsheet's "Unicode text", read as CSV for its mark.
+        empty = self.write("empty.csv", b"")
+        blanks = self.write("blanks.CSV", b"\xef\xbb\xbf;; \t,\r\n\r\n")
+        unicode = self.write("unicode.txt", "\ufeff\t \r\n".encode("utf-16-le"))
         cases = [
+            (empty, "Файл %s не содержит таблицы.\n" % empty),
+            (blanks, "Файл %s не содержит таблицы.\n" % blanks),
+            (unicode, "Файл %s не содержит таблицы.\n" % unicode),
+            # A table file keeps its own rule.
+            (self.write("empty.tdt", b""), "'' is not a valid integer value\n"),
             (title, "Ошибка в файле %s: ячейка в строке 1 длиннее 1048576 знаков.\n" % title),
             (unclosed, "Ошибка в файле %s: незакрытая кавычка в строке 2.\n" % unclosed),
             (big, "Table too large: 4194305 columns x 1 rows (at most 4194304 cells)\n"),

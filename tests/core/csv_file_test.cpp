@@ -14,8 +14,10 @@
 #include "core/table_file.h"
 #include "core/document.h"
 #include "core/table_reading.h"
+#include "core/text_encoding.h"
 #include "tests/core/allocation_counter.h"
 #include "tests/core/file_fixture.h"
+#include "tests/core/wide_text.h"
 
 namespace vega {
 namespace {
@@ -91,8 +93,6 @@ const ReadCase kReadCases[] = {
     {"finalEmptyField", "t,Y,\n", '.', {{"t", "Y", ""}}},
     {"emptyRecordsAtTheEndIgnored", "t,Y\n1,2\n\n\r\n\r\n", '.', {{"t", "Y"}, {"1", "2"}}},
     {"emptyRecordsInsideKept", "t,Y\n\n1,2\n", '.', {{"t", "Y"}, {"", ""}, {"1", "2"}}},
-    {"emptyFile", "", '.', {{""}}},
-    {"onlyBreaks", "\r\n\n", '.', {{""}}},
     // Header detection: every field of the first record a number, with either separator.
     {"numbersFirstGetTheHeader", "1,2\n3,4\n", '.', {{"t/Y", "Y1"}, {"1", "2"}, {"3", "4"}}},
     {"headerAsWideAsTheLongest", "2001;5\n2002;6;7\n", ',', {{"t/Y", "Y1", "Y2"}, {"2001", "5", ""}, {"2002", "6", "7"}}},
@@ -108,7 +108,6 @@ const ReadCase kReadCases[] = {
     {"windows1251", "\xC3\xEE\xE4;Y\n", '.', {{"\xC3\xEE\xE4", "Y"}}},
     {"oneBadByteMakesItWindows1251", "\xD0\x93;\xFF\n", '.', {{"\xD0\x93", "\xFF"}}},
     {"markBeforeWindows1251", "\xEF\xBB\xBF\xC3\xEE\xE4;Y\n", '.', {{"\xC3\xEE\xE4", "Y"}}},
-    {"onlyTheMark", "\xEF\xBB\xBF", '.', {{""}}},
     // UTF-16 and UTF-32 after their marks, the UTF-32 little-endian mark
     // tested before the UTF-16 one it starts with.
     {"utf16LittleEndian", std::string("\xFF\xFE" "\x13\x04;\0Y\0\n\0" "1\0;\0" "2\0,\0" "5\0", 20), '.',
@@ -134,8 +133,66 @@ TEST(CsvRead, ReadsTheCellsAFileGives) {
   for (const ReadCase& c : kReadCases) {
     SCOPED_TRACE(c.name);
     DataTable table;
-    EXPECT_EQ(ReadCsvBytes(table, c.bytes, c.decimal), 0);
+    EXPECT_FALSE(ReadCsvBytes(table, c.bytes, c.decimal));
     EXPECT_EQ(Rows(table), c.table);
+  }
+}
+
+// Text with no cell is no table: refused with nothing changed, where it
+// opened as an empty table in the place of the user's. Line breaks, blanks,
+// the separators and a byte-order mark are all it may hold; a quote makes a
+// cell, "" an empty one, and so does any other character.
+TEST(CsvRead, TextWithNoCellIsRefused) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    TextBlock table;  // empty: refused
+  };
+  const Case cases[] = {
+      {"empty", "", {}},
+      {"onlyBreaks", "\r\n\n\r", {}},
+      {"separatorsAndBlanks", " ;\t,\r\n;;  \n,", {}},
+      {"onlyTheMark", "\xEF\xBB\xBF", {}},
+      {"markAndBreaks", "\xEF\xBB\xBF\r\n\r\n", {}},
+      {"utf16MarkAlone", "\xFF\xFE", {}},
+      {"utf16Blanks", std::string("\xFE\xFF\0 \0;\0\r\0\n", 10), {}},
+      {"utf32Separators", std::string("\xFF\xFE\0\0\t\0\0\0,\0\0\0", 12), {}},
+      // An incomplete last unit is no character.
+      {"utf16IncompleteLastUnit", std::string("\xFF\xFE\n\0A", 5), {}},
+      {"emptyQuotes", "\"\"", {{"t/Y", ""}}},
+      {"quotesAmongSeparators", ";\"\";\n", {{"", "", ""}}},
+      {"noBreakSpace", "\xC2\xA0\n", {{"t/Y", "\xA0"}}},
+      {"utf16Letter", std::string("\xFF\xFE;\0x\0", 6), {{"", "x"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataTable table;
+    table.SetCell(1, 1, "kept");
+    const CsvRefusal refusal = ReadCsvBytes(table, c.bytes, '.');
+    EXPECT_EQ(refusal.noCell, c.table.empty());
+    EXPECT_EQ(refusal.unclosedQuoteLine, 0);
+    if (c.table.empty()) {
+      EXPECT_EQ(table.ColCount(), kInitialColCount);
+      EXPECT_EQ(table.Cell(1, 1), "kept");
+    } else {
+      EXPECT_EQ(Rows(table), c.table);
+    }
+  }
+}
+
+// UTF-16 and UTF-32 are read a field at a time, never decoded whole: the
+// same text gives the same table in every encoding.
+TEST(CsvRead, WideTextReadsAsItsUtf8) {
+  for (const ReadCase& c : kReadCases) {
+    if (!IsValidUtf8(c.bytes)) continue;
+    const std::string_view utf8 = std::string_view(c.bytes).substr(
+        c.bytes.compare(0, kUtf8ByteOrderMark.size(), kUtf8ByteOrderMark) == 0 ? kUtf8ByteOrderMark.size() : 0);
+    for (const WideForm form : kWideForms) {
+      SCOPED_TRACE(std::string(c.name) + ", width " + std::to_string(form.width) + (form.bigEndian ? " BE" : " LE"));
+      DataTable table;
+      EXPECT_FALSE(ReadCsvBytes(table, InWideForm(utf8, form), c.decimal));
+      EXPECT_EQ(Rows(table), c.table);
+    }
   }
 }
 
@@ -156,7 +213,7 @@ TEST(CsvRead, AnUnclosedQuoteGivesItsLineAndChangesNothing) {
     SCOPED_TRACE(c.name);
     DataTable table;
     table.SetCell(1, 1, "kept");
-    EXPECT_EQ(ReadCsvBytes(table, c.bytes, '.'), c.line);
+    EXPECT_EQ(ReadCsvBytes(table, c.bytes, '.').unclosedQuoteLine, c.line);
     EXPECT_EQ(table.ColCount(), kInitialColCount);
     EXPECT_EQ(table.RowCount(), kInitialRowCount);
     EXPECT_EQ(table.Cell(1, 1), "kept");
@@ -166,7 +223,7 @@ TEST(CsvRead, AnUnclosedQuoteGivesItsLineAndChangesNothing) {
 TEST(CsvRead, AQuoteOnlyTheDetectionSawOpenIsNoError) {
   // ";" separates: the quote stands inside the field "b,\"c".
   DataTable table;
-  EXPECT_EQ(ReadCsvBytes(table, "a;b,\"c\n", '.'), 0);
+  EXPECT_FALSE(ReadCsvBytes(table, "a;b,\"c\n", '.'));
   EXPECT_EQ(Rows(table), (TextBlock{{"a", "b,\"c"}}));
 }
 
@@ -177,7 +234,7 @@ TEST(CsvRead, CellsLongerThanTheLimitAreRefusedBeforeAnythingIsStored) {
   for (std::int64_t i = 0; i < kMaxCellLength; ++i) cyrillic += "\xD0\xB4";  // "д"
   const std::string digits(static_cast<size_t>(kMaxCellLength), '7');
   DataTable table;
-  ASSERT_EQ(ReadCsvBytes(table, "t;Y\n1;" + cyrillic + "\n", '.'), 0);
+  ASSERT_FALSE(ReadCsvBytes(table, "t;Y\n1;" + cyrillic + "\n", '.'));
   EXPECT_EQ(table.Cell(1, 1), std::string(static_cast<size_t>(kMaxCellLength), '\xE4'));
   const struct {
     const char* name;
@@ -240,7 +297,7 @@ TEST(CsvRead, RecordsKeptBesideTheTable) {
   DataTable table;
   ResetPeakBytes();
   const std::size_t before = PeakBytes();
-  ASSERT_EQ(ReadCsvBytes(table, bytes, '.'), 0);
+  ASSERT_FALSE(ReadCsvBytes(table, bytes, '.'));
   EXPECT_EQ(table.Cell(1, records - 1), "2.5");
   EXPECT_LE(PeakBytes() - before, 2 * sizeof(std::string) * 2 * static_cast<std::size_t>(records));
 }
@@ -258,7 +315,7 @@ TEST(CsvRead, OneHugeFieldHeldThreeTimes) {
     DataTable table;
     ResetPeakBytes();
     const std::size_t before = PeakBytes();
-    ASSERT_EQ(ReadCsvBytes(table, bytes, '.'), 0);
+    ASSERT_FALSE(ReadCsvBytes(table, bytes, '.'));
     EXPECT_GE(table.Cell(1, 1).size(), size / 2);
     EXPECT_LE(PeakBytes() - before, field.size() + field.size() / 4);
   }
@@ -268,7 +325,7 @@ TEST(CsvRead, CellsOutsideTheShapeStayStored) {
   DataTable table;
   table.SetCell(3, 3, "outside");
   table.SetCell(1, 1, "inside");
-  EXPECT_EQ(ReadCsvBytes(table, "t,Y,Z\n1,2\n", '.'), 0);
+  EXPECT_FALSE(ReadCsvBytes(table, "t,Y,Z\n1,2\n", '.'));
   EXPECT_EQ(Rows(table), (TextBlock{{"t", "Y", "Z"}, {"1", "2", ""}}));
   EXPECT_EQ(table.Cell(3, 3), "outside");
 }
@@ -328,7 +385,7 @@ TEST(CsvWrite, ASavedTableReadsBackTheSame) {
     table.SetCell(1, 2, "\"");
     table.SetCell(3, 4, "last");
     DataTable opened;
-    EXPECT_EQ(ReadCsvBytes(opened, CsvFileBytes(table, decimal), decimal), 0);
+    EXPECT_FALSE(ReadCsvBytes(opened, CsvFileBytes(table, decimal), decimal));
     EXPECT_EQ(Rows(opened), Rows(table));
   }
   // A table of column 0 alone is a file of one field per record: it reads
@@ -339,7 +396,7 @@ TEST(CsvWrite, ASavedTableReadsBackTheSame) {
   column.SetCell(0, 0, "t,Y");
   column.SetCell(0, 1, "1,5");
   DataTable opened;
-  EXPECT_EQ(ReadCsvBytes(opened, CsvFileBytes(column, ','), ','), 0);
+  EXPECT_FALSE(ReadCsvBytes(opened, CsvFileBytes(column, ','), ','));
   EXPECT_EQ(Rows(opened), (TextBlock{{"t/Y", "t,Y"}, {"1", "1,5"}, {"2", ""}, {"3", ""}}));
 }
 
@@ -377,7 +434,7 @@ TEST(CsvWrite, RandomTablesReadBackAsThemselves) {
     }
     SCOPED_TRACE(testing::Message() << "table " << n << ": " << CsvFileBytes(table, decimal));
     DataTable opened;
-    ASSERT_EQ(ReadCsvBytes(opened, CsvFileBytes(table, decimal), decimal), 0);
+    ASSERT_FALSE(ReadCsvBytes(opened, CsvFileBytes(table, decimal), decimal));
     ASSERT_EQ(Rows(opened), Rows(table));
   }
 }
@@ -483,7 +540,17 @@ TEST_F(CsvFile, RefusedFilesLeaveEverythingAsItWas) {
   ASSERT_EQ(truncate(huge.c_str(), static_cast<off_t>(kMaxTableFileBytes) + 1), 0);
   const std::string unclosed = Write("quote.csv", "t;Y\r\n1;\"2\r\n");
   const std::string longCell = Write("long.csv", "t;Y\r\n1;2\r\n2;" + std::string(1048577, '7') + "\r\n");
+  const std::string empty = Write("empty.csv", "");
+  const std::string blanks = Write("blanks.CSV", "\xEF\xBB\xBF;;\r\n \t\r\n");
+  // Read as CSV for its mark, whatever its name.
+  const std::string wideBlanks = Write("blanks.txt", std::string("\xFF\xFE\t\0\r\0\n\0", 8));
+  // A table file keeps its own rules.
+  const std::string emptyTable = Write("empty.tdt", "");
   const std::pair<std::string, std::string> cases[] = {
+      {empty, "Файл " + empty + " не содержит таблицы."},
+      {blanks, "Файл " + blanks + " не содержит таблицы."},
+      {wideBlanks, "Файл " + wideBlanks + " не содержит таблицы."},
+      {emptyTable, "'' is not a valid integer value"},
       {longCell, "Ошибка в файле " + longCell + ": ячейка в строке 3 длиннее 1048576 знаков."},
       {dir_ + "/none.csv", "Cannot open file " + dir_ + "/none.csv"},
       {fifo, "Cannot open file " + fifo},

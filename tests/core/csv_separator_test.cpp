@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/text_encoding.h"
+#include "tests/core/wide_text.h"
+
 namespace vega {
 namespace {
 
@@ -35,12 +38,29 @@ const SeparatorCase kSeparatorCases[] = {
     {"grouped numbers in UTF-8", "1;1\xC2\xA0" "234,5\n2;2\xC2\xA0" "345,5\n", true, ";"},
     {"grouped numbers in Windows-1251", "a,1\xA0" "234\nb,2\xA0" "345\nc;d;e\n", false, ","},
     {"an unclosed quote scores nothing", "1;2\n\"3,4\n5,6\n", true, ";"},
+    // As many records of numbers for each: the semicolon's count only when
+    // the spreadsheets' forms read as numbers (groups of U+202F and U+00A0,
+    // a U+2212 minus), and wins the tie.
+    {"grouped and signed numbers",
+     "1,2\n3,4\n5,6\n1;1\xE2\x80\xAF" "234\n2;\xE2\x88\x92" "5\n3;1\xC2\xA0" "000\n", true, ";"},
 };
 
 TEST(CsvSeparator, DecidedByTheTablesRecords) {
   for (const SeparatorCase& row : kSeparatorCases) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(FieldSeparatorOf(row.bytes, row.utf8), row.separator);
+    EXPECT_EQ(FieldSeparatorOf(CsvText{row.bytes, {}, row.utf8}), row.separator);
+  }
+}
+
+// UTF-16 and UTF-32 are looked at a field at a time, never decoded whole:
+// the same text decides the same in every encoding.
+TEST(CsvSeparator, WideTextDecidesAsItsUtf8) {
+  for (const SeparatorCase& row : kSeparatorCases) {
+    if (!row.utf8) continue;
+    for (const WideForm form : kWideForms) {
+      SCOPED_TRACE(std::string(row.name) + ", width " + std::to_string(form.width) + (form.bigEndian ? " BE" : " LE"));
+      EXPECT_EQ(FieldSeparatorOf(CsvTextOf(InWideForm(row.bytes, form))), row.separator);
+    }
   }
 }
 

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/limits.h"
+#include "core/table_file.h"
 #include "tests/core/allocation_counter.h"
 
 namespace vega {
@@ -183,6 +186,45 @@ TEST(Document, AStepCostsWhatItChanges) {
   ASSERT_EQ(steps.kept.size(), 3u);
   d.Undo(steps.kept.front());
   EXPECT_EQ(d.Table().Cell(1, 1), "5");
+}
+
+// Found in the windows: a table file of 12 bytes declaring 1 x 4,194,304
+// cells, opened over a table with hidden cells, froze them for up to 11 s,
+// each hidden column grown to the declared height (4,194,303 strings,
+// 128 MiB) and dropped again. Taking a table costs what the two tables hold.
+TEST(Document, OpeningADeclaredShapeOverHiddenCellsCostsWhatTheTablesHold) {
+  // A 2,000 x 200 table, cut to 600 x 50 with the rest kept hidden.
+  const auto large = [] {
+    DataTable table;
+    table.SetColCount(201);
+    table.SetRowCount(2001);
+    for (int c = 0; c < 201; ++c) {
+      for (int r = 0; r < 2001; ++r) table.SetCell(c, r, std::to_string(c * 10000 + r));
+    }
+    return table;
+  };
+  const std::int64_t held = large().StoredCells();
+  for (const bool history : {false, true}) {
+    SCOPED_TRACE(history ? "with a history" : "without one");
+    Document d;
+    Steps steps;
+    if (history) d.SetHistory(&steps);
+    ASSERT_TRUE(d.OpenFile(large(), "large.csv"));
+    DataTable declared;
+    ReadTableBytes(declared, "1\r\n4194304\r\n");
+    ResetPeakBytes();
+    const std::size_t before = PeakBytes();
+    EXPECT_TRUE(d.OpenFile(std::move(declared), "declared.tdt"));
+    // Without a history the hidden cells only move into columns of their
+    // own height (13 MB here); with one, the journal and the step note
+    // every cell the open rewrote (63 MB). One column grown to the declared
+    // height alone is 134 MB.
+    const auto bound = static_cast<std::size_t>(held) * (history ? 256 : 64);
+    EXPECT_LE(PeakBytes() - before, bound);
+    EXPECT_EQ(d.Table().Cell(200, 2000), "2002000");  // hidden, kept
+    EXPECT_EQ(d.Table().RowCount(), kMaxDataRows + 1);
+    EXPECT_EQ(steps.kept.size(), history ? 2u : 0u);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A step of the undo history: what each change the user makes keeps, and
 // that undo and redo put back every stored cell, the shape with its fixed
 // counts, the parameters (without their change actions) and the chart page.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -125,6 +126,18 @@ TEST(TableStep, OneCellKeepsOnlyItsTexts) {
   const TableStep bigger(d.Table(), d.Frame(), 1, 1, std::string(1000, 'x'));
   EXPECT_EQ(bigger.Bytes() - step.Bytes(), 999);
   EXPECT_FALSE(TableStep(d.Table(), d.Frame(), 1, 1, "12").ChangesTable());
+}
+
+// "Вставить таблицу" of a text with no cell, as an empty CSV file: refused.
+TEST(PasteTable, TextWithNoCellIsRefused) {
+  for (const char* text : {"", "\n", "\xEF\xBB\xBF \t;,\r\n"}) {
+    SCOPED_TRACE(text);
+    Document d;
+    EXPECT_THAT([&] { (void)d.ReadPastedTable(text); },
+                ::testing::ThrowsMessage<Error>(::testing::StrEq("Буфер обмена не содержит таблицы.")));
+  }
+  Document d;
+  EXPECT_EQ(d.ReadPastedTable("\"\"\n").Cell(0, 0), "t/Y");
 }
 
 TEST(PasteTable, UnclosedQuoteIsRefused) {

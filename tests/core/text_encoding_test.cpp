@@ -1,6 +1,8 @@
 #include "core/text_encoding.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace vega {
 namespace {
@@ -64,6 +66,8 @@ TEST(WideText, TheMarkNamesWidthAndOrder) {
   }
 }
 
+// Decoded a piece at a time, as the CSV reader decodes each field; the
+// characters counted before a field is copied are those the decoding gives.
 TEST(WideText, DecodesToUtf8WithoutTheMark) {
   struct Row {
     const char* name;
@@ -89,7 +93,14 @@ TEST(WideText, DecodesToUtf8WithoutTheMark) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(WideToUtf8(row.bytes, WideFormOf(row.bytes)), row.utf8);
+    const WideForm form = WideFormOf(row.bytes);
+    const std::string_view units = WideUnits(row.bytes, form);
+    std::string utf8;
+    AppendWideAsUtf8(units, form, utf8);
+    EXPECT_EQ(utf8, row.utf8);
+    const auto characters = static_cast<size_t>(
+        std::count_if(row.utf8.begin(), row.utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    EXPECT_EQ(WideCharacters(units, form), characters);
   }
 }
 

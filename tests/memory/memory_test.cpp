@@ -5,7 +5,7 @@
 // in the windows with the undo history's 64 MiB besides, a save within the
 // same with the bytes it writes, and a refused paste within 2 x its text +
 // 100 MiB; each on top of the same program's own start-up size, measured
-// here the same way with an empty table.
+// here the same way with an empty file (refused at once: it holds no table).
 // Sanitizers change memory: this test is built in the optimised tree only.
 #include <algorithm>
 #include <QApplication>
@@ -19,6 +19,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,6 +40,12 @@ constexpr std::int64_t kBigField = 200 * kMiB;
 constexpr int kSavedRows = 600;
 constexpr int kSavedSeries = 50;
 constexpr int kSavedCellLength = 7800;
+constexpr int kCjkLineCharacters = 1000;
+// The records of cjk.txt, the last one cut short: a line is its characters
+// and CR LF, two bytes each, after the byte-order mark.
+constexpr std::int64_t kCjkRecords =
+    (static_cast<std::int64_t>(vega::kMaxTableFileBytes) - 2 + 2 * (kCjkLineCharacters + 2) - 1) /
+    (2 * (kCjkLineCharacters + 2));
 
 // A child's exit code and peak resident set.
 struct Child {
@@ -97,15 +104,17 @@ Child OpenInWindows(const std::string& path) {
 
 // A case's figures, so that a run shows how far each one is from its bound.
 void Show(const char* name, const char* program, std::int64_t peak, std::int64_t startUp, std::int64_t bound) {
-  std::printf("%-24s %-10s peak %5lld MiB, start-up %4lld MiB, bound %5lld MiB above it\n", name, program,
+  std::printf("%-26s %-10s peak %5lld MiB, start-up %4lld MiB, bound %5lld MiB above it\n", name, program,
               static_cast<long long>(peak / kMiB), static_cast<long long>(startUp / kMiB),
               static_cast<long long>(bound / kMiB));
 }
 
-void WriteRepeated(std::FILE* file, char byte, std::int64_t count) {
-  const std::string chunk(1 << 20, byte);
+// `count` bytes of `unit` written over and over, the last one cut short.
+void WriteRepeated(std::FILE* file, std::string_view unit, std::int64_t count) {
+  std::string chunk;
+  while (chunk.size() < (1 << 20)) chunk += unit;
   for (; count > 0; count -= static_cast<std::int64_t>(chunk.size())) {
-    std::fwrite(chunk.data(), 1, static_cast<size_t>(std::min<std::int64_t>(count, 1 << 20)), file);
+    std::fwrite(chunk.data(), 1, static_cast<size_t>(std::min<std::int64_t>(count, static_cast<std::int64_t>(chunk.size()))), file);
   }
 }
 
@@ -127,18 +136,36 @@ class Memory : public ::testing::Test {
     // A first record of numbers (data, not a header) with a field of 200 MiB.
     file = std::fopen(At("number.csv").c_str(), "wb");
     std::fputs("1;0.", file);
-    WriteRepeated(file, '7', kBigField);
+    WriteRepeated(file, "7", kBigField);
     std::fputs("\r\n2;4\r\n3;5\r\n", file);
     std::fclose(file);
     file = std::fopen(At("title.csv").c_str(), "wb");
     std::fputs("t/Y;", file);
-    WriteRepeated(file, '7', kBigField);
+    WriteRepeated(file, "7", kBigField);
     std::fputs("\r\n1;2\r\n2;4\r\n3;5\r\n", file);
     std::fclose(file);
     // The largest file read, refused at its end for a quote never closed.
     file = std::fopen(At("quote.csv").c_str(), "wb");
     std::fputs("t/Y;\"", file);
-    WriteRepeated(file, 'x', static_cast<std::int64_t>(vega::kMaxTableFileBytes) - 5);
+    WriteRepeated(file, "x", static_cast<std::int64_t>(vega::kMaxTableFileBytes) - 5);
+    std::fclose(file);
+    // UTF-16 whose UTF-8 is half as long again: lone surrogates, one field
+    // refused for its length; lines of U+4E00, one series of 1,000 "?" a row.
+    const std::int64_t wideBytes = static_cast<std::int64_t>(vega::kMaxTableFileBytes) - 2;
+    file = std::fopen(At("surrogates.txt").c_str(), "wb");
+    std::fwrite("\xFF\xFE", 1, 2, file);
+    WriteRepeated(file, std::string_view("\x00\xD8", 2), wideBytes);
+    std::fclose(file);
+    file = std::fopen(At("cjk.txt").c_str(), "wb");
+    std::fwrite("\xFF\xFE", 1, 2, file);
+    std::string line;
+    for (int i = 0; i < kCjkLineCharacters; ++i) line.append("\x00\x4E", 2);
+    line.append("\r\0\n\0", 4);
+    WriteRepeated(file, line, wideBytes);
+    std::fclose(file);
+    // Nothing but quotes: one quoted field of doubled quotes, refused.
+    file = std::fopen(At("quotes.csv").c_str(), "wb");
+    WriteRepeated(file, "\"", static_cast<std::int64_t>(vega::kMaxTableFileBytes));
     std::fclose(file);
     // The table to save, as CSV as the program writes it (a byte-order
     // mark, ",", CR LF), so that saving it back writes the same bytes.
@@ -186,6 +213,10 @@ const OpenCase kOpenCases[] = {
     {"numberFieldOf200MiB", "number.csv", 0, false},
     {"titleOf200MiB", "title.csv", 0, false},
     {"refusedFileOf256MiB", "quote.csv", 0, false},
+    {"utf16LoneSurrogates256MiB", "surrogates.txt", 0, false},
+    // One series: column t numbered beside the lines.
+    {"utf16LinesOfU4E00256MiB", "cjk.txt", 2 * kCjkRecords, true},
+    {"quotes256MiB", "quotes.csv", 0, false},
 };
 
 TEST_F(Memory, OpeningAndCalculatingStayWithinTheBound) {

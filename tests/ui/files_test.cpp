@@ -113,6 +113,8 @@ class FilesTest : public QObject {
   void startFileComesUpWithoutTheDialog();
   void droppedFile_data();
   void droppedFile();
+  void csvWithoutACellIsRefused_data();
+  void csvWithoutACellIsRefused();
   void qtTextsStayEnglishElsewhere();
 
  private:
@@ -368,6 +370,7 @@ void FilesTest::startFileComesUpWithoutTheDialog_data() {
   QTest::newRow("missing file") << "none.tdt" << QByteArray() << QStringList() << "Cannot open file %1.";
   QTest::newRow("unclosed quote") << "q.csv" << QByteArray("T;\"A\r\n") << QStringList()
                                   << "Ошибка в файле %1: незакрытая кавычка в строке 1.";
+  QTest::newRow("no cell") << "e.csv" << QByteArray(";\r\n\r\n") << QStringList() << "Файл %1 не содержит таблицы.";
 }
 
 // "vega FILE": the window comes up at once with the file's table; the
@@ -483,6 +486,48 @@ void FilesTest::droppedFile() {
 
 // Qt's Russian translation is for Russian locales only (this test runs
 // under C.UTF-8).
+void FilesTest::csvWithoutACellIsRefused_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::newRow("empty") << "empty.csv" << QByteArray("");
+  QTest::newRow("line breaks") << "breaks.csv" << QByteArray("\r\n\r\n\n");
+  QTest::newRow("separators, blanks and a mark") << "blanks.CSV" << QByteArray("\xEF\xBB\xBF;; \t,\r\n ;\r\n");
+  // Read as CSV for its mark, whatever its name.
+  QTest::newRow("unicode text") << "unicode.txt" << QByteArray("\xFF\xFE\t\0\r\0\n\0", 8);
+}
+
+// A CSV file with nothing but line breaks, separators and blanks is no
+// table: the open command says so, and the table that was there stays, with
+// its file, its changes and its undo history.
+void FilesTest::csvWithoutACellIsRefused() {
+  QFETCH(QString, name);
+  QFETCH(QByteArray, bytes);
+  const QString table = WriteFile(home_->path(), "t.csv", kCsvBytes);
+  const QString path = WriteFile(home_->path(), name, bytes);
+  startWithOk();
+  app_->seam.answers = {table, path};
+  Form1->Ropen->trigger();
+  app_->document().Type(1, 1, "5");
+  app_->document().SetChartPage(2);
+  const QStringList before = Rows(app_->document().Table());
+  Form1->Ropen->trigger();
+
+  QCOMPARE(app_->seam.messages.size(), 1);
+  QCOMPARE(app_->seam.messages[0].text, QStringLiteral("Файл %1 не содержит таблицы.").arg(path));
+  QCOMPARE(app_->seam.messages[0].caption, kTitle);
+  QCOMPARE(app_->seam.messages[0].icon, QMessageBox::Critical);
+  const vega::Document& ws = app_->document();
+  QCOMPARE(Rows(ws.Table()), before);
+  QCOMPARE(before.constFirst(), QStringLiteral("T|A|B"));
+  QCOMPARE(ws.Parameters().SeriesCount(), 2);
+  QCOMPARE(ws.Parameters().DataRows(), 3);
+  QCOMPARE(ws.ChartPageIndex(), 2);
+  QCOMPARE(QFile::decodeName(QByteArray::fromStdString(ws.FileName())), table);
+  QVERIFY(ws.IsChanged());
+  QVERIFY(Form1->Rundo->isEnabled());
+  QCOMPARE(Form1->StringGrid1->model()->columnCount(), 2);
+}
+
 void FilesTest::qtTextsStayEnglishElsewhere() {
   app_ = std::make_unique<AppFixture>();
   QFileDialog* dialog = Form1->SaveDialog1();

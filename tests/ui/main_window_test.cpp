@@ -126,6 +126,8 @@ class MainWindowTest : public QObject {
   void openOutcomes();
   void openFailures_data();
   void openFailures();
+  void pasteTableWithoutACellIsRefused_data();
+  void pasteTableWithoutACellIsRefused();
   void openDialogProposesTheLastFile();
   void hintsInBothStatusBars_data();
   void hintsInBothStatusBars();
@@ -744,6 +746,37 @@ void MainWindowTest::openFailures() {
   QCOMPARE(ws.Parameters().DataRows(), 5);
   QCOMPARE(ws.Parameters().SeriesCount(), 1);
   QCOMPARE(Form1->StringGrid1->model()->columnCount(), 1);
+}
+
+void MainWindowTest::pasteTableWithoutACellIsRefused_data() {
+  QTest::addColumn<QString>("text");
+  QTest::newRow("line breaks") << "\n\r\n";
+  QTest::newRow("separators and blanks") << " ;\t,\n;;";
+  QTest::newRow("byte-order mark") << QString(QChar(0xFEFF)) + "\t\n";
+}
+
+// "Вставить таблицу" of a text with no cell, as of an empty CSV file: a
+// message, and the table stays, with no step to undo.
+void MainWindowTest::pasteTableWithoutACellIsRefused() {
+  QFETCH(QString, text);
+  startWithOk();
+  app_->document().SetChartPage(2);
+  QGuiApplication::clipboard()->setText(text);
+  QVERIFY(Form1->RpasteTable->isEnabled());
+  Form1->RpasteTable->trigger();
+
+  QCOMPARE(app_->seam.messages.size(), 1);
+  QCOMPARE(app_->seam.messages[0].text, QStringLiteral("Буфер обмена не содержит таблицы."));
+  QCOMPARE(app_->seam.messages[0].caption, kTitle);
+  QCOMPARE(app_->seam.messages[0].icon, QMessageBox::Critical);
+  const vega::Document& ws = app_->document();
+  QCOMPARE(ws.ChartPageIndex(), 2);
+  QCOMPARE(cell(0, 0), QStringLiteral("t/Y"));
+  QCOMPARE(cell(1, 0), QStringLiteral("Y1"));
+  QCOMPARE(ws.Table().RowCount(), 6);
+  QCOMPARE(ws.Table().ColCount(), 2);
+  QVERIFY(!ws.IsChanged());
+  QVERIFY(!Form1->Rundo->isEnabled());
 }
 
 void MainWindowTest::openDialogProposesTheLastFile() {
