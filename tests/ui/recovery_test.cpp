@@ -245,20 +245,22 @@ void RecoveryTest::lockedCopyIsNeverOffered() {
 void RecoveryTest::aTableChangedWhileWrittenIsWrittenAgain() {
   QTemporaryDir folder;
   vega::Document document;
-  TableHistory history(document, nullptr);
-  document.SetHistory(&history);
-  Reshape(document, 600, 50);
-  document.Start();
+  Reshape(document, 200, 50);
   Recovery recovery(document, nullptr, 0, folder.path());
-  const QString tdt = recovery.TablePath();
-  // Long cells: the copy takes many slices.
-  const std::string cell(2000, '1');
+  // A cell being typed into is a change; long cells make the copy take
+  // many slices.
+  document.StartTyping(1, 1);
+  const std::string cell(10000, '1');
   for (int c = 1; c <= 50; ++c) {
-    for (int r = 1; r <= 600; r += 3) document.Type(c, r, cell);
+    for (int r = 1; r <= 200; ++r) document.Type(c, r, cell);
   }
-  QTimer::singleShot(0, [&document] { document.Type(1, 1, "changed"); });
+  // The first slice, which writes the first column.
+  QCoreApplication::processEvents();
+  QVERIFY(!QFile::exists(recovery.InfoPath()));
+  document.Type(1, 1, "changed");
   QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recovery.InfoPath()), 60000);
-  QCOMPARE(ReadAll(tdt), QByteArray::fromStdString(vega::TableFileBytes(vega::WriteTableLines(document.Table()))));
+  QCOMPARE(ReadAll(recovery.TablePath()),
+           QByteArray::fromStdString(vega::TableFileBytes(vega::WriteTableLines(document.Table()))));
 }
 
 // SIGTERM reaches a program waiting in a modal dialog: the copy is written
