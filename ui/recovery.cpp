@@ -81,8 +81,10 @@ bool RecoveryWriter::Continue(const vega::DataTable& table, int budgetMs) {
       row_ = 0;
       ++col_;
     }
-    if (buffer_.size() >= kFlushBytes && !Flush()) return false;
-    if (++sinceLook == kCellsPerLook) {
+    // The clock is looked at after many short cells or a few long ones.
+    const bool full = buffer_.size() >= kFlushBytes;
+    if (full && !Flush()) return false;
+    if (++sinceLook == kCellsPerLook || full) {
       sinceLook = 0;
       if (budgetMs >= 0 && clock.elapsed() >= budgetMs) return false;
     }
