@@ -33,6 +33,7 @@
 #include "tests/ui/app_fixture.h"
 #include "ui/data_grid.h"
 #include "ui/main_window.h"
+#include "ui/recovery.h"
 
 extern char** environ;
 
@@ -384,6 +385,44 @@ int main(int argc, char** argv) {
                                     [&](AppFixture& app) { OpenCommand(app, under); });
     Print("open 1 x 4194304 over hidden cells, windows", bytes, windows, windows.report.storedCells, kUndoHistory);
   }
+  // The recovery copy, written as the windows write it: in slices of
+  // kRecoverySliceMs, the event loop between them; only the copy is timed,
+  // every slice together. It holds the cells of the shape: of a table at the
+  // cell limit as opened (cut to 51 x 601, the rest hidden), and of the
+  // largest shape with 8 KiB in every cell.
+  const auto copy = [&at](const char* name, const std::function<void(vega::Document&)>& fill) {
+    const Outcome copied = InChild([&](Report& report) {
+      vega::Document w;
+      fill(w);
+      const Clock::time_point start = Clock::now();
+      RecoveryWriter writer(QString::fromStdString(at("recovery.tdt")), w.Table());
+      int slices = 0;
+      double longest = 0;
+      bool done = false;
+      while (!done && !writer.Failed()) {
+        const Clock::time_point slice = Clock::now();
+        done = writer.Continue(w.Table(), kRecoverySliceMs);
+        longest = std::max(longest, SecondsSince(slice));
+        ++slices;
+      }
+      report.seconds = SecondsSince(start);
+      report.opened = done;
+      report.storedCells = w.Table().StoredCells();
+      std::printf("%-44s %9d slices, the longest %.1f ms\n", name, slices, longest * 1000);
+      std::fflush(stdout);
+    });
+    Print(name, FileBytes(at("recovery.tdt")), copied, copied.report.storedCells);
+  };
+  copy("recovery copy, cell limit 2048 x 2048", [&at](vega::Document& w) {
+    w.OpenFile(w.ReadTable(at("square.tdt")), at("square.tdt"));
+  });
+  copy("recovery copy, 51 x 601 cells of 8 KiB", [](vega::Document& w) {
+    FillLargestTable(w);
+    const std::string cell(8192, '7');
+    for (int c = 0; c < w.Table().ColCount(); ++c) {
+      for (int r = 0; r < w.Table().RowCount(); ++r) w.Type(c, r, cell);
+    }
+  });
   const Outcome idle = Windows([](AppFixture&) {});
   Print("windows started, nothing opened", 0, idle, idle.report.storedCells);
 

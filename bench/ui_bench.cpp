@@ -101,7 +101,8 @@ class FileSeam : public UiSeam {
   FileSeam& operator=(const FileSeam&) = delete;
   void ShowMessage(QWidget*, const QString&, const QString&, QMessageBox::Icon, const QString&) override {}
   QMessageBox::StandardButton Ask(QWidget*, const QString&, const QString&, const QList<Choice>&,
-                                  QMessageBox::StandardButton escape, QMessageBox::Icon) override {
+                                  QMessageBox::StandardButton escape, QMessageBox::Icon,
+                                  QMessageBox::StandardButton) override {
     return escape;
   }
   QString RunFileDialog(QFileDialog&) override { return fileName_; }

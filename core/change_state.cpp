@@ -34,4 +34,9 @@ void ChangeState::Restarted() {
   clean_ = 0;
 }
 
+void ChangeState::Recovered() {
+  index_ = 0;
+  clean_.reset();
+}
+
 }  // namespace vega

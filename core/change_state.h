@@ -30,6 +30,9 @@ class ChangeState {
   // The history was emptied over the table as it stands, which is then the
   // start of the history and unchanged (the start of a run).
   void Restarted();
+  // The history was emptied over a table that no file holds (a recovered
+  // copy): changed, with no position to undo back to.
+  void Recovered();
 
   bool Changed() const { return clean_ != index_; }
 

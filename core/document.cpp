@@ -23,6 +23,7 @@ Document::Document(LocaleSeparators separators) : separators_(std::move(separato
 void Document::Start() {
   if (history_ != nullptr) history_->Empty();
   changes_.Restarted();
+  Notify();
 }
 
 template <typename Change>
@@ -31,12 +32,14 @@ void Document::RunStep(Change change, ChangeState::Source source, bool fits) {
   // history to keep it: a document that only reads files makes no steps.
   if (before_ || history_ == nullptr) {
     change();
+    Notify();
     return;
   }
   if (!fits) {
     change();
     history_->Empty();
     changes_.Stepped(source, false);
+    Notify();
     return;
   }
   BeginStep();
@@ -70,14 +73,21 @@ void Document::EndStep(ChangeState::Source source) {
 }
 
 void Document::Record(TableStep step, ChangeState::Source source) {
-  if (history_ == nullptr || !step.ChangesTable()) return;
+  // Also told of a step that changed nothing: typing that ends with the
+  // text it began with leaves the table as it was.
+  if (history_ == nullptr || !step.ChangesTable()) {
+    Notify();
+    return;
+  }
   if (!history_->Fits(step.Bytes())) {
     history_->Empty();
     changes_.Stepped(source, false);
+    Notify();
     return;
   }
   history_->Keep(std::move(step));
   changes_.Stepped(source, true);
+  Notify();
 }
 
 void Document::StartTyping(int col, int row) {
@@ -90,11 +100,16 @@ void Document::StartTyping(int col, int row) {
 void Document::Type(int col, int row, std::string text) {
   if (col == typedCol_ && row == typedRow_) {
     table_.SetCell(col, row, std::move(text));
+    Notify();
     return;
   }
   std::string before = history_ != nullptr ? table_.Cell(col, row) : std::string();
   table_.SetCell(col, row, std::move(text));
-  if (history_ != nullptr) Record(TableStep(table_, Frame(), col, row, std::move(before)), ChangeState::Source::kOther);
+  if (history_ != nullptr) {
+    Record(TableStep(table_, Frame(), col, row, std::move(before)), ChangeState::Source::kOther);
+  } else {
+    Notify();
+  }
 }
 
 void Document::FinishTyping() {
@@ -267,6 +282,15 @@ bool Document::StartWithFile(DataTable&& read, std::string fileName) {
   return cut;
 }
 
+void Document::Recover(DataTable&& read, std::string fileName, int leadPeriod) {
+  TakeTable(std::move(read));
+  parameters_.SetLeadPeriod(leadPeriod);
+  fileName_ = std::move(fileName);
+  if (history_ != nullptr) history_->Empty();
+  changes_.Recovered();
+  Notify();
+}
+
 bool Document::PasteTable(DataTable&& read) { return Replace(std::move(read), ChangeState::Source::kOther); }
 
 bool Document::TakeTable(DataTable&& read) {
@@ -344,18 +368,21 @@ void Document::SetResults(std::vector<std::string> forecastList, std::vector<Ser
 void Document::Saved(std::string fileName) {
   fileName_ = std::move(fileName);
   changes_.Saved();
+  Notify();
 }
 
 void Document::Undo(const TableStep& step) {
   const DataTable::Batch batch(table_);
   Restore(step.Undo(table_));
   changes_.Undone();
+  Notify();
 }
 
 void Document::Redo(const TableStep& step) {
   const DataTable::Batch batch(table_);
   Restore(step.Redo(table_));
   changes_.Redone();
+  Notify();
 }
 
 void Document::Restore(const TableFrame& frame) {

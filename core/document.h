@@ -2,6 +2,7 @@
 #define CORE_DOCUMENT_H
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,6 +76,12 @@ class Document {
   // calculates keeps no copy of its table.
   void SetHistory(StepHistory* history) { history_ = history; }
   void SetTableObserver(TableObserver* observer) { table_.SetObserver(observer); }
+  // Called after every change of the table and of whether it is changed,
+  // typing included: the recovery copy follows them.
+  void SetChangeListener(std::function<void()> listener) { changeListener_ = std::move(listener); }
+  // Whether a cell is being typed into: its texts are in the table, not yet
+  // in a step.
+  bool IsTyping() const { return typedCol_ >= 0; }
 
   // The run begins with the table as it stands (after the start-up dialog
   // or the file named on the command line): no step to undo, unchanged.
@@ -141,6 +148,11 @@ class Document {
   // and a step would copy the whole table), unchanged.
   bool StartWithFile(DataTable&& read, std::string fileName);
   bool PasteTable(DataTable&& read);
+  // A recovery copy taken up at start-up: the table the run starts with, as
+  // StartWithFile takes it, but changed, since no file holds it; `fileName`
+  // the current file of the run that wrote it. No step. The counts follow
+  // the table's shape, as they did when the copy was written.
+  void Recover(DataTable&& read, std::string fileName, int leadPeriod);
   // The open dialog was cancelled: the chart page and the parameters are
   // aligned all the same.
   void CancelOpen();
@@ -199,6 +211,9 @@ class Document {
   bool TakeTable(DataTable&& read);
   // The series count, then the row count, follow the table's shape.
   void AlignParametersToTable();
+  void Notify() const {
+    if (changeListener_) changeListener_();
+  }
 
   DataTable table_;
   TableParameters parameters_;
@@ -209,6 +224,7 @@ class Document {
   std::string fileName_;
   ChangeState changes_;
   StepHistory* history_ = nullptr;
+  std::function<void()> changeListener_;
   // The state before the step under way, while one is.
   std::optional<TableFrame> before_;
   CellJournal journal_;

@@ -20,7 +20,7 @@ constexpr int kWindowFontPixels = 11;
 
 }  // namespace
 
-AppWindows::AppWindows(const vega::LocaleSeparators& separators) : document_(separators) {
+AppWindows::AppWindows(const vega::LocaleSeparators& separators, int recoveryDelayMs) : document_(separators) {
   Q_INIT_RESOURCE(vega);
   // The title only: a display name would be appended to every caption.
   QApplication::setApplicationName(kApplicationTitle);
@@ -33,7 +33,7 @@ AppWindows::AppWindows(const vega::LocaleSeparators& separators) : document_(sep
   font.setPixelSize(kWindowFontPixels);
   QApplication::setFont(font);
 
-  form1_ = std::make_unique<TForm1>(document_, recentFolder_);
+  form1_ = std::make_unique<TForm1>(document_, recentFolder_, recoveryDelayMs);
   Form1 = form1_.get();
   Form2 = new TForm2(document_, recentFolder_, Form1);
   Form3 = new TForm3(document_, Form1);

@@ -6,6 +6,7 @@
 
 #include "core/document.h"
 #include "ui/file_dialog.h"
+#include "ui/recovery.h"
 
 class TForm1;
 
@@ -14,10 +15,11 @@ class TForm1;
 // menus), the window font, the shared state and the five windows, created
 // once in the order Form1 ... Form5. Form1 is the main window and owns the
 // others, so that closing it ends the program. Every number text of the
-// windows uses `separators`.
+// windows uses `separators`; the recovery copy is written `recoveryDelayMs`
+// after the first change since the last one.
 class AppWindows {
  public:
-  explicit AppWindows(const vega::LocaleSeparators& separators);
+  explicit AppWindows(const vega::LocaleSeparators& separators, int recoveryDelayMs = kRecoveryDelayMs);
   ~AppWindows();
   AppWindows(const AppWindows&) = delete;
   AppWindows& operator=(const AppWindows&) = delete;

@@ -5,6 +5,7 @@
 #include "ui/main_window.h"
 #include "ui/app_windows.h"
 #include "ui/error_display.h"
+#include "ui/recovery.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
@@ -14,6 +15,8 @@ int main(int argc, char* argv[]) {
   std::setlocale(LC_NUMERIC, "C");
   Guarded([&separators] {
     AppWindows windows(separators);
+    // A kill, a hang-up or Ctrl+C leaves the table as a recovery copy.
+    Form1->Recovery1()->EndOnSignals();
     // "vega FILE", as the desktop starts it for a table or CSV file.
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1) Form1->SetStartFile(arguments[1]);

@@ -43,6 +43,7 @@
 #include "ui/error_display.h"
 #include "ui/file_dialog.h"
 #include "ui/hint_router.h"
+#include "ui/recovery.h"
 #include "ui/save_file.h"
 #include "ui/seam.h"
 #include "ui/table_history.h"
@@ -93,6 +94,11 @@ const QString kCancelChoice = QStringLiteral("Отмена");
 const QString kCannotUndoQuestion =
     QStringLiteral("Эту операцию нельзя будет отменить: таблица слишком велика для журнала отмены. Продолжить?");
 const QString kContinueChoice = QStringLiteral("Продолжить");
+const QString kRecoveryQuestion = QStringLiteral("Найдена несохранённая таблица от %1 (%2). Восстановить?");
+const QString kRecoveryTime = QStringLiteral("dd.MM.yyyy HH:mm");
+const QString kRecoverChoice = QStringLiteral("Восстановить");
+const QString kRemoveChoice = QStringLiteral("Удалить");
+const QString kLaterChoice = QStringLiteral("Позже");
 const QString kWindowIcon = QStringLiteral(":/icons/vega.png");
 const QString kPicture = QStringLiteral(":/icons/%1.png");
 
@@ -247,7 +253,7 @@ class WaitCursor {
 
 }  // namespace
 
-TForm1::TForm1(vega::Document& document, RecentFolder& recent)
+TForm1::TForm1(vega::Document& document, RecentFolder& recent, int recoveryDelayMs)
     : document_(document),
       recent_(recent),
       saveDialog1_(this, kSaveTitle, FileDialogMode::kSave, {kTableFilter, kCsvFilter}),
@@ -259,6 +265,7 @@ TForm1::TForm1(vega::Document& document, RecentFolder& recent)
   StringGrid1 = new DataGrid(model_, this);
   setCentralWidget(StringGrid1);
   history_ = new TableHistory(document_, this);
+  recovery_ = new Recovery(document_, this, recoveryDelayMs);
   connect(StringGrid1, &DataGrid::editStarted, this, &TForm1::StringGrid1EditStarted);
   connect(StringGrid1, &DataGrid::editFinished, this, &TForm1::StringGrid1EditFinished);
   createActions();
@@ -423,6 +430,9 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::FormShow() {
+  // A recovered table is the table the run starts with, changed; the
+  // parameters dialog and the command-line file wait for the next run.
+  if (RecoverCopy()) return;
   // A file named on the command line is the table: the window comes up with
   // it at once. One that cannot be opened is reported, and start-up goes on
   // as without it, with the parameters dialog.
@@ -436,6 +446,32 @@ void TForm1::FormShow() {
   if (!opened) EditParameters();
   // The table the run starts with is no change to undo.
   document_.Start();
+}
+
+bool TForm1::RecoverCopy() {
+  for (const RecoveryCopy& copy : recovery_->FindCopies()) {
+    const QString file = QFileInfo(QFile::decodeName(QByteArray::fromStdString(copy.fileName))).fileName();
+    const QString text = kRecoveryQuestion.arg(copy.time.toString(kRecoveryTime), file.isEmpty() ? kFirstSaveName : file);
+    const QMessageBox::StandardButton answer =
+        Seam().Ask(this, text, kApplicationTitle,
+                   {{QMessageBox::Yes, kRecoverChoice}, {QMessageBox::Discard, kRemoveChoice},
+                    {QMessageBox::Cancel, kLaterChoice}},
+                   QMessageBox::Cancel, QMessageBox::Question, QMessageBox::Yes);
+    if (answer == QMessageBox::Discard) Recovery::Remove(copy);
+    if (answer != QMessageBox::Yes) continue;
+    // A copy that cannot be read is reported and kept; the next one is asked.
+    bool recovered = false;
+    Guarded([this, &copy, &recovered] {
+      document_.Recover(Recovery::ReadTable(copy), copy.fileName, copy.leadPeriod);
+      recovered = true;
+    });
+    if (!recovered) continue;
+    // The table is this run's copy before the old one goes.
+    recovery_->WriteNow();
+    Recovery::Remove(copy);
+    return true;
+  }
+  return false;
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

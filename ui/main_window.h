@@ -17,6 +17,7 @@ class QMenu;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
+class Recovery;
 class TableHistory;
 class TableModel;
 class TForm2;
@@ -39,7 +40,9 @@ class TForm1 : public QMainWindow {
   Q_OBJECT
 
  public:
-  TForm1(vega::Document& document, RecentFolder& recent);
+  // The recovery copy is written `recoveryDelayMs` after the first change
+  // since the last copy.
+  TForm1(vega::Document& document, RecentFolder& recent, int recoveryDelayMs);
   // The grid outlives this part of the window while the window is taken
   // down, and an editor it closes then must not reach the history.
   ~TForm1() override;
@@ -78,6 +81,7 @@ class TForm1 : public QMainWindow {
     manager.release();
   }
   TableHistory* History() const { return history_; }
+  Recovery* Recovery1() const { return recovery_; }
   // The other four windows, once all five exist: the commands show them.
   void Wire(TForm2& report, TForm3& parameters, TForm4& chart, TForm5& about);
   // A file named on the command line: opened by the open command's rules on
@@ -139,6 +143,9 @@ class TForm1 : public QMainWindow {
   void createToolBar();
   void createStatusBar();
   void FormShow();
+  // The copies of ended runs, each asked about; true when one became the
+  // table, which then starts the run.
+  bool RecoverCopy();
   // The open command after its dialog, for a file however chosen; one step,
   // or none for the table the run starts with; a table cut to the limits is
   // said once.
@@ -171,6 +178,7 @@ class TForm1 : public QMainWindow {
   TForm5* about_ = nullptr;
   TableModel* model_ = nullptr;
   TableHistory* history_ = nullptr;
+  Recovery* recovery_ = nullptr;
   bool clipboardHasText_ = false;
   bool shown_ = false;
   RecentFolder& recent_;

@@ -20,10 +20,10 @@ class RealSeam : public UiSeam {
 
   QMessageBox::StandardButton Ask(QWidget* parent, const QString& text, const QString& caption,
                                   const QList<Choice>& choices, QMessageBox::StandardButton escape,
-                                  QMessageBox::Icon icon) override {
+                                  QMessageBox::Icon icon, QMessageBox::StandardButton defaultButton) override {
     QMessageBox box(icon, caption, text, QMessageBox::NoButton, parent);
     for (const Choice& choice : choices) box.addButton(choice.button)->setText(choice.text);
-    box.setDefaultButton(escape);
+    box.setDefaultButton(defaultButton != QMessageBox::NoButton ? defaultButton : escape);
     box.setEscapeButton(escape);
     box.exec();
     return box.standardButton(box.clickedButton());

@@ -31,10 +31,12 @@ class UiSeam {
     ShowMessage(parent, text, caption, icon, QString());
   }
   // Asks a question with the icon given; the button chosen. `escape` is the
-  // default button and also the answer of Esc and the close box.
+  // answer of Esc and the close box, and the default button unless
+  // `defaultButton` names another.
   virtual QMessageBox::StandardButton Ask(QWidget* parent, const QString& text, const QString& caption,
                                           const QList<Choice>& choices, QMessageBox::StandardButton escape,
-                                          QMessageBox::Icon icon) = 0;
+                                          QMessageBox::Icon icon,
+                                          QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) = 0;
   // Runs a prepared file dialog modally; the chosen file's full name, or an
   // empty text when the user cancelled.
   virtual QString RunFileDialog(QFileDialog& dialog) = 0;

@@ -2,6 +2,8 @@
 // would ask before the table is discarded.
 #include "core/document.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -149,6 +151,70 @@ TEST(Document, UndoBackToTheSavedTableIsUnchanged) {
   EXPECT_TRUE(d.IsChanged());
   EXPECT_EQ(d.Table().Cell(1, 2), "42");
   EXPECT_EQ(d.FileName(), "table.tdt");
+}
+
+// A recovered copy is a table no file holds: changed from the start, with
+// nothing before it to undo, until it is saved.
+TEST(Document, ARecoveredTableIsChangedWithoutAStep) {
+  Document d;
+  Steps steps;
+  d.SetHistory(&steps);
+  d.Type(1, 1, "5");
+  DataTable read;
+  read.SetColCount(3);
+  read.SetRowCount(4);
+  read.SetCell(2, 3, "7,5");
+  d.Recover(std::move(read), "table.csv", 9);
+  EXPECT_TRUE(d.IsChanged());
+  EXPECT_TRUE(steps.kept.empty());
+  EXPECT_EQ(d.Table().Cell(2, 3), "7,5");
+  EXPECT_EQ(d.FileName(), "table.csv");
+  EXPECT_EQ(d.Parameters().DataRows(), 3);
+  EXPECT_EQ(d.Parameters().SeriesCount(), 2);
+  EXPECT_EQ(d.Parameters().LeadPeriod(), 9);
+  // A step and its undo come back to the recovered table, still changed.
+  d.Type(1, 1, "6");
+  ASSERT_EQ(steps.kept.size(), 1u);
+  d.Undo(steps.kept[0]);
+  EXPECT_TRUE(d.IsChanged());
+  d.Saved("table.csv");
+  EXPECT_FALSE(d.IsChanged());
+}
+
+// The recovery copy follows the listener: every way the table or its
+// changed state moves is told, typing into a cell before its step included.
+TEST(Document, EveryChangeIsTold) {
+  Document d;
+  Steps steps;
+  d.SetHistory(&steps);
+  int told = 0;
+  d.SetChangeListener([&told] { ++told; });
+  const auto tells = [&](const char* what, const std::function<void()>& action) {
+    SCOPED_TRACE(what);
+    const int before = told;
+    action();
+    EXPECT_GT(told, before);
+  };
+  tells("typing", [&] {
+    d.StartTyping(1, 1);
+    d.Type(1, 1, "4");
+  });
+  EXPECT_TRUE(d.IsTyping());
+  tells("the end of typing", [&] { d.FinishTyping(); });
+  tells("typing the text back", [&] {
+    d.StartTyping(1, 1);
+    d.FinishTyping();
+  });
+  tells("undo", [&] { d.Undo(steps.kept[0]); });
+  tells("redo", [&] { d.Redo(steps.kept[0]); });
+  tells("save", [&] { d.Saved("table.tdt"); });
+  tells("a parameters field", [&] {
+    d.StartParameters();
+    d.SetDataRows(12);
+  });
+  tells("the parameters' end", [&] { d.FinishParameters(); });
+  tells("delete", [&] { d.ClearCells(1, 1, 1, 1); });
+  tells("the start", [&] { d.Start(); });
 }
 
 // A step keeps the cells a change rewrites, never a copy of the table: a

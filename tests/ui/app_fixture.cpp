@@ -46,7 +46,8 @@ const vega::LocaleSeparators& Separators() {
 
 }  // namespace
 
-AppFixture::AppFixture() : windows_(std::make_unique<AppWindows>(Separators())) {}
+AppFixture::AppFixture(int recoveryDelayMs)
+    : windows_(std::make_unique<AppWindows>(Separators(), recoveryDelayMs)) {}
 
 void AppFixture::Start(const std::function<void()>& inDialog) {
   WhenModal(inDialog);

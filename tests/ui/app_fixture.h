@@ -36,7 +36,7 @@ class FileAnsweringSeam : public RecordingSeam {
 // shown by Start, with the start-up dialog answered by `inDialog`.
 class AppFixture {
  public:
-  AppFixture();
+  explicit AppFixture(int recoveryDelayMs = kRecoveryDelayMs);
   ~AppFixture();
 
   void Start(const std::function<void()>& inDialog);

@@ -27,6 +27,7 @@ class RecordingSeam : public UiSeam {
     QList<Choice> choices;
     QMessageBox::StandardButton escape;
     QMessageBox::Icon icon;
+    QMessageBox::StandardButton defaultButton;  // NoButton: the escape button
   };
 
   RecordingSeam() { SetSeam(this); }
@@ -42,8 +43,8 @@ class RecordingSeam : public UiSeam {
   // Takes the next prepared answer; Esc when none is left.
   QMessageBox::StandardButton Ask(QWidget*, const QString& text, const QString& caption,
                                   const QList<Choice>& choices, QMessageBox::StandardButton escape,
-                                  QMessageBox::Icon icon) override {
-    questions.append({text, caption, choices, escape, icon});
+                                  QMessageBox::Icon icon, QMessageBox::StandardButton defaultButton) override {
+    questions.append({text, caption, choices, escape, icon, defaultButton});
     return questionAnswers.isEmpty() ? escape : questionAnswers.takeFirst();
   }
   QString RunFileDialog(QFileDialog&) override { return QString(); }
