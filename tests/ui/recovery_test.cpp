@@ -100,7 +100,7 @@ void RecoveryTest::writtenAfterAChange() {
   document.Type(1, 2, "4,5");
   QVERIFY(!document.IsChanged() || document.IsTyping());
   QTRY_VERIFY(QFile::exists(OwnCopy("txt")));
-  QCOMPARE(ReadAll(OwnCopy("tdt")), QByteArray::fromStdString(vega::TableFileBytes(vega::WriteTableLines(document.Table()))));
+  QCOMPARE(ReadAll(OwnCopy("tdt")), QByteArray::fromStdString(vega::TableFileBytes(document.Table())));
   QVERIFY(!ReadAll(OwnCopy("tdt")).contains("9\r\n"));
   const QList<QByteArray> lines = ReadAll(OwnCopy("txt")).split('\n');
   QCOMPARE(lines.mid(0, 5), (QList<QByteArray>{"", "tdt", "3", "1", "2"}));
@@ -260,7 +260,7 @@ void RecoveryTest::aTableChangedWhileWrittenIsWrittenAgain() {
   document.Type(1, 1, "changed");
   QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recovery.InfoPath()), 60000);
   QCOMPARE(ReadAll(recovery.TablePath()),
-           QByteArray::fromStdString(vega::TableFileBytes(vega::WriteTableLines(document.Table()))));
+           QByteArray::fromStdString(vega::TableFileBytes(document.Table())));
 }
 
 // SIGTERM reaches a program waiting in a modal dialog: the copy is written
