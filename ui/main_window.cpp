@@ -26,6 +26,7 @@
 #include "core/cp1251.h"
 #include "core/csv_writer.h"
 #include "core/errors.h"
+#include "core/failed_cell.h"
 #include "core/limits.h"
 #include "core/report.h"
 #include "core/table_file.h"
@@ -233,9 +234,10 @@ class ReportText : public vega::CalculationSink {
 };
 
 // The table of a file; a failure that knows why says so beside its message.
-vega::DataTable ReadFile(const vega::Document& document, const QString& fileName, const std::string& path) {
+vega::DataTable ReadFile(const vega::Document& document, const QString& fileName, const std::string& path,
+                         vega::FileForm* form) {
   try {
-    return document.ReadTable(path);
+    return document.ReadTable(path, form);
   } catch (const vega::SystemError& error) {
     throw Informed(fileName, error);
   } catch (const vega::LineError& error) {
@@ -586,19 +588,25 @@ void TForm1::OpenFile(const QString& fileName, OpenAs openAs) {
   openFileName_ = fileName;
   recent_.Note(fileName);
   std::string path = QFile::encodeName(fileName).toStdString();
-  vega::DataTable read = ReadFile(document_, fileName, path);
+  vega::FileForm form;
+  vega::DataTable read = ReadFile(document_, fileName, path, &form);
+  // Delimited text is taken within the limits as it is read, and says what
+  // it took; a table file is cut to them when it is taken.
+  const QString taken = QString::fromStdString(vega::TakenMessage(form.taken));
   if (openAs == OpenAs::kStartTable) {
     // Nothing to undo before it: a step would copy the whole table only for
     // the history to be cleared.
-    SayIfCut(document_.StartWithFile(std::move(read), std::move(path)));
+    SayIfCut(document_.StartWithFile(std::move(read), std::move(path), std::move(form)), taken);
     return;
   }
   if (!MayEmptyHistory(document_.ReplacementFits(read))) return;
-  SayIfCut(document_.OpenFile(std::move(read), std::move(path)));
+  SayIfCut(document_.OpenFile(std::move(read), std::move(path), std::move(form)), taken);
 }
 
-void TForm1::SayIfCut(bool cut) {
-  if (cut) Seam().ShowMessage(this, kTableCut, kApplicationTitle, QMessageBox::Information);
+void TForm1::SayIfCut(bool cut, const QString& taken) {
+  if (!taken.isEmpty() || cut) {
+    Seam().ShowMessage(this, taken.isEmpty() ? kTableCut : taken, kApplicationTitle, QMessageBox::Information);
+  }
 }
 
 void TForm1::StringGrid1EditStarted(QPoint cell) { document_.StartTyping(cell.x(), cell.y()); }
@@ -701,8 +709,11 @@ void TForm1::RaschExecute() {
     if (calculated) report_->ShowReport();
   }
   if (calculated) return;
-  Seam().ShowMessage(this, kInputError, kErrorCaption, QMessageBox::Critical);
-  // The message names no cell; the grid shows the one that failed.
+  // The specified message names no cell: its informative text says which
+  // and why, and the grid shows it.
+  const QString sentence =
+      failedCell ? QString::fromStdString(vega::FailedCellSentence(document_.Table(), *failedCell)) : QString();
+  Seam().ShowMessage(this, kInputError, kErrorCaption, QMessageBox::Critical, sentence);
   if (failedCell) {
     StringGrid1->selectCells(QRect(failedCell->column, failedCell->row, 1, 1));
     StringGrid1->scrollTo(StringGrid1->currentIndex());
