@@ -18,6 +18,7 @@
 #include "core/report.h"
 #include "core/table_limits.h"
 #include "core/table_reading.h"
+#include "core/table_transpose.h"
 
 namespace cli {
 namespace {
@@ -114,11 +115,17 @@ std::string ReasonOf(int errorNumber) {
   return strerror_l(errorNumber, c);
 }
 
-vega::DataTable ReadTable(const std::string& path, char decimal, vega::FileForm& form) {
+vega::DataTable ReadTable(const std::string& path, char decimal, vega::FileForm& form, bool transpose) {
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) PrefaultHeap(static_cast<std::uint64_t>(info.st_size));
   vega::DataTable table;
-  vega::ReadTableFile(table, path, decimal, &form);
+  // Turned, the table is read whole, and the limits of its format apply to
+  // the turned table.
+  vega::ReadTableFile(table, path, decimal, &form, !transpose);
+  if (transpose) {
+    table = vega::Transposed(table);
+    if (form.delimited) form.taken = vega::TakeWithinLimits(table);
+  }
   return table;
 }
 
@@ -142,7 +149,7 @@ int RunSteps(const std::vector<std::string>& args, char localeSeparator, OutputS
   vega::DataTable table;
   vega::FileForm form;
   try {
-    table = ReadTable(options.file, decimal, form);
+    table = ReadTable(options.file, decimal, form, options.transpose);
   } catch (const vega::Error& error) {
     message = std::string(error.what()) + "\n";
     if (const auto* system = dynamic_cast<const vega::SystemError*>(&error)) {

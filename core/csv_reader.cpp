@@ -86,7 +86,7 @@ CsvDialect DialectOf(std::string_view bytes, const CsvText& text, std::string_vi
 
 }  // namespace
 
-CsvRefusal ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal, CsvFileRead* read) {
+CsvRefusal ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal, CsvFileRead* read, bool limits) {
   if (HoldsNoCell(bytes)) return {0, true};
   const CsvText text = CsvTextOf(bytes);
   const std::string_view separator = FieldSeparatorOf(text);
@@ -94,7 +94,7 @@ CsvRefusal ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal, 
   RecordsTaken taken;
   try {
     // A file of one field per record is one series.
-    taken = MakeTable(table, records, separator.empty(), decimal);
+    taken = MakeTable(table, records, separator.empty(), decimal, limits);
   } catch (const UnclosedQuote& fault) {
     return {fault.Line(), false};
   }

@@ -44,8 +44,9 @@ struct CsvFileRead {
 
 // Gives what refused the bytes, the table unchanged, or nothing; `read`,
 // when given, what the file held beside the table.
+// With `limits` false the whole table is taken (MakeTable).
 [[nodiscard]] CsvRefusal ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal,
-                                      CsvFileRead* read = nullptr);
+                                      CsvFileRead* read = nullptr, bool limits = true);
 
 }  // namespace vega
 

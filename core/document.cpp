@@ -9,6 +9,7 @@
 #include "core/csv_reader.h"
 #include "core/table_limits.h"
 #include "core/table_reading.h"
+#include "core/table_transpose.h"
 
 namespace vega {
 
@@ -114,6 +115,13 @@ void Document::Type(int col, int row, std::string text) {
 
 void Document::FinishTyping() {
   if (typedCol_ < 0) return;
+  // A data cell takes numbers as a pasted one does; column t, the titles and
+  // the corner keep what was typed.
+  if (typedCol_ >= 1 && typedRow_ >= 1) {
+    std::string text = table_.Cell(typedCol_, typedRow_);
+    AdoptTypedText(text, separators_.decimal);
+    if (text != table_.Cell(typedCol_, typedRow_)) table_.SetCell(typedCol_, typedRow_, std::move(text));
+  }
   TableStep step(table_, Frame(), typedCol_, typedRow_, std::move(typedBefore_));
   typedCol_ = typedRow_ = -1;
   typedBefore_.clear();
@@ -304,6 +312,20 @@ bool Document::TakeTable(DataTable&& read) {
   const bool cut = CutToLimits(table_);
   AlignParametersToTable();
   return cut;
+}
+
+bool Document::TransposeFits() const {
+  return table_.ColCount() - 1 <= kMaxDataRows && table_.RowCount() - 1 <= kMaxSeriesCount;
+}
+
+bool Document::TransposeFitsHistory() const { return ReplacementFits(Transposed(table_)); }
+
+bool Document::Transpose() {
+  if (!TransposeFits()) return false;
+  DataTable turned = Transposed(table_);
+  const bool fits = ReplacementFits(turned);
+  RunStep([&] { TakeTable(std::move(turned)); }, ChangeState::Source::kOther, fits);
+  return true;
 }
 
 void Document::CancelOpen() {

@@ -95,7 +95,9 @@ class Document {
 
   // Typing into a cell: from the start of its editing to its end, the
   // cell's texts are stored as they are typed, and the whole edit is one
-  // step. Typing outside an edit is a step of its own.
+  // step. At its end a data cell (a series column, rows 1 and below) is
+  // normalised as a pasted cell (AdoptTypedText). Typing outside an edit is
+  // a step of its own.
   void StartTyping(int col, int row);
   void Type(int col, int row, std::string text);
   void FinishTyping();
@@ -159,6 +161,15 @@ class Document {
   // the current file of the run that wrote it. No step. The counts follow
   // the table's shape, as they did when the copy was written.
   void Recover(DataTable&& read, std::string fileName, int leadPeriod, FileForm form = {});
+  // "Транспонировать": the table turned (Transposed), rows becoming
+  // columns, the parameters following the new shape, the chart on its first
+  // page; one step. Whether the turned table fits the limits (no more than
+  // kMaxDataRows observations and kMaxSeriesCount series), and whether the
+  // step fits the history, are told first; Transpose does nothing and gives
+  // false when the table would not fit.
+  bool TransposeFits() const;
+  bool TransposeFitsHistory() const;
+  bool Transpose();
   // The open dialog was cancelled: the chart page and the parameters are
   // aligned all the same.
   void CancelOpen();

@@ -152,6 +152,13 @@ void DecimalSeparatorRule::Adopt(std::string& text, ForeignNumber kind) const {
   }
 }
 
+void AdoptTypedText(std::string& text, char decimal) {
+  const ForeignNumber kind = PlainSpreadsheetNumberCp1251(text);
+  DecimalSeparatorRule rule(decimal);
+  rule.Observe(text);
+  rule.Adopt(text, kind);
+}
+
 void AdoptForeignTexts(TextBlock& rows, char decimal) {
   DecimalSeparatorRule rule(decimal);
   std::vector<std::vector<ForeignNumber>> kinds(rows.size());

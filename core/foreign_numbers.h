@@ -70,6 +70,11 @@ class DecimalSeparatorRule {
   bool anyOther_ = false;
 };
 
+// A typed data cell when its editing ends (Windows-1251): normalised as a
+// pasted cell alone would be, a grouped number made plain, a number written
+// with the other decimal separator converted.
+void AdoptTypedText(std::string& text, char decimal);
+
 // A pasted block: rows of UTF-8 texts, rows possibly of different lengths,
 // made plain, converted to Windows-1251 and brought to `decimal` as above.
 void AdoptForeignTexts(TextBlock& rows, char decimal);

@@ -103,7 +103,7 @@ bool IsNoTextTable(std::string_view bytes) {
   return false;
 }
 
-void ReadTableFile(DataTable& table, const std::string& path, char decimal, FileForm* form) {
+void ReadTableFile(DataTable& table, const std::string& path, char decimal, FileForm* form, bool limits) {
   const std::string bytes = ReadFileBytes(path);
   if (IsWorkbook(bytes)) {
     throw Error("Файл " + path + " — книга электронной таблицы. Сохраните лист в формате CSV и откройте CSV.");
@@ -121,7 +121,7 @@ void ReadTableFile(DataTable& table, const std::string& path, char decimal, File
       return;
     }
     CsvFileRead read;
-    const CsvRefusal refusal = ReadCsvBytes(table, bytes, decimal, &read);
+    const CsvRefusal refusal = ReadCsvBytes(table, bytes, decimal, &read, limits);
     if (refusal.noCell) throw NoTableInFile(path);
     if (refusal.unclosedQuoteLine != 0) throw InFile(path, UnclosedQuote(refusal.unclosedQuoteLine));
     if (form != nullptr) *form = {true, read.dialect, read.taken};

@@ -52,8 +52,10 @@ struct FileForm {
 // знаков."); a quote that no quote closes ("Ошибка в файле %s: незакрытая
 // кавычка в строке %d."); a shape beyond kMaxTableCells (the refusal of a
 // table too large); CSV with no cell, nothing but line breaks, separators
-// and blanks ("Файл %s не содержит таблицы.").
-void ReadTableFile(DataTable& table, const std::string& path, char decimal, FileForm* form = nullptr);
+// and blanks ("Файл %s не содержит таблицы."). With `limits` false
+// delimited text is taken whole (MakeTable).
+void ReadTableFile(DataTable& table, const std::string& path, char decimal, FileForm* form = nullptr,
+                   bool limits = true);
 
 }  // namespace vega
 

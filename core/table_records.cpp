@@ -175,9 +175,40 @@ TableExtent FindTable(RecordSource& source, bool oneField, char decimal, Decimal
   return extent;
 }
 
+// What of a table of `observations` and `series` is taken.
+RecordsTaken Taken(std::int64_t observations, std::int64_t series, bool labelsFall, bool limits) {
+  RecordsTaken taken;
+  taken.observations = observations;
+  taken.series = series;
+  taken.lastTaken = limits ? std::min<std::int64_t>(observations, kMaxDataRows) : observations;
+  if (limits && observations > kMaxDataRows && !labelsFall) {
+    taken.firstTaken = observations - kMaxDataRows + 1;
+    taken.lastTaken = observations;
+  }
+  taken.seriesCut = limits && series > kMaxSeriesCount;
+  taken.linesOutside = taken.RowsCut() || taken.SeriesCut();
+  return taken;
+}
+
 }  // namespace
 
-bool RecordsTaken::SeriesCut() const { return series > kMaxSeriesCount; }
+RecordsTaken TakeWithinLimits(DataTable& table) {
+  LabelOrder labels;
+  for (int r = 1; r < table.RowCount(); ++r) labels.Add(table.Cell(0, r));
+  const RecordsTaken taken = Taken(table.RowCount() - 1, table.ColCount() - 1, labels.Falling(), true);
+  if (!taken.RowsCut() && !taken.SeriesCut()) return taken;
+  DataTable kept;
+  const int cols = std::min(table.ColCount(), kMaxSeriesCount + 1);
+  const int rows = static_cast<int>(taken.lastTaken - taken.firstTaken + 2);
+  kept.SetColCount(cols);
+  kept.SetRowCount(rows);
+  for (int c = 0; c < cols; ++c) {
+    kept.SetCell(c, 0, table.Cell(c, 0));
+    for (int r = 1; r < rows; ++r) kept.SetCell(c, r, table.Cell(c, static_cast<int>(taken.firstTaken) + r - 1));
+  }
+  table = std::move(kept);
+  return taken;
+}
 
 std::string TakenMessage(const RecordsTaken& taken) {
   const bool rows = taken.RowsCut();
@@ -191,7 +222,7 @@ std::string TakenMessage(const RecordsTaken& taken) {
   return message + ".";
 }
 
-RecordsTaken MakeTable(DataTable& table, RecordSource& source, bool oneField, char decimal) {
+RecordsTaken MakeTable(DataTable& table, RecordSource& source, bool oneField, char decimal, bool limits) {
   // First the table's records, its shape, the header and the decimal
   // separators, with nothing stored, so that records refused cost no memory
   // beyond their source; then the fields go straight into the table, so
@@ -205,17 +236,12 @@ RecordsTaken MakeTable(DataTable& table, RecordSource& source, bool oneField, ch
   const size_t rows = extent.end - extent.first + (madeHeader ? 1 : 0);
   RequireCellLimit(extent.cols, rows);  // then both counts fit an int
 
-  RecordsTaken taken;
-  taken.observations = rows > 0 ? static_cast<std::int64_t>(rows) - 1 : 0;
-  taken.series = extent.cols > 0 ? static_cast<std::int64_t>(extent.cols) - 1 : 0;
+  RecordsTaken taken = Taken(rows > 0 ? static_cast<std::int64_t>(rows) - 1 : 0,
+                             extent.cols > 0 ? static_cast<std::int64_t>(extent.cols) - 1 : 0, extent.labelsFall,
+                             limits);
   taken.writtenDecimal = written.Separator();
-  taken.lastTaken = std::min<std::int64_t>(taken.observations, kMaxDataRows);
-  if (taken.observations > kMaxDataRows && !extent.labelsFall) {
-    taken.firstTaken = taken.observations - kMaxDataRows + 1;
-    taken.lastTaken = taken.observations;
-  }
-  taken.linesOutside = extent.linesOutside || taken.RowsCut() || taken.SeriesCut();
-  const size_t cols = std::min<size_t>(extent.cols, static_cast<size_t>(kMaxSeriesCount) + 1);
+  taken.linesOutside = taken.linesOutside || extent.linesOutside;
+  const size_t cols = static_cast<size_t>(taken.series < kMaxSeriesCount || !limits ? extent.cols : kMaxSeriesCount + 1);
   const size_t rowsTaken = rows == 0 ? 0 : static_cast<size_t>(taken.lastTaken - taken.firstTaken + 2);
 
   DataTable::Batch batch(table);

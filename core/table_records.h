@@ -66,8 +66,10 @@ struct RecordsTaken {
   // ","; 0 when none of them had one.
   char writtenDecimal = 0;
 
+  bool seriesCut = false;
+
   bool RowsCut() const { return lastTaken - firstTaken + 1 < observations; }
-  bool SeriesCut() const;
+  bool SeriesCut() const { return seriesCut; }
 };
 
 // What the user is told when a table beyond the limits was taken in part
@@ -98,7 +100,13 @@ std::string TakenMessage(const RecordsTaken& taken);
 // stay stored. A shape of the records beyond kMaxTableCells throws the
 // refusal of a table too large, a cell longer than kMaxCellLength once
 // converted CellTooLong; the table is unchanged then.
-RecordsTaken MakeTable(DataTable& table, RecordSource& source, bool oneField, char decimal);
+// With `limits` false the whole table is taken (within kMaxTableCells), for
+// a caller that turns it before the limits apply (TakeWithinLimits).
+RecordsTaken MakeTable(DataTable& table, RecordSource& source, bool oneField, char decimal, bool limits = true);
+
+// The limits of delimited text on a table in memory (one turned after it was
+// read), by the same rule: the rows and series beyond them are dropped.
+RecordsTaken TakeWithinLimits(DataTable& table);
 
 // The same of records held whole, their texts UTF-8 (a workbook's sheet):
 // one field per record at most makes the one series.

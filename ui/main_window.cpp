@@ -75,6 +75,10 @@ const QString kPasteTooLarge =
         .arg(vega::kMaxSeriesCount);
 const QString kPasteCellTooLong =
     QStringLiteral("Вставляемый блок не помещается в таблицу:\nячейка длиннее %1 знаков.").arg(vega::kMaxCellLength);
+const QString kTransposeTooLarge =
+    QStringLiteral("Транспонированная таблица не помещается: не более %1 наблюдений и %2 рядов.")
+        .arg(vega::kMaxDataRows)
+        .arg(vega::kMaxSeriesCount);
 const QString kHelpFile = QStringLiteral("Help.doc");
 const QString kHelpMissing = QStringLiteral("Ошибка \nОтсутствует файл 'Help.doc'");
 const QString kSaveTitle = QStringLiteral("Сохранение таблицы данных");
@@ -156,6 +160,8 @@ const EditCommand kEditCommands[] = {
     {&TForm1::Rdelete, "Удалить", "Удалить|Очистить выделенные ячейки", Qt::Key_Delete, &TForm1::RdeleteExecute},
     {&TForm1::RselectAll, "Выделить всё", "Выделить всё|Выделить все ячейки данных", Qt::CTRL | Qt::Key_A,
      &TForm1::RselectAllExecute},
+    {&TForm1::Rtranspose, "Транспонировать", "Транспонировать|Поменять местами строки и столбцы таблицы",
+     Qt::CTRL | Qt::SHIFT | Qt::Key_T, &TForm1::RtransposeExecute},
 };
 
 constexpr QSize kWindowSize(530, 375);
@@ -353,6 +359,8 @@ void TForm1::createMenus() {
   N4->addActions({Rcut, Rcopy, Rpaste, RpasteTable, Rdelete});
   N4->addSeparator();
   N4->addAction(RselectAll);
+  N4->addSeparator();
+  N4->addAction(Rtranspose);
   StringGrid1->addActions(N4->actions());
   StringGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
   N2 = bar->addMenu(kServiceMenu);
@@ -668,6 +676,16 @@ void TForm1::RdeleteExecute() {
 void TForm1::RselectAllExecute() {
   StringGrid1->finishEditing();
   StringGrid1->selectAll();
+}
+
+void TForm1::RtransposeExecute() {
+  StringGrid1->finishEditing();
+  if (!document_.TransposeFits()) {
+    Seam().ShowMessage(this, kTransposeTooLarge, kErrorCaption, QMessageBox::Critical);
+    return;
+  }
+  if (!MayEmptyHistory(document_.TransposeFitsHistory())) return;
+  document_.Transpose();
 }
 
 void TForm1::RexitExecute() { close(); }

@@ -67,6 +67,7 @@ class TForm1 : public QMainWindow {
   void RpasteTableExecute();
   void RdeleteExecute();
   void RselectAllExecute();
+  void RtransposeExecute();
   // Whether the table may be discarded: it is clean, or the user answered
   // the question with "Не сохранять", or with "Сохранить" and the save was
   // made. An error of the save is shown here.
@@ -113,6 +114,7 @@ class TForm1 : public QMainWindow {
   QAction* RpasteTable = nullptr;
   QAction* Rdelete = nullptr;
   QAction* RselectAll = nullptr;
+  QAction* Rtranspose = nullptr;
   QMenu* N1 = nullptr;
   QMenu* N4 = nullptr;  // "П&равка", also the grid's context menu
   QMenu* N2 = nullptr;

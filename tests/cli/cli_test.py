@@ -201,6 +201,27 @@ class CommandLine(unittest.TestCase):
         self.assertTrue(tall.stdout == cut.stdout, "not the document of the cut table")
         self.assertEqual(json.loads(tall.stdout)["series"][0]["forecast"][0]["t"], 601)
 
+    def test_transpose(self):
+        # Years across the columns, as statistics offices publish them.
+        def across(years, first=2000):
+            return [["Год"] + [str(first + y) for y in range(years)],
+                    ["Выпуск"] + [str((y * 7) % 11 + y) for y in range(years)],
+                    ["Затраты"] + [str((y * 5) % 9 + 2 * y) for y in range(years)]]
+        def down(records):
+            return [list(row) for row in zip(*records)]
+        for suffix, make in ((".tdt", table_of_records), (".csv", csv_of_records)):
+            with self.subTest(suffix):
+                turned = run(["--transpose", self.write("across" + suffix, make(across(12)))])
+                self.assertEqual((turned.returncode, turned.stderr), (0, b""))
+                self.assertEqual(turned.stdout, run([self.write("down" + suffix, make(down(across(12))))]).stdout)
+        # Turned before the limits: 700 years across keep their last 600.
+        turned = run(["--transpose", self.write("wide.csv", csv_of_records(across(700)))])
+        recent = run([self.write("recent.csv", csv_of_records(down(across(700))[:1] + down(across(700))[101:]))])
+        self.assertEqual(turned.returncode, 0)
+        self.assertTrue(turned.stdout == recent.stdout, "not the report of the most recent years")
+        self.assertEqual(turned.stderr.decode(), "Таблица больше допустимой (не более 600 наблюдений и 50 рядов): "
+                                                 "взяты наблюдения 101–700.\n")
+
     def test_json_document(self):
         document = self.json_of([])
         self.assertIsNone(document["error"])
