@@ -18,6 +18,11 @@ struct CsvDialect {
   bool utf8 = true;      // with width 0: UTF-8, Windows-1251 otherwise
   bool byteOrderMark = true;
   LineEnd lineEnd = LineEnd::kCrLf;
+  // A field is quoted when it holds any of tab, ";" and ",", so that an
+  // import splitting at all three keeps "97,56" one number (the program's
+  // own files); otherwise only when it holds the separator, as the
+  // spreadsheet that wrote the file quotes. Quotes and line breaks always.
+  bool quoteEverySeparator = true;
 
   std::string_view LineBreak() const {
     return lineEnd == LineEnd::kCrLf ? "\r\n" : lineEnd == LineEnd::kLf ? "\n" : "\r";
@@ -25,7 +30,7 @@ struct CsvDialect {
   bool operator==(const CsvDialect& other) const {
     return separator == other.separator && decimal == other.decimal && wide.width == other.wide.width &&
            wide.bigEndian == other.wide.bigEndian && utf8 == other.utf8 && byteOrderMark == other.byteOrderMark &&
-           lineEnd == other.lineEnd;
+           lineEnd == other.lineEnd && quoteEverySeparator == other.quoteEverySeparator;
   }
 };
 

@@ -74,6 +74,7 @@ CsvDialect DialectOf(std::string_view bytes, const CsvText& text, std::string_vi
   dialect.utf8 = text.utf8;
   dialect.byteOrderMark = text.form.width != 0 || bytes.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark;
   dialect.lineEnd = LineEndOf(text);
+  dialect.quoteEverySeparator = false;
   dialect.separator = separator.empty() ? CsvFieldSeparator(decimal) : separator.front();
   // Numbers without a separator say nothing: the one that goes with the
   // field separator in spreadsheets, or the table's beside tabs.

@@ -49,11 +49,12 @@ void WriteQuoted(ByteSink& sink, Encoder& encoder, const std::string& field) {
   encoder.Put(sink, quoted);
 }
 
-// A field is quoted when it holds any of the field separators a reader may
-// split at (so "97,56" stays one number in an import that splits at all
-// three), a quote or a line break.
-void WriteField(ByteSink& sink, Encoder& encoder, const std::string& field) {
-  if (field.find_first_of("\t;,\"\r\n") != std::string::npos) {
+// A field is quoted when it holds the separator, or any of the field
+// separators a reader may split at (CsvDialect::quoteEverySeparator), a quote
+// or a line break.
+void WriteField(ByteSink& sink, Encoder& encoder, const std::string& field, const CsvDialect& dialect) {
+  const char special[] = {'"', '\r', '\n', dialect.separator, '\t', ';', ','};
+  if (field.find_first_of(std::string_view(special, dialect.quoteEverySeparator ? 7 : 4)) != std::string::npos) {
     WriteQuoted(sink, encoder, field);
   } else {
     encoder.Put(sink, field);
@@ -133,9 +134,9 @@ void WriteRecords(const Records& records, const CsvDialect& dialect, char decima
         if ((i == 1 && edge) || (r == 0 && numberTitles)) {
           WriteQuoted(sink, encoder, field);
         } else if (r > 0 && i > 0) {
-          WriteField(sink, encoder, WithDecimal(field, decimal, dialect.decimal));
+          WriteField(sink, encoder, WithDecimal(field, decimal, dialect.decimal), dialect);
         } else {
-          WriteField(sink, encoder, field);
+          WriteField(sink, encoder, field, dialect);
         }
       }
     }

@@ -24,6 +24,7 @@
 
 #include "core/calculate.h"
 #include "core/cp1251.h"
+#include "core/csv_dialect.h"
 #include "core/csv_writer.h"
 #include "core/errors.h"
 #include "core/failed_cell.h"
@@ -83,16 +84,22 @@ const QString kHelpFile = QStringLiteral("Help.doc");
 const QString kHelpMissing = QStringLiteral("Ошибка \nОтсутствует файл 'Help.doc'");
 const QString kSaveTitle = QStringLiteral("Сохранение таблицы данных");
 const QString kOpenTitle = QStringLiteral("Открытие файла данных");
-// The open dialog's first filter shows both formats.
-const QString kDataFilter = QStringLiteral("Файлы данных (*.tdt *.csv)");
+// The open dialog's first filter shows every format read.
+const QString kDataFilter = QStringLiteral("Файлы данных (*.tdt *.csv *.txt *.tsv)");
 const QString kTableFilter = QStringLiteral("Файл таблиц (*.tdt)");
-const QString kTableSuffix = QStringLiteral("tdt");
+const QString kTextFilter = QStringLiteral("Текст с разделителями (*.txt *.tsv)");
+const QString kAllFilter = QStringLiteral("Все файлы (*)");
+const QStringList kTextSuffixes = {QStringLiteral("txt"), QStringLiteral("tsv")};
 const QString kFirstSaveName = QStringLiteral("Таблица1");
 const QString kTableCut = QString::fromUtf8(vega::kTableCutMessage);
-// Dropped spreadsheet workbooks go to the open command, which tells the user
-// to save the sheet as CSV.
-const QStringList kWorkbookSuffixes = {QStringLiteral("xlsx"), QStringLiteral("xls"), QStringLiteral("ods")};
 const QString kUnsavedQuestion = QStringLiteral("Таблица изменена. Сохранить изменения?");
+const QString kDropsLinesQuestion = QStringLiteral(
+    "Файл «%1» содержит строки вне таблицы (заголовки, примечания или не взятые наблюдения); при сохранении они "
+    "пропадут.");
+const QString kSaveAsChoice = QStringLiteral("Сохранить как…");
+const QString kReplaceChoice = QStringLiteral("Заменить");
+// The caption while a file is current: its name, "*" while changed.
+const QString kFileCaption = QStringLiteral("%1%2 —%3");
 const QString kSaveChoice = QStringLiteral("Сохранить");
 const QString kDiscardChoice = QStringLiteral("Не сохранять");
 const QString kCancelChoice = QStringLiteral("Отмена");
@@ -182,13 +189,23 @@ QString ToolTip(const QString& hint, const QKeySequence& shortcut) {
                             : kToolTipPattern.arg(ShortHint(hint), shortcut.toString(QKeySequence::NativeText));
 }
 
-// The format of a file follows its name's extension, as in the core.
+// The format a file is saved in follows its name's extension, as in the
+// core: CSV, delimited text (tabs) or a table file.
 bool IsCsvName(const QString& fileName) { return vega::IsCsvFileName(QFile::encodeName(fileName).toStdString()); }
+bool IsTextName(const QString& fileName) {
+  return kTextSuffixes.contains(QFileInfo(fileName).suffix(), Qt::CaseInsensitive);
+}
 
-// The filter that shows a file of the format of `name`.
-const QString& FilterOf(const QString& name) { return IsCsvName(name) ? kCsvFilter : kTableFilter; }
+// The filter that shows a file of the format of `name`; in the open dialog,
+// a name of no format's shows every file.
+const QString& FilterOf(const QString& name, FileDialogMode mode) {
+  if (IsCsvName(name)) return kCsvFilter;
+  if (IsTextName(name)) return kTextFilter;
+  const bool table = QFileInfo(name).suffix().compare(QStringLiteral("tdt"), Qt::CaseInsensitive) == 0;
+  return table || mode == FileDialogMode::kSave ? kTableFilter : kAllFilter;
+}
 
-// The one table, CSV or workbook file a drag from a file manager carries;
+// The one local file, of any name, a drag from a file manager carries;
 // empty for anything else.
 QString DraggedTableFile(const QMimeData* data) {
   if (data == nullptr || !data->hasUrls()) return QString();
@@ -197,11 +214,8 @@ QString DraggedTableFile(const QMimeData* data) {
   if (urls.size() != 1) return QString();
   const QUrl& url = urls.constFirst();
   if (!url.isLocalFile()) return QString();
-  const QString fileName = url.toLocalFile();
-  const QString suffix = QFileInfo(fileName).suffix();
-  const bool table = suffix.compare(kTableSuffix, Qt::CaseInsensitive) == 0 || IsCsvName(fileName) ||
-                     kWorkbookSuffixes.contains(suffix, Qt::CaseInsensitive);
-  return table ? fileName : QString();
+  // The open command reads it by what it is, and refuses what is no table.
+  return url.toLocalFile();
 }
 
 // The tool bar's buttons show their tips after the pointer rested 500 ms.
@@ -264,8 +278,9 @@ class WaitCursor {
 TForm1::TForm1(vega::Document& document, RecentFolder& recent, int recoveryDelayMs)
     : document_(document),
       recent_(recent),
-      saveDialog1_(this, kSaveTitle, FileDialogMode::kSave, {kTableFilter, kCsvFilter}),
-      openDialog1_(this, kOpenTitle, FileDialogMode::kOpen, {kDataFilter, kTableFilter, kCsvFilter}) {
+      saveDialog1_(this, kSaveTitle, FileDialogMode::kSave, {kTableFilter, kCsvFilter, kTextFilter}),
+      openDialog1_(this, kOpenTitle, FileDialogMode::kOpen,
+                   {kDataFilter, kTableFilter, kCsvFilter, kTextFilter, kAllFilter}) {
   setWindowTitle(kCaption);
   setWindowIcon(QIcon(kWindowIcon));
   resize(kWindowSize);
@@ -274,6 +289,7 @@ TForm1::TForm1(vega::Document& document, RecentFolder& recent, int recoveryDelay
   setCentralWidget(StringGrid1);
   history_ = new TableHistory(document_, this);
   recovery_ = new Recovery(document_, this, recoveryDelayMs);
+  connect(recovery_, &Recovery::documentChanged, this, &TForm1::UpdateCaption);
   connect(StringGrid1, &DataGrid::editStarted, this, &TForm1::StringGrid1EditStarted);
   connect(StringGrid1, &DataGrid::editFinished, this, &TForm1::StringGrid1EditFinished);
   createActions();
@@ -472,7 +488,7 @@ bool TForm1::RecoverCopy() {
     // A copy that cannot be read is reported and kept; the next one is asked.
     bool recovered = false;
     Guarded([this, &copy, &recovered] {
-      document_.Recover(Recovery::ReadTable(copy), copy.fileName, copy.leadPeriod);
+      document_.Recover(Recovery::ReadTable(copy), copy.fileName, copy.leadPeriod, copy.form);
       recovered = true;
     });
     if (!recovered) continue;
@@ -548,40 +564,70 @@ void TForm1::RsaveAsExecute() { SaveAs(); }
 
 bool TForm1::Save() {
   const QString current = CurrentFileName();
-  return current.isEmpty() ? SaveAs() : SaveTo(current);
+  if (current.isEmpty()) return SaveAs();
+  StringGrid1->finishEditing();
+  // The file read had lines the table did not take: written in its own
+  // form, it would lose them.
+  if (document_.SaveDropsLines()) {
+    const QMessageBox::StandardButton answer =
+        Seam().Ask(this, kDropsLinesQuestion.arg(QFileInfo(current).fileName()), kApplicationTitle,
+                   {{QMessageBox::Save, kSaveAsChoice}, {QMessageBox::Yes, kReplaceChoice},
+                    {QMessageBox::Cancel, kCancelChoice}},
+                   QMessageBox::Cancel, QMessageBox::Warning, QMessageBox::Save);
+    if (answer == QMessageBox::Save) return SaveAs();
+    if (answer != QMessageBox::Yes) return false;
+  }
+  return SaveTo(current, document_.CurrentForm());
 }
 
 bool TForm1::SaveAs() {
   const QString current = CurrentFileName();
   const QString name = current.isEmpty() ? kFirstSaveName : current;
-  const QString fileName = ChooseFile(*SaveDialog1(), recent_, name, FilterOf(name));
-  return !fileName.isEmpty() && SaveTo(fileName);
+  const QString fileName = ChooseFile(*SaveDialog1(), recent_, name, FilterOf(name, FileDialogMode::kSave));
+  if (fileName.isEmpty()) return false;
+  // A file chosen here is written in the program's own form of its name.
+  vega::FileForm form;
+  const char decimal = document_.Separators().decimal;
+  if (IsCsvName(fileName) || IsTextName(fileName)) {
+    form.delimited = true;
+    form.dialect = IsCsvName(fileName) ? vega::OwnCsvDialect(decimal) : vega::OwnTextDialect(decimal);
+  }
+  return SaveTo(fileName, form);
 }
 
-bool TForm1::SaveTo(const QString& fileName) {
+bool TForm1::SaveTo(const QString& fileName, vega::FileForm form) {
   // The cell being edited is saved as it stands; its editing ends here, so
   // that the saved table is a point of the history.
   StringGrid1->finishEditing();
   recent_.Note(fileName);
   const vega::DataTable& table = document_.Table();
-  const bool csv = IsCsvName(fileName);
   const char decimal = document_.Separators().decimal;
-  SaveFile(fileName, [&table, csv, decimal](vega::ByteSink& sink) {
-    if (csv) {
-      vega::WriteCsvFile(table, decimal, sink);
+  SaveFile(fileName, [&table, &form, decimal](vega::ByteSink& sink) {
+    if (form.delimited) {
+      vega::WriteCsvFile(table, form.dialect, decimal, sink);
     } else {
       vega::WriteTableFile(table, sink);
     }
   });
-  document_.Saved(QFile::encodeName(fileName).toStdString());
+  // The file holds the table alone now.
+  form.taken = vega::RecordsTaken();
+  document_.Saved(QFile::encodeName(fileName).toStdString(), std::move(form));
   return true;
+}
+
+void TForm1::UpdateCaption() {
+  const QString name = QFileInfo(CurrentFileName()).fileName();
+  const QString caption =
+      name.isEmpty() ? kCaption
+                     : kFileCaption.arg(name, document_.IsChanged() ? QStringLiteral("*") : QString(), kCaption);
+  if (windowTitle() != caption) setWindowTitle(caption);
 }
 
 QString TForm1::CurrentFileName() const { return QFile::decodeName(QByteArray::fromStdString(document_.FileName())); }
 
 void TForm1::RopenExecute() {
   const QString current = CurrentFileName();
-  const QString& filter = current.isEmpty() ? kDataFilter : FilterOf(current);
+  const QString& filter = current.isEmpty() ? kDataFilter : FilterOf(current, FileDialogMode::kOpen);
   const QString fileName = ChooseFile(*OpenDialog1(), recent_, openFileName_, filter);
   if (fileName.isEmpty()) {
     StringGrid1->finishEditing();

@@ -27,6 +27,7 @@ class TForm5;
 namespace vega {
 class DataTable;
 class Document;
+struct FileForm;
 }
 
 // The main window: the data table in its grid, the menu, the tool bar and
@@ -170,9 +171,13 @@ class TForm1 : public QMainWindow {
   void StringGrid1EditStarted(QPoint cell);
   void StringGrid1EditFinished();
   // The save commands; false when cancelled.
+  // "Сохранить" writes the current file in the form it was read in, and
+  // asks first when that drops lines the table did not take.
   bool Save();
   bool SaveAs();
-  bool SaveTo(const QString& fileName);
+  bool SaveTo(const QString& fileName, vega::FileForm form);
+  // The caption names the current file, "*" while the table is changed.
+  void UpdateCaption();
 
   vega::Document& document_;
   TForm2* report_ = nullptr;

@@ -30,9 +30,11 @@
 
 namespace {
 
-const QString kDataFilter = QStringLiteral("Файлы данных (*.tdt *.csv)");
+const QString kDataFilter = QStringLiteral("Файлы данных (*.tdt *.csv *.txt *.tsv)");
 const QString kTableFilter = QStringLiteral("Файл таблиц (*.tdt)");
 const QString kCsvFiles = QStringLiteral("Файлы CSV (*.csv)");
+const QString kTextFiles = QStringLiteral("Текст с разделителями (*.txt *.tsv)");
+const QString kAllFiles = QStringLiteral("Все файлы (*)");
 const QString kTitle = QStringLiteral("ВЕГА");
 
 QByteArray ReadFile(const QString& path) {
@@ -81,9 +83,10 @@ struct FileDialogCase {
   QStringList suffixes;
 };
 const FileDialogCase kFileDialogs[] = {
-    {"open", [] { return Form1->OpenDialog1(); }, "Открытие файла данных", {kDataFilter, kTableFilter, kCsvFiles}, {}},
-    {"save", [] { return Form1->SaveDialog1(); }, "Сохранение таблицы данных", {kTableFilter, kCsvFiles},
-     {"tdt", "csv"}},
+    {"open", [] { return Form1->OpenDialog1(); }, "Открытие файла данных",
+     {kDataFilter, kTableFilter, kCsvFiles, kTextFiles, kAllFiles}, {}},
+    {"save", [] { return Form1->SaveDialog1(); }, "Сохранение таблицы данных", {kTableFilter, kCsvFiles, kTextFiles},
+     {"tdt", "csv", "txt"}},
     {"report", [] { return Form2->SaveReportDialog(); }, "Сохранение отчёта",
      {"Текст UTF-8 (*.txt)", "Текст Windows-1251 (*.txt)"}, {"txt", "txt"}},
     {"forecast", [] { return Form2->SaveForecastDialog(); }, "Сохранение прогноза", {kCsvFiles}, {"csv"}},
@@ -116,6 +119,9 @@ class FilesTest : public QObject {
   void csvWithoutACellIsRefused_data();
   void csvWithoutACellIsRefused();
   void qtTextsStayEnglishElsewhere();
+  void saveWritesTheFilesOwnForm_data();
+  void saveWritesTheFilesOwnForm();
+  void captionShowsTheFile();
 
  private:
   void startWithOk();
@@ -150,11 +156,15 @@ void FilesTest::saveFormatFollowsTheName_data() {
   // of the table and not as a note below it.
   const QByteArray csv = "\xEF\xBB\xBFt/Y,Y1\r\n1,10\r\n2,\"1,5\"\r\n3,\"\"\r\n";
   const QByteArray table = "2\r\n4\r\nt/Y\r\n1\r\n2\r\n3\r\nY1\r\n10\r\n1,5\r\n\r\n";
+  // Delimited text: CSV's encoding and line ends, tabs between the fields.
+  const QByteArray text = "\xEF\xBB\xBFt/Y\tY1\r\n1\t10\r\n2\t\"1,5\"\r\n3\t\"\"\r\n";
   QTest::newRow("csv") << "t.csv" << csv;
   QTest::newRow("CSV in capitals") << "t.CSV" << csv;
   QTest::newRow("table file") << "t.tdt" << table;
   QTest::newRow("no extension") << "t" << table;
-  QTest::newRow("another extension") << "t.txt" << table;
+  QTest::newRow("another extension") << "t.dat" << table;
+  QTest::newRow("delimited text") << "t.txt" << text;
+  QTest::newRow("tab-separated values") << "t.TSV" << text;
 }
 
 // The save-as dialog then offers the saved file's format, its filter and
@@ -174,9 +184,11 @@ void FilesTest::saveFormatFollowsTheName() {
 
   Form1->RsaveAs->trigger();  // cancelled
   QCOMPARE(app_->seam.dialogs.size(), 2);
-  const bool csv = bytes.startsWith("\xEF\xBB\xBF");
-  QCOMPARE(app_->seam.dialogs[1].filter, csv ? kCsvFiles : kTableFilter);
-  QCOMPARE(app_->seam.dialogs[1].suffix, QString::fromLatin1(csv ? "csv" : "tdt"));
+  const QString suffix = QFileInfo(name).suffix().toLower();
+  const bool csv = suffix == "csv";
+  const bool text = suffix == "txt" || suffix == "tsv";
+  QCOMPARE(app_->seam.dialogs[1].filter, csv ? kCsvFiles : text ? kTextFiles : kTableFilter);
+  QCOMPARE(app_->seam.dialogs[1].suffix, QString::fromLatin1(csv ? "csv" : text ? "txt" : "tdt"));
 }
 
 void FilesTest::savedCsvOpensAsTheSameTable() {
@@ -201,7 +213,7 @@ void FilesTest::dialogsStartInTheLastFolder() {
   const QString opened = WriteFile(openFolder.path(), "y.tdt", kTableBytes);
   const QString current = QDir::currentPath();
   startWithOk();
-  QCOMPARE(Form1->OpenDialog1()->nameFilters(), (QStringList{kDataFilter, kTableFilter, kCsvFiles}));
+  QCOMPARE(Form1->OpenDialog1()->nameFilters(), (QStringList{kDataFilter, kTableFilter, kCsvFiles, kTextFiles, kAllFiles}));
   app_->seam.answers = {QString(), saveFolder.filePath("x.csv"), opened};
   Form1->Ropen->trigger();  // cancelled
   Form1->rsave->trigger();
@@ -432,7 +444,9 @@ void FilesTest::droppedFile_data() {
   const QStringList startUp = {"t/Y|Y1", "1|", "2|", "3|", "4|", "5|"};
   QTest::newRow("csv") << QStringList{"d.csv"} << true << kOpenedRows << QString();
   QTest::newRow("table file in capitals") << QStringList{"d.TDT"} << true << kOpenedRows << QString();
-  QTest::newRow("another extension") << QStringList{"d.txt"} << false << startUp << QString();
+  // Any name: read by what it is.
+  QTest::newRow("another extension") << QStringList{"d.txt"} << true << kOpenedRows << QString();
+  QTest::newRow("no extension") << QStringList{"d"} << true << kOpenedRows << QString();
   QTest::newRow("two files") << QStringList{"d.csv", "e.csv"} << false << startUp << QString();
   QTest::newRow("missing file") << QStringList{"-gone.tdt"} << true << startUp << "Cannot open file %1.";
   // Taken, so that the open command can tell the user what to do with it.
@@ -457,7 +471,7 @@ void FilesTest::droppedFile() {
     }
     const bool missing = name.startsWith('-');
     const QString suffix = QFileInfo(name).suffix().toLower();
-    const QByteArray& bytes = suffix == "csv" ? kCsvBytes : suffix == "tdt" || suffix == "txt" ? kTableBytes
+    const QByteArray& bytes = suffix == "csv" ? kCsvBytes : suffix == "tdt" || suffix == "txt" || suffix.isEmpty() ? kTableBytes
                                                                                               : kWorkbookBytes;
     const QString path = missing ? home_->filePath(name.mid(1)) : WriteFile(home_->path(), name, bytes);
     urls << QUrl::fromLocalFile(path);
@@ -546,6 +560,105 @@ void FilesTest::qtTextsStayEnglishElsewhere() {
   for (const QAbstractButton* button : buttons->buttons()) texts << button->text();
   dialog->hide();
   QCOMPARE(texts, (QStringList{QStringLiteral("&Save"), QStringLiteral("Cancel")}));
+}
+
+// "Сохранить" writes a delimited text file in the form it was read in: its
+// separator, decimal separator, encoding, byte-order mark and line ends.
+// When the file had lines outside the table it asks first: "Сохранить как…"
+// (the default) writes elsewhere in the program's own CSV, "Заменить" writes
+// the file, "Отмена" writes nothing.
+void FilesTest::saveWritesTheFilesOwnForm_data() {
+  QTest::addColumn<QByteArray>("file");
+  QTest::addColumn<bool>("asked");
+  QTest::addColumn<QMessageBox::StandardButton>("answer");
+  QTest::addColumn<QByteArray>("written");  // the file afterwards
+  QTest::addColumn<QByteArray>("savedAs");  // the file chosen by "Сохранить как…", if any
+
+  // Windows-1251, ";", decimal commas, LF, no mark; the cell typed "3.5".
+  const QByteArray plain = "\xC3\xEE\xE4;Y\n2012;1 512,3\n2013;2,5\n";
+  const QByteArray plainSaved = "\xC3\xEE\xE4;Y\n2012;1512,3\n2013;3,5\n";
+  QTest::newRow("no lines outside") << plain << false << QMessageBox::NoButton << plainSaved << QByteArray();
+  const QByteArray titled = "\xD2\xE0\xE1\xEB\xE8\xF6\xE0 1, 2012;\n" + plain + "\xC8\xF1\xF2\xEE\xF7\xED\xE8\xEA;\n";
+  QTest::newRow("titled, replaced") << titled << true << QMessageBox::Yes << plainSaved << QByteArray();
+  QTest::newRow("titled, saved as") << titled << true << QMessageBox::Save << titled
+                                    << QByteArray("\xEF\xBB\xBF\xD0\x93\xD0\xBE\xD0\xB4,Y\r\n2012,1512.3\r\n2013,3.5\r\n");
+  QTest::newRow("titled, cancelled") << titled << true << QMessageBox::Cancel << titled << QByteArray();
+  // UTF-16 with its mark, tabs and CR LF, as a spreadsheet's "Unicode text".
+  const auto utf16 = [](const QString& text) {
+    return QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+  };
+  const QByteArray wide = utf16(QStringLiteral("Год\tZ\r\n1\t2,5\r\n2\t4\r\n"));
+  const QByteArray wideSaved = utf16(QStringLiteral("Год\tZ\r\n1\t2,5\r\n2\t3,5\r\n"));
+  QTest::newRow("unicode text") << wide << false << QMessageBox::NoButton << wideSaved << QByteArray();
+}
+
+void FilesTest::saveWritesTheFilesOwnForm() {
+  QFETCH(QByteArray, file);
+  QFETCH(bool, asked);
+  QFETCH(QMessageBox::StandardButton, answer);
+  QFETCH(QByteArray, written);
+  QFETCH(QByteArray, savedAs);
+
+  const QString path = WriteFile(home_->path(), QStringLiteral("выпуск.txt"), file);
+  const QString other = home_->filePath(QStringLiteral("copy.csv"));
+  startWithOk();
+  app_->seam.answers = {path, other};
+  app_->seam.questionAnswers << answer;
+  Form1->Ropen->trigger();
+  QVERIFY(app_->seam.messages.isEmpty());
+  app_->document().StartTyping(1, 2);
+  app_->document().Type(1, 2, "3.5");
+  app_->document().FinishTyping();
+  Form1->rsave->trigger();
+
+  QVERIFY(app_->seam.messages.isEmpty());
+  QCOMPARE(app_->seam.questions.size(), asked ? 1 : 0);
+  if (asked) {
+    const RecordingSeam::Question& question = app_->seam.questions[0];
+    QCOMPARE(question.text, QStringLiteral("Файл «выпуск.txt» содержит строки вне таблицы (заголовки, примечания или "
+                                           "не взятые наблюдения); при сохранении они пропадут."));
+    QCOMPARE(question.caption, QStringLiteral("ВЕГА"));
+    QCOMPARE(question.icon, QMessageBox::Warning);
+    QCOMPARE(question.choices.size(), 3);
+    QCOMPARE(question.choices[0].text, QStringLiteral("Сохранить как…"));
+    QCOMPARE(question.choices[1].text, QStringLiteral("Заменить"));
+    QCOMPARE(question.choices[2].text, QStringLiteral("Отмена"));
+    QCOMPARE(question.defaultButton, question.choices[0].button);
+    QCOMPARE(question.escape, question.choices[2].button);
+  }
+  QCOMPARE(ReadFile(path), written);
+  QCOMPARE(QFile::exists(other), !savedAs.isEmpty());
+  if (!savedAs.isEmpty()) QCOMPARE(ReadFile(other), savedAs);
+  QCOMPARE(app_->document().IsChanged(), answer == QMessageBox::Cancel);
+  // Saved, the file holds the table alone: the next save asks nothing.
+  if (answer == QMessageBox::Yes) {
+    Form1->rsave->trigger();
+    QCOMPARE(app_->seam.questions.size(), 1);
+  }
+}
+
+// The caption is the specified one while no file is current; then the
+// file's name, "*" while the table is changed, and the specified caption.
+void FilesTest::captionShowsTheFile() {
+  const QString caption = QStringLiteral(" Расчёт методом экстраполяции трендов");
+  startWithOk();
+  QCOMPARE(Form1->windowTitle(), caption);
+  app_->document().Type(1, 1, "5");
+  QCOMPARE(Form1->windowTitle(), caption);
+  const QString saved = home_->filePath(QStringLiteral("выпуск.csv"));
+  const QString opened = WriteFile(home_->path(), QStringLiteral("план.txt"), "t;Y\n1;2\n");
+  app_->seam.answers = {saved, opened};
+  Form1->rsave->trigger();
+  QCOMPARE(Form1->windowTitle(), QStringLiteral("выпуск.csv — Расчёт методом экстраполяции трендов"));
+  app_->document().Type(1, 1, "3");
+  QCOMPARE(Form1->windowTitle(), QStringLiteral("выпуск.csv* — Расчёт методом экстраполяции трендов"));
+  Form1->rsave->trigger();
+  QCOMPARE(Form1->windowTitle(), QStringLiteral("выпуск.csv — Расчёт методом экстраполяции трендов"));
+  Form1->Ropen->trigger();
+  QCOMPARE(Form1->windowTitle(), QStringLiteral("план.txt — Расчёт методом экстраполяции трендов"));
+  QVERIFY(app_->seam.messages.isEmpty());
+  // Only the main window's caption: the application's display name stays.
+  QCOMPARE(QApplication::applicationDisplayName(), QApplication::applicationName());
 }
 
 QTEST_MAIN(FilesTest)

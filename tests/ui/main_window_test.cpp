@@ -547,7 +547,8 @@ void MainWindowTest::saveWritesTheTable() {
   QCOMPARE(app_->seam.dialogs[0].proposed, QStringLiteral("Таблица1"));
   QCOMPARE(app_->seam.dialogs[1].proposed, QStringLiteral("first"));
   const QFileDialog* dialog = Form1->SaveDialog1();
-  QCOMPARE(dialog->nameFilters(), (QStringList{QStringLiteral("Файл таблиц (*.tdt)"), QStringLiteral("Файлы CSV (*.csv)")}));
+  QCOMPARE(dialog->nameFilters(), (QStringList{QStringLiteral("Файл таблиц (*.tdt)"), QStringLiteral("Файлы CSV (*.csv)"),
+                                               QStringLiteral("Текст с разделителями (*.txt *.tsv)")}));
   QCOMPARE(dialog->defaultSuffix(), QStringLiteral("tdt"));
   QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
   // It asks before it replaces a file.
