@@ -115,6 +115,8 @@ class MainWindowTest : public QObject {
   void calculationError();
   void calculationErrorPointsAtTheCell();
   void calculationErrorOfNoCell();
+  void transposeTurnsTheTable();
+  void transposeBeyondTheLimitsIsRefused();
   void reshapingKeepsNamesAndLabels();
   void calculationKeepsTheForecastBounds_data();
   void calculationKeepsTheForecastBounds();
@@ -437,6 +439,36 @@ void MainWindowTest::calculationError() {
   QCOMPARE(Report(), FullReport(kSeriesOneEntries + QStringList{QStringLiteral("\n   Прогнозные значения по Y2")}));
   QCOMPARE(app_->document().ForecastList().size(), 7u);
   QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+// Ctrl+Shift+T turns the table as one step, undone by the undo key; a table
+// whose turned shape would pass the limits is not turned.
+void MainWindowTest::transposeTurnsTheTable() {
+  startWithTable(3, 2, 2, {"1", "2", "3", "4", "5", "6"});
+  QVERIFY(QTest::qWaitForWindowActive(Form1));
+  QTest::keyClick(Form1->StringGrid1, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+  const vega::Document& d = app_->document();
+  QVERIFY(app_->seam.messages.isEmpty());
+  QCOMPARE(d.Table().ColCount(), 4);
+  QCOMPARE(d.Table().RowCount(), 3);
+  QCOMPARE(d.Table().Cell(0, 1), "Y1");
+  QCOMPARE(d.Table().Cell(3, 0), "3");
+  QCOMPARE(d.Table().Cell(3, 2), "6");
+  QCOMPARE(d.Parameters().DataRows(), 2);
+  QCOMPARE(d.Parameters().SeriesCount(), 3);
+  QTest::keyClick(Form1->StringGrid1, Qt::Key_Backspace, Qt::AltModifier);
+  QCOMPARE(d.Table().ColCount(), 3);
+  QCOMPARE(d.Table().Cell(2, 3), "6");
+  QCOMPARE(d.Parameters().DataRows(), 3);
+}
+
+void MainWindowTest::transposeBeyondTheLimitsIsRefused() {
+  startWithTable(51, 1, 2, QStringList(51, QStringLiteral("1")));
+  Form1->Rtranspose->trigger();
+  QCOMPARE(app_->seam.messages.size(), 1);
+  QCOMPARE(app_->seam.messages[0].text,
+           QStringLiteral("Транспонированная таблица не помещается: не более 600 наблюдений и 50 рядов."));
+  QCOMPARE(app_->document().Table().RowCount(), 52);
 }
 
 // A failure no cell caused (a single observation) says nothing beside the
