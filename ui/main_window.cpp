@@ -280,7 +280,10 @@ TForm1::TForm1(vega::Document& document, RecentFolder& recent, int recoveryDelay
           [this](QSessionManager& manager) { Guarded([this, &manager] { CommitData(manager); }); });
 }
 
-TForm1::~TForm1() { disconnect(StringGrid1, nullptr, this, nullptr); }
+TForm1::~TForm1() {
+  disconnect(StringGrid1, nullptr, this, nullptr);
+  document_.SetChartPageListener(nullptr);
+}
 
 void TForm1::createActions() {
   for (const Command& command : kCommands) {
@@ -694,10 +697,13 @@ void TForm1::RaschExecute() {
       failedCell = error.Cell();
     } catch (...) {
       report_->SetReport(report.TakeText());
+      chart_->ShowCalculation(false);
       throw;
     }
-    // The partial report of a failed calculation shows as well.
+    // The partial report of a failed calculation shows as well, and so
+    // does the open chart.
     report_->SetReport(report.TakeText());
+    chart_->ShowCalculation(calculated);
     if (calculated) report_->ShowReport();
   }
   if (calculated) return;
@@ -752,4 +758,5 @@ void TForm1::Wire(TForm2& report, TForm3& parameters, TForm4& chart, TForm5& abo
   parameters_ = &parameters;
   chart_ = &chart;
   about_ = &about;
+  document_.SetChartPageListener([this] { chart_->FollowPage(); });
 }
