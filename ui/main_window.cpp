@@ -43,6 +43,7 @@
 #include "ui/error_display.h"
 #include "ui/file_dialog.h"
 #include "ui/hint_router.h"
+#include "ui/recent_files.h"
 #include "ui/recovery.h"
 #include "ui/save_file.h"
 #include "ui/seam.h"
@@ -348,6 +349,8 @@ void TForm1::createMenus() {
   N1->addActions({Rnew, Ropen, rsave, RsaveAs});
   N1->addSeparator();
   N1->addAction(Rexit);
+  recentFiles_ = new RecentFiles(N1, Rexit, this);
+  ConnectGuarded(recentFiles_, &RecentFiles::openRequested, this, &TForm1::RecentFileExecute);
   N4 = bar->addMenu(kEditMenu);
   N4->addActions({Rundo, Rredo});
   N4->addSeparator();
@@ -567,6 +570,7 @@ bool TForm1::SaveTo(const QString& fileName) {
     }
   });
   document_.Saved(QFile::encodeName(fileName).toStdString());
+  recentFiles_->Add(fileName);
   return true;
 }
 
@@ -584,6 +588,8 @@ void TForm1::RopenExecute() {
   OpenFile(fileName);
 }
 
+void TForm1::RecentFileExecute(const QString& fileName) { OpenFile(fileName); }
+
 void TForm1::OpenFile(const QString& fileName, OpenAs openAs) {
   StringGrid1->finishEditing();
   openFileName_ = fileName;
@@ -594,10 +600,12 @@ void TForm1::OpenFile(const QString& fileName, OpenAs openAs) {
     // Nothing to undo before it: a step would copy the whole table only for
     // the history to be cleared.
     SayIfCut(document_.StartWithFile(std::move(read), std::move(path)));
+    recentFiles_->Add(fileName);
     return;
   }
   if (!MayEmptyHistory(document_.ReplacementFits(read))) return;
   SayIfCut(document_.OpenFile(std::move(read), std::move(path)));
+  recentFiles_->Add(fileName);
 }
 
 void TForm1::SayIfCut(bool cut) {

@@ -17,6 +17,7 @@ class QMenu;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
+class RecentFiles;
 class Recovery;
 class TableHistory;
 class TableModel;
@@ -82,6 +83,8 @@ class TForm1 : public QMainWindow {
   }
   TableHistory* History() const { return history_; }
   Recovery* Recovery1() const { return recovery_; }
+  // The tables opened or saved last, in the "Файл" menu.
+  RecentFiles* RecentFiles1() const { return recentFiles_; }
   // The other four windows, once all five exist: the commands show them.
   void Wire(TForm2& report, TForm3& parameters, TForm4& chart, TForm5& about);
   // A file named on the command line: opened by the open command's rules on
@@ -151,6 +154,9 @@ class TForm1 : public QMainWindow {
   // said once.
   enum class OpenAs { kStep, kStartTable };
   void OpenFile(const QString& fileName, OpenAs openAs = OpenAs::kStep);
+  // A file of the recent files' list chosen: opened as the open command
+  // opens the file its dialog gives.
+  void RecentFileExecute(const QString& fileName);
   // Whether a step may be made: it fits the history, or the history may go
   // with it: the table is unchanged and nothing would be lost, or the user
   // saved the changed table or let it go, or let the steps go. Nothing is
@@ -179,6 +185,7 @@ class TForm1 : public QMainWindow {
   TableModel* model_ = nullptr;
   TableHistory* history_ = nullptr;
   Recovery* recovery_ = nullptr;
+  RecentFiles* recentFiles_ = nullptr;
   bool clipboardHasText_ = false;
   bool shown_ = false;
   RecentFolder& recent_;
