@@ -89,7 +89,6 @@ class ChartFollowTest : public QObject {
   void calculate();
   void openChart();
   void next(int clicks);
-  void typeIntoCell(int col, int row, const QString& text);
   // Why the open chart does not show `page` of the current table and the
   // last calculation with that title and those buttons; empty when it does.
   QString shownPage(int page, const QString& title, bool previous, bool next) const;
@@ -133,20 +132,6 @@ void ChartFollowTest::openChart() {
 
 void ChartFollowTest::next(int clicks) {
   for (int i = 0; i < clicks; ++i) QTest::mouseClick(Form4->ToolButton2, Qt::LeftButton);
-}
-
-void ChartFollowTest::typeIntoCell(int col, int row, const QString& text) {
-  QApplication::setActiveWindow(Form1);
-  DataGrid* grid = Form1->StringGrid1;
-  grid->setFocus();
-  grid->selectCells(QRect(col, row, 1, 1));
-  QTest::keyClick(grid, Qt::Key_F2);
-  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-  QVERIFY(editor != nullptr);
-  editor->selectAll();
-  QTest::keyClicks(editor, text);
-  QTest::keyClick(editor, Qt::Key_Return);
-  QTRY_VERIFY(!grid->isEditing());
 }
 
 QString ChartFollowTest::shownPage(int page, const QString& title, bool previous, bool next) const {
@@ -220,7 +205,7 @@ void ChartFollowTest::writersMoveTheOpenChart() {
   openChart();
   if (writer == Writer::kUndo || writer == Writer::kRedo) {
     this->next(1);
-    typeIntoCell(2, 1, QStringLiteral("77"));
+    TypeIntoCell(2, 1, QStringLiteral("77"));
   }
   openChart();
   this->next(2);
@@ -264,7 +249,7 @@ void ChartFollowTest::writersMoveTheOpenChart() {
       Form1->Rredo->trigger();
       break;
     case Writer::kTyping:
-      typeIntoCell(3, 1, QStringLiteral("99"));
+      TypeIntoCell(3, 1, QStringLiteral("99"));
       break;
   }
 
