@@ -195,7 +195,7 @@ void TForm4::createLayout() {
   setWindowIcon(QIcon(kWindowIcon));
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setFixedHeight(kStatusBarHeight);
-  // A normal item: the hints, temporary messages, cover it while they show.
+  // A normal item, which the hints (temporary messages) cover while they show.
   PageMessage = new QLabel(StatusBar1);
   StatusBar1->addWidget(PageMessage, 1);
   auto* layout = new QVBoxLayout(this);
@@ -245,6 +245,7 @@ void TForm4::FormActivate() {
   const int colCount = document_.Table().ColCount();
   if (colCount == 2) ToolButton2->setEnabled(false);
   if (colCount > 2) ToolButton2->setEnabled(true);
+  // After a failed calculation, whether a completed series follows.
   if (failedPages_ >= 0 && pageCount() < 2) ToolButton2->setEnabled(false);
 }
 

@@ -45,7 +45,8 @@ class TForm1 : public QMainWindow {
   // since the last copy.
   TForm1(vega::Document& document, RecentFolder& recent, int recoveryDelayMs);
   // The grid outlives this part of the window while the window is taken
-  // down, and an editor it closes then must not reach the history.
+  // down, and an editor it closes then must not reach the history; nor may
+  // the document reach the chart window.
   ~TForm1() override;
 
   // The commands. Run through their actions, an error a command raises
