@@ -49,7 +49,11 @@ const QString kIcon = QStringLiteral(":/icons/analysis.png");
 constexpr QSize kFirstSize(1000, 720);
 constexpr qreal kFormLineWidth = 1.5;
 constexpr qreal kBestLineWidth = 3.5;
-constexpr qreal kActualLineWidth = 1;
+constexpr qreal kActualLineWidth = 1.5;
+constexpr qreal kActualMarkerSize = 7;
+// The first heights of the text and the chart.
+constexpr int kTextHeight = 330;
+constexpr int kChartHeight = 360;
 // A hidden form's legend entry stays, greyed.
 constexpr qreal kHiddenMarkerOpacity = 0.35;
 
@@ -146,9 +150,8 @@ void AnalysisWindow::createLayout() {
   auto* splitter = new QSplitter(Qt::Vertical, this);
   splitter->addWidget(AnalysisText);
   splitter->addWidget(Chart1);
-  splitter->setStretchFactor(0, 1);
-  splitter->setStretchFactor(1, 1);
   splitter->setChildrenCollapsible(false);
+  splitter->setSizes({kTextHeight, kChartHeight});
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addLayout(bar);
@@ -216,6 +219,8 @@ void AnalysisWindow::drawChart(const vega::SeriesAnalysis& analysis, const vega:
   auto* axisX = new QValueAxis;
   axisX->setLabelFormat(QStringLiteral("%.0f"));
   auto* axisY = new QValueAxis;
+  // Round tick values without trailing zeros, as the forecast chart has them.
+  axisY->setLabelFormat(QStringLiteral("%.15g"));
   chart->addAxis(axisX, Qt::AlignBottom);
   chart->addAxis(axisY, Qt::AlignLeft);
   double low = 0;
@@ -236,6 +241,7 @@ void AnalysisWindow::drawChart(const vega::SeriesAnalysis& analysis, const vega:
   actual->setName(kActualTitle);
   actual->setPen(QPen(Qt::red, kActualLineWidth));
   actual->setPointsVisible(true);
+  actual->setMarkerSize(kActualMarkerSize);
   for (size_t i = 0; i < values.y.size(); ++i) actual->append(static_cast<double>(i + 1), values.y[i]);
   add(actual);
 
