@@ -28,6 +28,7 @@
 #include "ui/error_display.h"
 #include "ui/save_file.h"
 #include "ui/text.h"
+#include "ui/text_view.h"
 
 namespace {
 
@@ -37,8 +38,6 @@ const QString kSeriesLabel = QStringLiteral("Ряд:");
 const QString kLevelLabel = QStringLiteral("Уровень доверия:");
 const QString kLevelText = QStringLiteral("%1 %");
 const QString kSaveText = QStringLiteral("Сохранить анализ…");
-const QString kCopy = QStringLiteral("Копировать");
-const QString kSelectAll = QStringLiteral("Выделить всё");
 const QString kNotCalculated = QStringLiteral("Сначала выполните расчёт (Ctrl+Z).");
 const QString kSaveTitle = QStringLiteral("Сохранение анализа");
 const QString kUtf8Filter = QStringLiteral("Текст UTF-8 (*.txt)");
@@ -94,7 +93,6 @@ void AnalysisWindow::createControls() {
   AnalysisText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   AnalysisText->setLineWrapMode(QPlainTextEdit::NoWrap);
   AnalysisText->setUndoRedoEnabled(false);
-  AnalysisText->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
 void AnalysisWindow::createChart() {
@@ -106,28 +104,17 @@ void AnalysisWindow::createChart() {
 }
 
 void AnalysisWindow::createActions() {
-  const auto newAction = [this](const QString& text, const QKeySequence& shortcut) {
-    auto* action = new QAction(text, this);
-    action->setShortcut(shortcut);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(action);
-    return action;
-  };
-  CopyAction = newAction(kCopy, QKeySequence(Qt::CTRL | Qt::Key_C));
-  CopyAction->setEnabled(false);
-  SelectAllAction = newAction(kSelectAll, QKeySequence(Qt::CTRL | Qt::Key_A));
+  const TextViewActions text = AddTextViewActions(this, AnalysisText);
+  CopyAction = text.copy;
+  SelectAllAction = text.selectAll;
   // No key of its own: Ctrl+S saves the table wherever the user is.
-  SaveAction = newAction(kSaveText, QKeySequence());
+  SaveAction = NewWindowAction(this, kSaveText, QKeySequence());
   TextMenu = new QMenu(this);
   TextMenu->addActions({CopyAction, SelectAllAction});
   TextMenu->addSeparator();
   TextMenu->addAction(SaveAction);
+  UseContextMenu(AnalysisText, TextMenu);
 
-  connect(AnalysisText, &QPlainTextEdit::copyAvailable, CopyAction, &QAction::setEnabled);
-  connect(CopyAction, &QAction::triggered, AnalysisText, &QPlainTextEdit::copy);
-  connect(SelectAllAction, &QAction::triggered, AnalysisText, &QPlainTextEdit::selectAll);
-  connect(AnalysisText, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { TextMenu->popup(AnalysisText->viewport()->mapToGlobal(at)); });
   ConnectGuarded(SaveAction, &QAction::triggered, this, &AnalysisWindow::saveAnalysis);
   ConnectGuarded(SaveButton, &QPushButton::clicked, this, &AnalysisWindow::saveAnalysis);
   ConnectGuarded(SeriesBox, &QComboBox::currentIndexChanged, this, &AnalysisWindow::showSeries);

@@ -5,6 +5,16 @@
 namespace cli {
 namespace {
 
+// The arguments are refused with `error`.
+void ExpectRefused(const std::vector<std::string>& args, const char* error) {
+  try {
+    ParseOptions(args);
+    ADD_FAILURE() << "accepted";
+  } catch (const UsageError& refusal) {
+    EXPECT_STREQ(refusal.what(), error);
+  }
+}
+
 // The limits of the counts are the table's: the usage text says them, and
 // the refusals name them.
 TEST(Options, CountsAreHeldToTheTablesLimits) {
@@ -26,12 +36,7 @@ TEST(Options, CountsAreHeldToTheTablesLimits) {
     if (c.error == nullptr) {
       EXPECT_NO_THROW(ParseOptions(c.args));
     } else {
-      try {
-        ParseOptions(c.args);
-        ADD_FAILURE() << "accepted";
-      } catch (const UsageError& error) {
-        EXPECT_STREQ(error.what(), c.error);
-      }
+      ExpectRefused(c.args, c.error);
     }
   }
   EXPECT_NE(Usage().find("--lead L           lead period, 1 to 50 (default 2)\n"), std::string::npos);
@@ -69,12 +74,7 @@ TEST(Options, AnalysisAndItsLevel) {
       EXPECT_TRUE(options.analysis);
       EXPECT_EQ(options.level.value_or(0), c.level);
     } else {
-      try {
-        ParseOptions(c.args);
-        ADD_FAILURE() << "accepted";
-      } catch (const UsageError& error) {
-        EXPECT_STREQ(error.what(), c.error);
-      }
+      ExpectRefused(c.args, c.error);
     }
   }
   EXPECT_NE(Usage().find("--level P          the analysis' confidence level: 90, 95 or 99 (default 95)\n"),
