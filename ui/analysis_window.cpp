@@ -49,7 +49,7 @@ constexpr QSize kFirstSize(1000, 720);
 constexpr qreal kFormLineWidth = 1.5;
 constexpr qreal kBestLineWidth = 3.5;
 constexpr qreal kActualLineWidth = 1.5;
-constexpr qreal kActualMarkerSize = 7;
+constexpr qreal kActualMarkerSize = 5;
 // The first heights of the text and the chart.
 constexpr int kTextHeight = 330;
 constexpr int kChartHeight = 360;
