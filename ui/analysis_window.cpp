@@ -155,6 +155,7 @@ void AnalysisWindow::ShowAnalysis() {
     setGeometry(frame);
   }
   openedForCalculation_ = true;
+  if (stale_) analyze();
   setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
   raise();
@@ -170,11 +171,18 @@ void AnalysisWindow::Refresh() {
     SeriesBox->addItem(FromCp1251(series.title));
   }
   if (chosen < SeriesBox->count()) SeriesBox->setCurrentIndex(chosen);
-  analyze();
+  stale_ = true;
+  if (isVisible()) analyze();
+}
+
+const std::vector<vega::SeriesAnalysis>& AnalysisWindow::Analyses() {
+  if (stale_) analyze();
+  return analyses_;
 }
 
 void AnalysisWindow::analyze() {
   analyses_ = vega::AnalyzeCalculation(document_.LastValues(), Level());
+  stale_ = false;
   showSeries();
 }
 

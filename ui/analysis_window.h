@@ -38,16 +38,19 @@ class AnalysisWindow : public QWidget {
   // The command: shows the window with the analysis of the last calculation
   // and brings it to the front.
   void ShowAnalysis();
-  // After each calculation: analyses its series anew, keeping the series
-  // chosen (by its place) and the level.
+  // After each calculation: its series are analysed anew, keeping the series
+  // chosen (by its place) and the level; at once while the window shows,
+  // else when it is next shown or asked for the analyses, so that a
+  // calculation with the window closed costs nothing more.
   void Refresh();
 
   // Whether the window has been shown since the last calculation: what it
   // shows then belongs to the calculation that the report shows.
   bool OpenedForCurrentCalculation() const { return openedForCalculation_; }
-  // The level chosen, in per cent, and the analysis of every series at it.
+  // The level chosen, in per cent, and the analysis of every series of the
+  // last calculation at it.
   int Level() const;
-  const std::vector<vega::SeriesAnalysis>& Analyses() const { return analyses_; }
+  const std::vector<vega::SeriesAnalysis>& Analyses();
 
   QComboBox* SeriesBox = nullptr;
   QComboBox* LevelBox = nullptr;
@@ -76,6 +79,8 @@ class AnalysisWindow : public QWidget {
   RecentFolder& recent_;
   std::vector<vega::SeriesAnalysis> analyses_;
   bool openedForCalculation_ = false;
+  // A calculation came since the analyses were made.
+  bool stale_ = true;
   bool placed_ = false;
   // The forms whose lines the user hid, kept from series to series.
   QSet<int> hiddenForms_;

@@ -123,6 +123,8 @@ void AnalysisWindowTest::eachCalculationRefreshes() {
   // Calculated while hidden: not yet opened for this calculation.
   QVERIFY(!Analysis()->OpenedForCurrentCalculation());
   QCOMPARE(Analysis()->SeriesBox->count(), 2);
+  // Analysed when asked for, though the window is hidden.
+  QCOMPARE(Analysis()->Analyses().size(), size_t{2});
   QVERIFY(Text().startsWith(QStringLiteral("   Анализ тренда по Y1\n   Наблюдений: 12; уровень доверия 95 %\n")));
   Form1->Ranalysis->trigger();
   QVERIFY(Analysis()->OpenedForCurrentCalculation());
