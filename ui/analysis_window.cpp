@@ -252,7 +252,9 @@ void AnalysisWindow::drawChart(const vega::SeriesAnalysis& analysis, const vega:
     // The fitted values are the values less their residuals; the forecasts
     // follow, where they have a value.
     for (size_t i = 0; i < values.y.size(); ++i) {
-      line->append(static_cast<double>(i + 1), values.y[i] - form.residuals[i]);
+      // A fitted value beyond a double's range has no point.
+      const double fitted = values.y[i] - form.residuals[i];
+      if (std::isfinite(fitted)) line->append(static_cast<double>(i + 1), fitted);
     }
     for (size_t k = 0; k < form.forecast.size(); ++k) {
       if (!form.forecast[k].Defined()) continue;
