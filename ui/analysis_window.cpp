@@ -164,13 +164,6 @@ void AnalysisWindow::ShowAnalysis() {
 
 void AnalysisWindow::Refresh() {
   openedForCalculation_ = isVisible();
-  const int chosen = std::max(SeriesBox->currentIndex(), 0);
-  const QSignalBlocker blocker(SeriesBox);
-  SeriesBox->clear();
-  for (const vega::SeriesValues& series : document_.LastValues().series) {
-    SeriesBox->addItem(FromCp1251(series.title));
-  }
-  if (chosen < SeriesBox->count()) SeriesBox->setCurrentIndex(chosen);
   stale_ = true;
   if (isVisible()) analyze();
 }
@@ -181,7 +174,16 @@ const std::vector<vega::SeriesAnalysis>& AnalysisWindow::Analyses() {
 }
 
 void AnalysisWindow::analyze() {
-  analyses_ = vega::AnalyzeCalculation(document_.LastValues(), Level());
+  // The selector follows the series analysed, whatever came between.
+  const vega::CalculationValues& values = document_.LastValues();
+  const int chosen = std::max(SeriesBox->currentIndex(), 0);
+  {
+    const QSignalBlocker blocker(SeriesBox);
+    SeriesBox->clear();
+    for (const vega::SeriesValues& series : values.series) SeriesBox->addItem(FromCp1251(series.title));
+    if (chosen < SeriesBox->count()) SeriesBox->setCurrentIndex(chosen);
+  }
+  analyses_ = vega::AnalyzeCalculation(values, Level());
   stale_ = false;
   showSeries();
 }
@@ -193,7 +195,8 @@ void AnalysisWindow::showSeries() {
   SaveButton->setEnabled(calculated);
   SaveAction->setEnabled(calculated);
   const int index = SeriesBox->currentIndex();
-  if (!calculated || index < 0) {
+  const std::vector<vega::SeriesValues>& values = document_.LastValues().series;
+  if (!calculated || index < 0 || static_cast<size_t>(index) >= std::min(analyses_.size(), values.size())) {
     AnalysisText->setPlainText(kNotCalculated);
     Chart1->chart()->removeAllSeries();
     for (QAbstractAxis* axis : Chart1->chart()->axes()) Chart1->chart()->removeAxis(axis);
@@ -203,7 +206,7 @@ void AnalysisWindow::showSeries() {
   const auto i = static_cast<size_t>(index);
   const char decimal = document_.Separators().decimal;
   AnalysisText->setPlainText(FromCp1251(vega::analysis_text::SeriesText(analyses_[i], decimal)));
-  drawChart(analyses_[i], document_.LastValues().series[i]);
+  drawChart(analyses_[i], values[i]);
 }
 
 void AnalysisWindow::drawChart(const vega::SeriesAnalysis& analysis, const vega::SeriesValues& values) {

@@ -702,6 +702,7 @@ void TForm1::RaschExecute() {
       failedCell = error.Cell();
     } catch (...) {
       report_->SetReport(report.TakeText());
+      analysis_->Refresh();
       throw;
     }
     // The partial report of a failed calculation shows as well.

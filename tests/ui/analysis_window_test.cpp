@@ -122,9 +122,9 @@ void AnalysisWindowTest::eachCalculationRefreshes() {
   calculate();
   // Calculated while hidden: not yet opened for this calculation.
   QVERIFY(!Analysis()->OpenedForCurrentCalculation());
-  QCOMPARE(Analysis()->SeriesBox->count(), 2);
   // Analysed when asked for, though the window is hidden.
   QCOMPARE(Analysis()->Analyses().size(), size_t{2});
+  QCOMPARE(Analysis()->SeriesBox->count(), 2);
   QVERIFY(Text().startsWith(QStringLiteral("   Анализ тренда по Y1\n   Наблюдений: 12; уровень доверия 95 %\n")));
   Form1->Ranalysis->trigger();
   QVERIFY(Analysis()->OpenedForCurrentCalculation());
@@ -144,8 +144,8 @@ void AnalysisWindowTest::eachCalculationRefreshes() {
   // A failed calculation leaves the series completed before its failure.
   app_->document().Type(2, 4, "");
   Form1->Rasch->trigger();
-  QCOMPARE(Analysis()->SeriesBox->count(), 1);
   QCOMPARE(Analysis()->Analyses().size(), size_t{1});
+  QCOMPARE(Analysis()->SeriesBox->count(), 1);
 }
 
 void AnalysisWindowTest::seriesAndLevel() {
