@@ -19,6 +19,10 @@ struct Options {
   Encoding encoding = Encoding::kUtf8;
   bool transpose = false;  // the table read turned before the limits apply
   Output output = Output::kReport;
+  // The trend analysis in place of the report, or beside each series' JSON
+  // object; its confidence level in per cent.
+  bool analysis = false;
+  std::optional<int> level;
   std::string file;  // the argument's own bytes
 };
 

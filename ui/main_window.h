@@ -9,6 +9,7 @@
 
 #include "ui/file_dialog.h"
 
+class AnalysisWindow;
 class DataGrid;
 class HintRouter;
 class QAction;
@@ -17,6 +18,7 @@ class QMenu;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
+class RecentFiles;
 class Recovery;
 class TableHistory;
 class TableModel;
@@ -45,7 +47,8 @@ class TForm1 : public QMainWindow {
   // since the last copy.
   TForm1(vega::Document& document, RecentFolder& recent, int recoveryDelayMs);
   // The grid outlives this part of the window while the window is taken
-  // down, and an editor it closes then must not reach the history.
+  // down, and an editor it closes then must not reach the history; nor may
+  // the document reach the chart window.
   ~TForm1() override;
 
   // The commands. Run through their actions, an error a command raises
@@ -58,6 +61,7 @@ class TForm1 : public QMainWindow {
   void RshowExecute();
   void RaschExecute();
   void RgraphExecute();
+  void RanalysisExecute();
   void RhelpExecute();
   void N11Click();
   void RundoExecute();
@@ -84,8 +88,13 @@ class TForm1 : public QMainWindow {
   }
   TableHistory* History() const { return history_; }
   Recovery* Recovery1() const { return recovery_; }
+  // The tables opened or saved last, in the "Файл" menu.
+  RecentFiles* RecentFiles1() const { return recentFiles_; }
   // The other four windows, once all five exist: the commands show them.
   void Wire(TForm2& report, TForm3& parameters, TForm4& chart, TForm5& about);
+  // The trend analysis window, which each calculation refreshes.
+  void SetAnalysisWindow(AnalysisWindow& analysis) { analysis_ = &analysis; }
+  AnalysisWindow* AnalysisWindow1() const { return analysis_; }
   // A file named on the command line: opened by the open command's rules on
   // the first showing; the start-up dialog comes only when it cannot be
   // opened.
@@ -105,6 +114,7 @@ class TForm1 : public QMainWindow {
   QAction* Rasch = nullptr;
   QAction* Rshow = nullptr;
   QAction* Rgraph = nullptr;
+  QAction* Ranalysis = nullptr;
   QAction* Rhelp = nullptr;
   QAction* N11 = nullptr;
   QAction* Rundo = nullptr;
@@ -154,6 +164,9 @@ class TForm1 : public QMainWindow {
   // said once.
   enum class OpenAs { kStep, kStartTable };
   void OpenFile(const QString& fileName, OpenAs openAs = OpenAs::kStep);
+  // A file of the recent files' list chosen: opened as the open command
+  // opens the file its dialog gives.
+  void RecentFileExecute(const QString& fileName);
   // Whether a step may be made: it fits the history, or the history may go
   // with it: the table is unchanged and nothing would be lost, or the user
   // saved the changed table or let it go, or let the steps go. Nothing is
@@ -184,9 +197,11 @@ class TForm1 : public QMainWindow {
   TForm3* parameters_ = nullptr;
   TForm4* chart_ = nullptr;
   TForm5* about_ = nullptr;
+  AnalysisWindow* analysis_ = nullptr;
   TableModel* model_ = nullptr;
   TableHistory* history_ = nullptr;
   Recovery* recovery_ = nullptr;
+  RecentFiles* recentFiles_ = nullptr;
   bool clipboardHasText_ = false;
   bool shown_ = false;
   RecentFolder& recent_;
