@@ -250,12 +250,14 @@ void Document::RequirePastableSize(std::uint64_t utf8Bytes) {
   if (utf8Bytes > kMaxTableFileBytes) throw ClipboardTextTooLong();
 }
 
-DataTable Document::ReadPastedTable(std::string_view text) const {
+DataTable Document::ReadPastedTable(std::string_view text, RecordsTaken* taken) const {
   RequirePastableSize(text.size());
   DataTable read;
   CsvRefusal refusal;
   try {
-    refusal = ReadCsvBytes(read, text, separators_.decimal);
+    CsvFileRead csv;
+    refusal = ReadCsvBytes(read, text, separators_.decimal, &csv);
+    if (taken != nullptr) *taken = csv.taken;
   } catch (const CellTooLong& fault) {
     throw InClipboard(fault);
   }

@@ -143,7 +143,8 @@ class Document {
   // the reader's refusals, "Ошибка в буфере обмена: ..." before them, or
   // "Буфер обмена не содержит таблицы." for a text with no cell.
   DataTable ReadTable(const std::string& path, FileForm* form = nullptr) const;
-  DataTable ReadPastedTable(std::string_view text) const;
+  // `taken`, when given, gets what of the text's table was taken.
+  DataTable ReadPastedTable(std::string_view text, RecordsTaken* taken = nullptr) const;
   // "Вставить таблицу" takes a text up to the size of a table file (as
   // UTF-8): longer ones are refused before they are converted.
   static void RequirePastableSize(std::uint64_t utf8Bytes);

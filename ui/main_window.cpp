@@ -726,10 +726,11 @@ void TForm1::RpasteTableExecute() {
     vega::Document::RequirePastableSize(vega::Utf8Size(Utf16(clipboard)));
     text = clipboard.toUtf8();
   }
+  vega::RecordsTaken taken;
   vega::DataTable read =
-      document_.ReadPastedTable(std::string_view(text.constData(), static_cast<size_t>(text.size())));
+      document_.ReadPastedTable(std::string_view(text.constData(), static_cast<size_t>(text.size())), &taken);
   if (!MayEmptyHistory(document_.ReplacementFits(read))) return;
-  SayIfCut(document_.PasteTable(std::move(read)));
+  SayIfCut(document_.PasteTable(std::move(read)), QString::fromStdString(vega::TakenMessage(taken)));
 }
 
 void TForm1::RdeleteExecute() {

@@ -3,6 +3,7 @@
 // command line, a file dropped on the main window. File dialogs and message
 // boxes are answered through the seam.
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -122,6 +123,7 @@ class FilesTest : public QObject {
   void saveWritesTheFilesOwnForm_data();
   void saveWritesTheFilesOwnForm();
   void captionShowsTheFile();
+  void pastedTableBeyondTheLimitsSaysWhatItTook();
 
  private:
   void startWithOk();
@@ -659,6 +661,21 @@ void FilesTest::captionShowsTheFile() {
   QVERIFY(app_->seam.messages.isEmpty());
   // Only the main window's caption: the application's display name stays.
   QCOMPARE(QApplication::applicationDisplayName(), QApplication::applicationName());
+}
+
+// "Вставить таблицу" reads the clipboard as a CSV file: beyond the limits it
+// takes the most recent observations and says so.
+void FilesTest::pastedTableBeyondTheLimitsSaysWhatItTook() {
+  startWithOk();
+  QString text = QStringLiteral("t\tY\n");
+  for (int r = 1; r <= 700; ++r) text += QString::number(2000 + r) + "\t" + QString::number(r) + "\n";
+  QGuiApplication::clipboard()->setText(text);
+  Form1->RpasteTable->trigger();
+  QCOMPARE(app_->seam.messages.size(), 1);
+  QCOMPARE(app_->seam.messages[0].text,
+           QStringLiteral("Таблица больше допустимой (не более 600 наблюдений и 50 рядов): взяты наблюдения 101–700."));
+  QCOMPARE(app_->document().Table().RowCount(), 601);
+  QCOMPARE(app_->document().Table().Cell(1, 1), "101");
 }
 
 QTEST_MAIN(FilesTest)
