@@ -5,6 +5,7 @@
 
 #include "core/foreign_numbers.h"
 #include "core/limits.h"
+#include "core/position_labels.h"
 #include "core/read_errors.h"
 #include "core/csv_reader.h"
 #include "core/table_limits.h"
@@ -351,6 +352,7 @@ void Document::Calculate(CalculationSink& report) {
   std::vector<std::string> list = std::move(forecastList_);
   list.clear();
   lastForecasts_.clear();
+  lastLabels_ = PositionLabels(table_, parameters_.DataRows() + parameters_.LeadPeriod());
   try {
     vega::Calculate(table_, parameters_, separators_.decimal, keeping, &list);
   } catch (...) {

@@ -61,6 +61,9 @@ class Document {
   // carry their positions N + k, so the band keeps its place when the
   // parameters change afterwards.
   const std::vector<SeriesForecast>& LastForecasts() const { return lastForecasts_; }
+  // The labels of the positions 1 ... N + L of the last calculation's table
+  // (PositionLabels), for the forecast CSV file and the copied tables.
+  const std::vector<std::string>& LastLabels() const { return lastLabels_; }
   int ChartPageIndex() const { return chartPageIndex_; }
   const LocaleSeparators& Separators() const { return separators_; }
   // The file last opened or saved, in the platform's own bytes; "" before any.
@@ -219,6 +222,7 @@ class Document {
   TableParameters parameters_;
   std::vector<std::string> forecastList_;
   std::vector<SeriesForecast> lastForecasts_;
+  std::vector<std::string> lastLabels_;
   int chartPageIndex_ = 0;
   LocaleSeparators separators_;
   std::string fileName_;

@@ -277,6 +277,7 @@ void TForm2::saveForecast() {
   if (fileName.isEmpty()) return;
   forecastFileName_ = fileName;
   const char decimal = document_.Separators().decimal;
-  const vega::TextBlock records = vega::ForecastRecords(document_.LastForecasts(), document_.ForecastList(), decimal);
+  const vega::TextBlock records = vega::ForecastRecords(document_.LastForecasts(), document_.ForecastList(),
+                                                         document_.LastLabels(), decimal);
   SaveFile(fileName, [&records, decimal](vega::ByteSink& sink) { vega::WriteCsvFile(records, decimal, sink); });
 }

@@ -322,6 +322,9 @@ void ReportWindowTest::saveForecast() {
   app_->document().Type(1, 3, "5");
   app_->document().Type(1, 4, "4");
   app_->document().Type(1, 5, "5");
+  // Quarters in column t: the forecast's labels go on from them.
+  const char* const quarters[] = {"2012 Q1", "2012 Q2", "2012 Q3", "2012 Q4", "2013 Q1"};
+  for (int row = 1; row <= 5; ++row) app_->document().Type(0, row, quarters[row - 1]);
   Form1->Rasch->trigger();
   const QString path = dir.filePath(QStringLiteral("прогноз.csv"));
   app_->seam.answers << path;
@@ -333,14 +336,14 @@ void ReportWindowTest::saveForecast() {
   QCOMPARE(Form2->SaveForecastDialog()->nameFilters(), QStringList{"Файлы CSV (*.csv)"});
   // The worked example under the "C" locale: decimal point, "," between fields.
   QCOMPARE(ReadFile(path), QByteArray("\xEF\xBB\xBF"
-                                      "Ряд,t,Yp(t),Нижняя граница,Верхняя граница\r\n"
-                                      "Y1,1,2.79999971389771,,\r\n"
-                                      "Y1,2,3.39999985694885,,\r\n"
-                                      "Y1,3,4,,\r\n"
-                                      "Y1,4,4.59999990463257,,\r\n"
-                                      "Y1,5,5.19999980926514,,\r\n"
-                                      "Y1,6,5.80000019073486,4.67750310897827,6.92249727249146\r\n"
-                                      "Y1,7,6.40000009536743,5.10385227203369,7.69614791870117\r\n"));
+                                      "Ряд,t,Метка,Yp(t),Нижняя граница,Верхняя граница\r\n"
+                                      "Y1,1,2012 Q1,2.79999971389771,,\r\n"
+                                      "Y1,2,2012 Q2,3.39999985694885,,\r\n"
+                                      "Y1,3,2012 Q3,4,,\r\n"
+                                      "Y1,4,2012 Q4,4.59999990463257,,\r\n"
+                                      "Y1,5,2013 Q1,5.19999980926514,,\r\n"
+                                      "Y1,6,2013 Q2,5.80000019073486,4.67750310897827,6.92249727249146\r\n"
+                                      "Y1,7,2013 Q3,6.40000009536743,5.10385227203369,7.69614791870117\r\n"));
 }
 
 void ReportWindowTest::saveFailureReachesTheErrorDisplay() {
