@@ -45,7 +45,16 @@ std::string JsonString(std::string_view utf8) {
 std::string JsonNumber(float value) { return Shortest(value); }
 std::string JsonNumber(double value) { return Shortest(value); }
 
-std::string JsonSeries(const vega::SeriesResult& series) {
+std::string JsonLabels(const std::vector<std::string>& labels) {
+  std::string out = "[";
+  for (size_t i = 0; i < labels.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += JsonString(vega::Cp1251ToUtf8(labels[i]));
+  }
+  return out + "]";
+}
+
+std::string JsonSeries(const vega::SeriesResult& series, const std::string& labels) {
   const vega::TrendFit& fit = series.fit;
   std::string out = "{\"title\": " + JsonString(vega::Cp1251ToUtf8(series.title));
   out += ", \"Tcp\": " + JsonNumber(fit.tcp);
@@ -66,7 +75,7 @@ std::string JsonSeries(const vega::SeriesResult& series) {
            ", \"Yp\": " + JsonNumber(row.yp) + ", \"lower\": " + JsonNumber(row.lower) +
            ", \"upper\": " + JsonNumber(row.upper) + "}";
   }
-  return out + "]}";
+  return out + "], \"labels\": " + labels + "}";
 }
 
 std::string JsonOpening(int rows, int lead) {

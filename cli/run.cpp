@@ -15,6 +15,7 @@
 #include "core/calculate.h"
 #include "core/errors.h"
 #include "core/input_excerpt.h"
+#include "core/position_labels.h"
 #include "core/report.h"
 #include "core/table_limits.h"
 #include "core/table_reading.h"
@@ -78,29 +79,33 @@ class ForecastListWriter : public Writer {
 
 class JsonWriter : public Writer {
  public:
-  JsonWriter(OutputStream& output, const vega::TableParameters& parameters) : Writer(output) {
+  JsonWriter(OutputStream& output, const vega::DataTable& table, const vega::TableParameters& parameters)
+      : Writer(output),
+        labels_(JsonLabels(vega::PositionLabels(table, parameters.DataRows() + parameters.LeadPeriod()))) {
     output_.Put(JsonOpening(parameters.DataRows(), parameters.LeadPeriod()));
   }
   void SeriesCompleted(vega::SeriesResult series) override {
     if (!first_) output_.Put(kJsonSeriesSeparator);
     first_ = false;
-    output_.Put(JsonSeries(series));
+    output_.Put(JsonSeries(series, labels_));
   }
   void Finish(const char* error, const std::optional<vega::FailedCell>& cell) override {
     output_.Put(JsonClosing(error, cell));
   }
 
  private:
+  // Every series has the same positions.
+  std::string labels_;
   bool first_ = true;
 };
 
-std::unique_ptr<Writer> NewWriter(const Options& options, const vega::TableParameters& parameters,
-                                  OutputStream& output) {
+std::unique_ptr<Writer> NewWriter(const Options& options, const vega::DataTable& table,
+                                  const vega::TableParameters& parameters, OutputStream& output) {
   switch (options.output) {
     case Output::kForecastList:
       return std::make_unique<ForecastListWriter>(output, options.encoding);
     case Output::kJson:
-      return std::make_unique<JsonWriter>(output, parameters);
+      return std::make_unique<JsonWriter>(output, table, parameters);
     case Output::kReport:
       break;
   }
@@ -160,7 +165,7 @@ int RunSteps(const std::vector<std::string>& args, char localeSeparator, OutputS
   vega::TableParameters parameters;
   parameters.SetDataRows(options.rows.value_or(table.RowCount() - 1));
   parameters.SetLeadPeriod(options.lead.value_or(vega::kDefaultLeadPeriod));
-  const std::unique_ptr<Writer> writer = NewWriter(options, parameters, output);
+  const std::unique_ptr<Writer> writer = NewWriter(options, table, parameters, output);
   try {
     vega::Calculate(table, parameters, decimal, *writer, writer->ForecastList());
   } catch (const vega::CalculationError& error) {

@@ -201,10 +201,21 @@ class CommandLine(unittest.TestCase):
         self.assertIsNone(document["cell"])
         series = document["series"][0]
         self.assertEqual(list(series), ["title", "Tcp", "Ycp", "a1", "a0", "S", "P", "random", "verdict", "student",
-                                        "forecast"])
+                                        "forecast", "labels"])
+        self.assertEqual(series["labels"], ["1", "2", "3", "4", "5", "6", "7"])
         self.assertEqual((series["title"], series["Tcp"], series["a1"], series["P"]), ("Y1", 3, 0.6, 0))
         self.assertEqual((series["random"], series["verdict"]), (False, "неслучайными"))
         self.assertEqual(series["forecast"][0], {"t": 6, "k": 1, "Yp": 5.8, "lower": 4.677503, "upper": 6.9224973})
+
+    def test_json_labels(self):
+        # Years in column t of a CSV file go on past it, for every series alike.
+        text = "t;Выпуск;Спрос\n" + "".join("%d;%d;%d\n" % (2010 + i, 3 * i + 1, i % 3) for i in range(14))
+        document = self.json_of(["--lead", "3"], self.write("years.csv", text.encode()))
+        years = [str(year) for year in range(2010, 2027)]
+        self.assertEqual([series["labels"] for series in document["series"]], [years, years])
+        # --rows takes the positions, and their labels, from the table's rows.
+        fewer = self.json_of(["--rows", "4", "--lead", "2"], self.write("years.csv", text.encode()))
+        self.assertEqual(fewer["series"][0]["labels"], years[:6])
 
     def test_file_errors(self):
         folder = self.dir.name
