@@ -21,6 +21,7 @@
 #include "ui/editor_keys.h"
 #include "ui/error_display.h"
 #include "ui/file_dialog.h"
+#include "ui/report_font.h"
 #include "ui/save_file.h"
 #include "ui/text.h"
 
@@ -46,8 +47,6 @@ const QString kForecastFileName = QStringLiteral("Прогноз.csv");
 
 const QString kIcon = QStringLiteral(":/icons/vega.png");
 constexpr QSize kDesignSize(557, 312);
-// A rich-text control's default tab stops: every half inch at 96 dpi.
-constexpr qreal kTabStop = 48;
 // The find field's colour while nothing matches.
 constexpr QColor kNotFoundColor(255, 204, 204);
 
@@ -129,7 +128,11 @@ void TForm2::createControls() {
   RichEdit1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  RichEdit1->setTabStopDistance(kTabStop);
+  // The report's columns stand in line in a monospaced font with tab stops
+  // at fixed characters; a zoom (Ctrl with the wheel) moves the stops along.
+  RichEdit1->setFont(ReportFont());
+  SetReportTabs(*RichEdit1->document(), RichEdit1->font());
+  RichEdit1->installEventFilter(this);
   RichEdit1->setUndoRedoEnabled(false);
   RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
 }
@@ -190,6 +193,9 @@ void TForm2::createActions() {
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == RichEdit1 && event->type() == QEvent::FontChange) {
+    SetReportTabs(*RichEdit1->document(), RichEdit1->font());
+  }
   if (watched == FindField && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {

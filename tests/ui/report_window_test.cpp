@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QtTest>
 #include <memory>
 #include <vector>
@@ -67,6 +68,8 @@ class ReportWindowTest : public QObject {
   void mainWindowShortcutsInTheFindField();
   void editingKeysInTheFindField_data();
   void editingKeysInTheFindField();
+  void columnsStandInLine_data();
+  void columnsStandInLine();
 
  private:
   // Calculates a table of `rows` observations and `series` series, lead
@@ -429,6 +432,80 @@ void ReportWindowTest::editingKeysInTheFindField() {
   QCOMPARE(reportCopy.size(), 0);
   QCOMPARE(reportSelectAll.size(), 0);
   for (const auto& command : commands) QCOMPARE(command->size(), 0);
+}
+
+// In the report's monospaced font, the first character after each tab of a
+// residual or forecast row stands at the same x on every row of its table,
+// however long the cut numbers before the tabs.
+void ReportWindowTest::columnsStandInLine_data() {
+  QTest::addColumn<QStringList>("values");
+  QTest::addColumn<int>("lead");
+  QTest::newRow("worked example") << QStringList{"2", "4", "5", "4", "5"} << 2;
+  QStringList magnitudes;
+  // Positions of one to three digits, values from 0.001 to 1E15 (whose
+  // column takes the short scientific form), squares of one to four digits.
+  for (int r = 1; r <= 120; ++r) {
+    magnitudes << (r % 10 == 0 ? QStringLiteral("1E15") : r % 3 == 0 ? QStringLiteral("0.001")
+                                                                       : QString::number(r * 1234.5));
+  }
+  QTest::newRow("magnitudes") << magnitudes << 12;
+}
+
+void ReportWindowTest::columnsStandInLine() {
+  QFETCH(QStringList, values);
+  QFETCH(int, lead);
+  app_ = std::make_unique<AppFixture>();
+  const auto rows = static_cast<int>(values.size());
+  app_->Start([=] {
+    Form3->CSpinEdit1->setValue(rows);
+    Form3->CSpinEdit3->setValue(lead);
+    PressOk();
+  });
+  for (int r = 1; r <= rows; ++r) app_->document().Type(1, r, ToCp1251(values[r - 1]));
+  Form1->Rasch->trigger();
+  QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == Form2; }));
+  QVERIFY(Report()->font().fixedPitch());
+
+  // The x of each character after a tab, row by row of each table.
+  const auto columnsOf = [](const QTextBlock& block) {
+    QList<int> columns;
+    const QString text = block.text();
+    for (int i = 1; i < text.size(); ++i) {
+      if (text[i - 1] != QLatin1Char('\t') || text[i] == QLatin1Char('\t')) continue;
+      QTextCursor cursor(block);
+      cursor.setPosition(block.position() + i);
+      columns << Report()->cursorRect(cursor).x();
+    }
+    return columns;
+  };
+  const QString residualHeader = QStringLiteral("   t\tY(t)\t");
+  const QString forecastHeader = QStringLiteral("\tt\tk\t");
+  QList<QList<int>> tables;  // the first row's columns of each table met
+  int rowsChecked = 0;
+  bool inTable = false;
+  for (QTextBlock block = Report()->document()->begin(); block.isValid(); block = block.next()) {
+    const QString text = block.text();
+    if (text.startsWith(residualHeader) || text.startsWith(forecastHeader)) {
+      inTable = true;
+      tables.append(QList<int>());
+      continue;
+    }
+    if (!inTable) continue;
+    if (text.isEmpty()) {
+      // The empty line after a header starts the rows of a residual table.
+      if (!tables.last().isEmpty()) inTable = false;
+      continue;
+    }
+    const QList<int> columns = columnsOf(block);
+    QVERIFY2(!columns.isEmpty(), qPrintable(text));
+    if (tables.last().isEmpty()) tables.last() = columns;
+    QVERIFY2(columns == tables.last(), qPrintable(text));
+    ++rowsChecked;
+  }
+  QCOMPARE(tables.size(), 2);
+  QCOMPARE(tables[0].size(), 2);
+  QCOMPARE(tables[1].size(), 3);
+  QCOMPARE(rowsChecked, rows + lead);
 }
 
 QTEST_MAIN(ReportWindowTest)
