@@ -1,6 +1,8 @@
 #include "ui/report_window.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -10,6 +12,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QTextBlock>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <iterator>
@@ -20,7 +23,10 @@
 #include "core/document.h"
 #include "ui/editor_keys.h"
 #include "ui/error_display.h"
+#include "ui/clipboard_formats.h"
 #include "ui/file_dialog.h"
+#include "ui/hint_router.h"
+#include "ui/report_edit.h"
 #include "ui/report_font.h"
 #include "ui/save_file.h"
 #include "ui/text.h"
@@ -32,6 +38,8 @@ namespace {
 // The window's user texts.
 const QString kCaption = QStringLiteral(" Отчёт");
 const QString kCopy = QStringLiteral("Копировать");
+const QString kCopyTablesHint =
+    QStringLiteral("Копировать таблицы|Копировать таблицы остатков и прогноза выбранного ряда как ячейки");
 const QString kSelectAll = QStringLiteral("Выделить всё");
 const QString kFind = QStringLiteral("Найти…");
 const QString kSaveReport = QStringLiteral("Сохранить отчёт…");
@@ -120,7 +128,7 @@ TForm2::TForm2(const vega::Document& document, RecentFolder& recent, QWidget* pa
 }
 
 void TForm2::createControls() {
-  RichEdit1 = new QPlainTextEdit(this);
+  RichEdit1 = new ReportEdit(this);
   RichEdit1->setReadOnly(true);
   // Read-only, yet the keyboard moves and selects: Ctrl+End reaches the end
   // of a long report, Shift with a movement selects.
@@ -163,6 +171,8 @@ void TForm2::createActions() {
   };
   CopyAction = newAction(kCopy, QKeySequence(Qt::CTRL | Qt::Key_C));
   CopyAction->setEnabled(false);
+  CopyTablesAction = newAction(ShortHint(kCopyTablesHint), QKeySequence());
+  SetHint(CopyTablesAction, kCopyTablesHint);
   SelectAllAction = newAction(kSelectAll, QKeySequence(Qt::CTRL | Qt::Key_A));
   FindAction = newAction(kFind, QKeySequence(Qt::CTRL | Qt::Key_F));
   SaveReportAction = newAction(kSaveReport, QKeySequence());
@@ -171,7 +181,7 @@ void TForm2::createActions() {
   auto* findPrevious = newAction(QString(), QKeySequence(Qt::SHIFT | Qt::Key_F3));
 
   ReportMenu = new QMenu(this);
-  ReportMenu->addActions({CopyAction, SelectAllAction});
+  ReportMenu->addActions({CopyAction, CopyTablesAction, SelectAllAction});
   ReportMenu->addSeparator();
   ReportMenu->addAction(FindAction);
   ReportMenu->addSeparator();
@@ -180,8 +190,9 @@ void TForm2::createActions() {
   connect(RichEdit1, &QPlainTextEdit::copyAvailable, CopyAction, &QAction::setEnabled);
   connect(CopyAction, &QAction::triggered, RichEdit1, &QPlainTextEdit::copy);
   connect(SelectAllAction, &QAction::triggered, RichEdit1, &QPlainTextEdit::selectAll);
-  connect(RichEdit1, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { ReportMenu->popup(RichEdit1->viewport()->mapToGlobal(at)); });
+  ConnectGuarded(RichEdit1, &QWidget::customContextMenuRequested, this,
+                 [](TForm2* form, const QPoint& at) { form->showMenu(at); });
+  ConnectGuarded(CopyTablesAction, &QAction::triggered, this, &TForm2::copyTables);
   ConnectGuarded(FindAction, &QAction::triggered, this, &TForm2::showFindBar);
   ConnectGuarded(findNext, &QAction::triggered, this, [](TForm2* form) { form->find({}); });
   ConnectGuarded(findPrevious, &QAction::triggered, this,
@@ -209,6 +220,7 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm2::SetReport(const QString& text) {
+  labels_ = document_.LastLabels();
   // The control's own setPlainText gives every block the cursor's character
   // format once more after the text is in, a second pass over all the
   // report's lines; the document alone takes the text with the format it
@@ -231,6 +243,16 @@ void TForm2::ShowReport() {
   show();
   raise();
   activateWindow();
+}
+
+void TForm2::showMenu(const QPoint& at) {
+  menuTables_ = SeriesTablesAt(RichEdit1->cursorForPosition(at).block(), labels_);
+  CopyTablesAction->setEnabled(!menuTables_.empty());
+  ReportMenu->popup(RichEdit1->viewport()->mapToGlobal(at));
+}
+
+void TForm2::copyTables() {
+  if (!menuTables_.empty()) QGuiApplication::clipboard()->setMimeData(CellsMimeData(menuTables_));
 }
 
 void TForm2::showFindBar() {

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -21,6 +22,7 @@
 
 #include "core/document.h"
 #include "tests/ui/app_fixture.h"
+#include "ui/hint_router.h"
 #include "ui/main_window.h"
 #include "ui/parameters_dialog.h"
 #include "ui/report_window.h"
@@ -70,6 +72,9 @@ class ReportWindowTest : public QObject {
   void editingKeysInTheFindField();
   void columnsStandInLine_data();
   void columnsStandInLine();
+  void copyKeepsTheColumns();
+  void copyTables_data();
+  void copyTables();
 
  private:
   // Calculates a table of `rows` observations and `series` series, lead
@@ -148,8 +153,9 @@ void ReportWindowTest::keyboardMovesAndSelects() {
       QVERIFY(scroll->value() > scroll->maximum() / 2);
       break;
   }
-  // The view follows the cursor.
-  QVERIFY(Report()->viewport()->rect().contains(Report()->cursorRect()));
+  // The view follows the cursor (the last line of a view that is no whole
+  // number of lines high may stand a pixel or two below it).
+  QVERIFY(Report()->viewport()->rect().contains(Report()->cursorRect().center()));
   QCOMPARE(cursor.hasSelection(), selects);
 }
 
@@ -191,7 +197,7 @@ void ReportWindowTest::contextMenu() {
     items << (action->isSeparator() ? QStringLiteral("-")
                                     : action->text() + ' ' + action->shortcut().toString(QKeySequence::PortableText));
   }
-  QCOMPARE(items, (QStringList{"Копировать Ctrl+C", "Выделить всё Ctrl+A", "-", "Найти… Ctrl+F", "-",
+  QCOMPARE(items, (QStringList{"Копировать Ctrl+C", "Копировать таблицы ", "Выделить всё Ctrl+A", "-", "Найти… Ctrl+F", "-",
                                "Сохранить отчёт… ", "Сохранить прогноз (CSV)… "}));
 
   // The menu opens where the report is clicked with the right button.
@@ -506,6 +512,103 @@ void ReportWindowTest::columnsStandInLine() {
   QCOMPARE(tables[0].size(), 2);
   QCOMPARE(tables[1].size(), 3);
   QCOMPARE(rowsChecked, rows + lead);
+}
+
+// The copy carries, beside the plain text, preformatted HTML in a monospaced
+// font with the tabs kept, which a word processor pastes with its columns.
+void ReportWindowTest::copyKeepsTheColumns() {
+  QVERIFY(calculate(5, 1));
+  QTextCursor cursor = Report()->document()->find(QStringLiteral("   t\tY(t)"));
+  QVERIFY(!cursor.isNull());
+  cursor.movePosition(QTextCursor::StartOfBlock);
+  cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, 7);
+  Report()->setTextCursor(cursor);
+  QTest::keyClick(Report(), Qt::Key_C, Qt::ControlModifier);
+
+  const QMimeData* mime = QApplication::clipboard()->mimeData();
+  const QString text = mime->text();
+  QVERIFY(text.startsWith(QStringLiteral("   t\tY(t)\t")));
+  QCOMPARE(text.count(QLatin1Char('\n')), 7);
+  QVERIFY(mime->hasHtml());
+  const QString html = mime->html();
+  QVERIFY(html.contains(QStringLiteral("<pre style=\"font-family: 'DejaVu Sans Mono', monospace")));
+  QVERIFY(html.contains(QStringLiteral("\">") + text.toHtmlEscaped() + QStringLiteral("</pre>")));
+  QVERIFY(html.contains(QStringLiteral("charset=utf-8")));
+}
+
+// "Копировать таблицы" in the context menu puts the tables of the series
+// under the pointer on the clipboard as cells: tab-separated text and an
+// HTML table, a header row of the report's column titles with "Метка".
+void ReportWindowTest::copyTables_data() {
+  QTest::addColumn<QString>("at");    // a text on the clicked line
+  QTest::addColumn<int>("below");     // lines below it
+  QTest::addColumn<QString>("title");  // of the series copied, or none
+  QTest::newRow("first series' heading") << "Прогнозные значения по Y1" << 0 << "Y1";
+  QTest::newRow("second series' residual row") << "Прогнозные значения по Y2" << 11 << "Y2";
+  QTest::newRow("second series' rule") << "Прогнозные значения по Y2" << 23 << "Y2";
+  QTest::newRow("the report's title") << "Метод экстраполяции трендов" << 0 << "";
+}
+
+void ReportWindowTest::copyTables() {
+  QFETCH(QString, at);
+  QFETCH(int, below);
+  QFETCH(QString, title);
+  app_ = std::make_unique<AppFixture>();
+  app_->Start([] {
+    Form3->CSpinEdit1->setValue(5);
+    Form3->CSpinEdit2->setValue(2);
+    PressOk();
+  });
+  const char* const values[] = {"2", "4", "5", "4", "5"};
+  for (int r = 1; r <= 5; ++r) {
+    app_->document().Type(0, r, std::to_string(2010 + r));
+    app_->document().Type(1, r, std::to_string(10 * r));
+    app_->document().Type(2, r, values[r - 1]);
+  }
+  Form1->Rasch->trigger();
+  QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == Form2; }));
+  QApplication::clipboard()->setText(QStringLiteral("before"));
+
+  QTextCursor cursor = Report()->document()->find(at);
+  QVERIFY(!cursor.isNull());
+  cursor.movePosition(QTextCursor::NextBlock, QTextCursor::MoveAnchor, below);
+  Report()->setTextCursor(cursor);
+  Report()->ensureCursorVisible();
+  const QPoint point = Report()->cursorRect(cursor).center();
+  QVERIFY(Report()->viewport()->rect().contains(point));
+  QContextMenuEvent click(QContextMenuEvent::Mouse, point, Report()->viewport()->mapToGlobal(point));
+  QApplication::sendEvent(Report()->viewport(), &click);
+  QTRY_VERIFY(Form2->ReportMenu->isVisible());
+  const bool enabled = Form2->CopyTablesAction->isEnabled();
+  Form2->CopyTablesAction->trigger();
+  Form2->ReportMenu->close();
+  QCOMPARE(LongHint(Form2->CopyTablesAction->property(kHintProperty).toString()),
+           QStringLiteral("Копировать таблицы остатков и прогноза выбранного ряда как ячейки"));
+
+  const QMimeData* mime = QApplication::clipboard()->mimeData();
+  if (title.isEmpty()) {
+    QVERIFY(!enabled);
+    QCOMPARE(mime->text(), QStringLiteral("before"));
+    return;
+  }
+  QVERIFY(enabled);
+  const QStringList lines = mime->text().split(QLatin1Char('\n'));
+  QCOMPARE(lines.size(), 1 + 5 + 1 + 1 + 2 + 1);  // and the last row's line feed
+  QCOMPARE(lines[0], QStringLiteral("t\tМетка\tY(t)\t(t-tcp)^2\t(t-tcp)(Yt-Ycp)\tYp(t)\tE(t)\tE(t)^2\t(Yt-Ycp)"));
+  QCOMPARE(lines[7], QStringLiteral("t\tМетка\tk\tYp(t)\tНижняя граница\tВерхняя граница"));
+  if (title == QLatin1String("Y2")) {
+    // The worked example, its numbers as the report prints them.
+    QCOMPARE(lines[1], QStringLiteral("1\t2011\t2.000000000\t4\t4.00000000000\t2.79999971389\t-0.7999997138\t"
+                                      "0.6399995684623\t-2.000000000000"));
+    QCOMPARE(lines[9], QStringLiteral("7\t2017\t2\t6.40000009536\t5.10385227203\t7.69614791870"));
+  } else {
+    QVERIFY(lines[1].startsWith(QStringLiteral("1\t2011\t10.00000000\t")));
+  }
+  QCOMPARE(lines[6], QString());
+  const QString html = mime->html();
+  QVERIFY(html.contains(QStringLiteral("<table><tr><td>t</td><td>Метка</td><td>Y(t)</td>")));
+  QVERIFY(html.contains(QStringLiteral("<tr><td>6</td><td>2016</td><td>1</td>")));
+  QCOMPARE(html.count(QStringLiteral("<tr>")), 10);
 }
 
 QTEST_MAIN(ReportWindowTest)
