@@ -395,11 +395,17 @@ void TForm4::showSeriesTitle(int column) {
   Chart1->chart()->setTitle(named ? kNamedChartTitle.arg(FromCp1251(title)) : kChartTitle);
 }
 
+// Paging keeps the table's column t: the same labels keep their axis, and
+// measuring hundreds of labels again would cost more than the page's lines.
 void TForm4::takePositionLabels(int count) {
-  positionLabels_.clear();
-  for (const std::string& label : vega::PositionLabels(document_.Table(), count)) {
-    positionLabels_.append(FromCp1251(label));
-  }
+  QStringList labels;
+  labels.reserve(count);
+  for (const std::string& label : vega::PositionLabels(document_.Table(), count)) labels.append(FromCp1251(label));
+  if (labels == positionLabels_) return;
+  positionLabels_ = std::move(labels);
+  const QFontMetricsF metrics(axisX_->labelsFont());
+  widestLabel_ = 0;
+  for (const QString& label : positionLabels_) widestLabel_ = std::max(widestLabel_, metrics.horizontalAdvance(label));
   labelStep_ = 0;
 }
 
@@ -407,11 +413,9 @@ void TForm4::takePositionLabels(int count) {
 // plot area in turn.
 void TForm4::showPositionLabels() {
   const QFontMetricsF metrics(axisX_->labelsFont());
-  qreal widest = 0;
-  for (const QString& label : positionLabels_) widest = std::max(widest, metrics.horizontalAdvance(label));
   const qreal span = axisX_->max() - axisX_->min();
   const qreal perPosition = span > 0 ? Chart1->chart()->plotArea().width() / span : 0;
-  const LabelSpacing spacing = SpaceLabels(static_cast<int>(positionLabels_.size()), widest,
+  const LabelSpacing spacing = SpaceLabels(static_cast<int>(positionLabels_.size()), widestLabel_,
                                            kLabelGapDigits * metrics.horizontalAdvance(QLatin1Char('0')), perPosition);
   if (spacing.step == labelStep_) return;
   labelStep_ = spacing.step;

@@ -112,6 +112,7 @@ class TForm4 : public QDialog {
   // The labels of the positions 1 ... of the page shown, and the spacing the
   // axis shows them at.
   QStringList positionLabels_;
+  qreal widestLabel_ = 0;
   int labelStep_ = 0;
   QString saveFileName_;
   LazyFileDialog saveDialog1_;
