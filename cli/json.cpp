@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "cli/analysis_json.h"
 #include "core/cp1251.h"
 #include "core/report.h"
 
@@ -54,7 +55,8 @@ std::string JsonLabels(const std::vector<std::string>& labels) {
   return out + "]";
 }
 
-std::string JsonSeries(const vega::SeriesResult& series, const std::string& labels) {
+std::string JsonSeries(const vega::SeriesResult& series, const std::string& labels,
+                       const vega::SeriesAnalysis* analysis) {
   const vega::TrendFit& fit = series.fit;
   std::string out = "{\"title\": " + JsonString(vega::Cp1251ToUtf8(series.title));
   out += ", \"Tcp\": " + JsonNumber(fit.tcp);
@@ -75,7 +77,9 @@ std::string JsonSeries(const vega::SeriesResult& series, const std::string& labe
            ", \"Yp\": " + JsonNumber(row.yp) + ", \"lower\": " + JsonNumber(row.lower) +
            ", \"upper\": " + JsonNumber(row.upper) + "}";
   }
-  return out + "], \"labels\": " + labels + "}";
+  out += "], \"labels\": " + labels;
+  if (analysis != nullptr) out += ", \"analysis\": " + JsonAnalysis(*analysis);
+  return out + "}";
 }
 
 std::string JsonOpening(int rows, int lead) {

@@ -8,6 +8,7 @@
 
 #include "core/calculate.h"
 #include "core/errors.h"
+#include "core/trend_analysis.h"
 
 namespace cli {
 
@@ -19,8 +20,10 @@ std::string JsonNumber(double value);
 // The labels of the positions 1 ... N + L (Windows-1251) as a JSON array,
 // made once for every series of a document.
 std::string JsonLabels(const std::vector<std::string>& labels);
-// One series' object, keys in their fixed order, the labels' array last.
-std::string JsonSeries(const vega::SeriesResult& series, const std::string& labels);
+// One series' object, keys in their fixed order, the labels' array after the
+// forecast; with `analysis`, its member "analysis" last.
+std::string JsonSeries(const vega::SeriesResult& series, const std::string& labels,
+                       const vega::SeriesAnalysis* analysis = nullptr);
 // The document comes in parts, so that it is written as the series complete:
 // the opening with the parameters, the completed series with the separator
 // between them, and the closing with the error message (UTF-8, its line

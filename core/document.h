@@ -16,6 +16,7 @@
 #include "core/table_parameters.h"
 #include "core/table_step.h"
 #include "core/text_block.h"
+#include "core/trend_analysis.h"
 
 namespace vega {
 
@@ -64,6 +65,9 @@ class Document {
   // The labels of the positions 1 ... N + L of the last calculation's table
   // (PositionLabels), for the forecast CSV file and the copied tables.
   const std::vector<std::string>& LastLabels() const { return lastLabels_; }
+  // The values of each completed series of the last calculation, with its
+  // N and L: what the trend analysis reads, kept as they were calculated.
+  const CalculationValues& LastValues() const { return lastValues_; }
   int ChartPageIndex() const { return chartPageIndex_; }
   const LocaleSeparators& Separators() const { return separators_; }
   // The file last opened or saved, in the platform's own bytes; "" before any.
@@ -223,6 +227,7 @@ class Document {
   std::vector<std::string> forecastList_;
   std::vector<SeriesForecast> lastForecasts_;
   std::vector<std::string> lastLabels_;
+  CalculationValues lastValues_;
   int chartPageIndex_ = 0;
   LocaleSeparators separators_;
   std::string fileName_;

@@ -30,6 +30,7 @@
 #include "ui/report_font.h"
 #include "ui/save_file.h"
 #include "ui/text.h"
+#include "ui/text_view.h"
 
 TForm2* Form2 = nullptr;
 
@@ -37,10 +38,8 @@ namespace {
 
 // The window's user texts.
 const QString kCaption = QStringLiteral(" Отчёт");
-const QString kCopy = QStringLiteral("Копировать");
 const QString kCopyTablesHint =
     QStringLiteral("Копировать таблицы|Копировать таблицы остатков и прогноза выбранного ряда как ячейки");
-const QString kSelectAll = QStringLiteral("Выделить всё");
 const QString kFind = QStringLiteral("Найти…");
 const QString kSaveReport = QStringLiteral("Сохранить отчёт…");
 const QString kSaveForecast = QStringLiteral("Сохранить прогноз (CSV)…");
@@ -142,7 +141,6 @@ void TForm2::createControls() {
   SetReportTabs(*RichEdit1->document(), RichEdit1->font());
   RichEdit1->installEventFilter(this);
   RichEdit1->setUndoRedoEnabled(false);
-  RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
 void TForm2::createFindBar() {
@@ -162,23 +160,16 @@ void TForm2::createFindBar() {
 }
 
 void TForm2::createActions() {
-  const auto newAction = [this](const QString& text, const QKeySequence& shortcut) {
-    auto* action = new QAction(text, this);
-    action->setShortcut(shortcut);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(action);
-    return action;
-  };
-  CopyAction = newAction(kCopy, QKeySequence(Qt::CTRL | Qt::Key_C));
-  CopyAction->setEnabled(false);
-  CopyTablesAction = newAction(ShortHint(kCopyTablesHint), QKeySequence());
+  const TextViewActions text = AddTextViewActions(this, RichEdit1);
+  CopyAction = text.copy;
+  SelectAllAction = text.selectAll;
+  CopyTablesAction = NewWindowAction(this, ShortHint(kCopyTablesHint), QKeySequence());
   SetHint(CopyTablesAction, kCopyTablesHint);
-  SelectAllAction = newAction(kSelectAll, QKeySequence(Qt::CTRL | Qt::Key_A));
-  FindAction = newAction(kFind, QKeySequence(Qt::CTRL | Qt::Key_F));
-  SaveReportAction = newAction(kSaveReport, QKeySequence());
-  SaveForecastAction = newAction(kSaveForecast, QKeySequence());
-  auto* findNext = newAction(QString(), QKeySequence(Qt::Key_F3));
-  auto* findPrevious = newAction(QString(), QKeySequence(Qt::SHIFT | Qt::Key_F3));
+  FindAction = NewWindowAction(this, kFind, QKeySequence(Qt::CTRL | Qt::Key_F));
+  SaveReportAction = NewWindowAction(this, kSaveReport, QKeySequence());
+  SaveForecastAction = NewWindowAction(this, kSaveForecast, QKeySequence());
+  auto* findNext = NewWindowAction(this, QString(), QKeySequence(Qt::Key_F3));
+  auto* findPrevious = NewWindowAction(this, QString(), QKeySequence(Qt::SHIFT | Qt::Key_F3));
 
   ReportMenu = new QMenu(this);
   ReportMenu->addActions({CopyAction, CopyTablesAction, SelectAllAction});
@@ -186,10 +177,9 @@ void TForm2::createActions() {
   ReportMenu->addAction(FindAction);
   ReportMenu->addSeparator();
   ReportMenu->addActions({SaveReportAction, SaveForecastAction});
+  // The menu's "Копировать таблицы" needs the place it was opened at.
+  RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
 
-  connect(RichEdit1, &QPlainTextEdit::copyAvailable, CopyAction, &QAction::setEnabled);
-  connect(CopyAction, &QAction::triggered, RichEdit1, &QPlainTextEdit::copy);
-  connect(SelectAllAction, &QAction::triggered, RichEdit1, &QPlainTextEdit::selectAll);
   ConnectGuarded(RichEdit1, &QWidget::customContextMenuRequested, this,
                  [](TForm2* form, const QPoint& at) { form->showMenu(at); });
   ConnectGuarded(CopyTablesAction, &QAction::triggered, this, &TForm2::copyTables);
