@@ -349,13 +349,13 @@ void Document::Calculate(CalculationSink& report) {
     CalculationSink& report_;
     CalculationValues& values_;
   };
-  lastValues_ = CalculationValues{parameters_.DataRows(), parameters_.LeadPeriod(), {}};
+  const int positions = parameters_.DataRows() + parameters_.LeadPeriod();
+  lastValues_ = CalculationValues{parameters_.DataRows(), parameters_.LeadPeriod(), {}, PositionLabels(table_, positions)};
   Keeping keeping(report, lastValues_);
   // The list's room is kept from one calculation to the next.
   std::vector<std::string> list = std::move(forecastList_);
   list.clear();
   lastForecasts_.clear();
-  lastLabels_ = PositionLabels(table_, parameters_.DataRows() + parameters_.LeadPeriod());
   try {
     vega::Calculate(table_, parameters_, separators_.decimal, keeping, &list);
   } catch (...) {

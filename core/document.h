@@ -63,8 +63,9 @@ class Document {
   // parameters change afterwards.
   const std::vector<SeriesForecast>& LastForecasts() const { return lastForecasts_; }
   // The labels of the positions 1 ... N + L of the last calculation's table
-  // (PositionLabels), for the forecast CSV file and the copied tables.
-  const std::vector<std::string>& LastLabels() const { return lastLabels_; }
+  // (PositionLabels), for the forecast CSV file, the copied tables and the
+  // analysis.
+  const std::vector<std::string>& LastLabels() const { return lastValues_.labels; }
   // The values of each completed series of the last calculation, with its
   // N and L: what the trend analysis reads, kept as they were calculated.
   const CalculationValues& LastValues() const { return lastValues_; }
@@ -226,7 +227,6 @@ class Document {
   TableParameters parameters_;
   std::vector<std::string> forecastList_;
   std::vector<SeriesForecast> lastForecasts_;
-  std::vector<std::string> lastLabels_;
   CalculationValues lastValues_;
   int chartPageIndex_ = 0;
   LocaleSeparators separators_;

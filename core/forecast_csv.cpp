@@ -2,18 +2,9 @@
 
 #include "core/cp1251.h"
 #include "core/number_text.h"
+#include "core/position_labels.h"
 
 namespace vega {
-
-namespace {
-
-const std::string& LabelOf(const std::vector<std::string>& labels, int position) {
-  static const std::string none;
-  const auto index = static_cast<size_t>(position - 1);
-  return position >= 1 && index < labels.size() ? labels[index] : none;
-}
-
-}  // namespace
 
 TextBlock ForecastRecords(const std::vector<SeriesForecast>& series, const std::vector<std::string>& forecastList,
                           const std::vector<std::string>& labels, char decimal) {

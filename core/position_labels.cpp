@@ -321,6 +321,12 @@ std::vector<std::string> ContinueLabels(const std::vector<std::string>& given, i
   return labels;
 }
 
+const std::string& LabelOf(const std::vector<std::string>& labels, int position) {
+  static const std::string none;
+  return position >= 1 && static_cast<size_t>(position) <= labels.size() ? labels[static_cast<size_t>(position - 1)]
+                                                                          : none;
+}
+
 std::vector<std::string> PositionLabels(const DataTable& table, int count) {
   std::vector<std::string> given;
   const int dataRows = table.RowCount() - 1;

@@ -27,6 +27,10 @@ std::vector<std::string> PositionLabels(const DataTable& table, int count);
 // 1 ... n in order.
 std::vector<std::string> ContinueLabels(const std::vector<std::string>& labels, int count);
 
+// The label of `position` (from 1) among `labels`; "" for one they do not
+// reach.
+const std::string& LabelOf(const std::vector<std::string>& labels, int position);
+
 }  // namespace vega
 
 #endif

@@ -2,6 +2,7 @@
 
 #include "core/cp1251.h"
 #include "core/number_text.h"
+#include "core/position_labels.h"
 #include "core/report.h"
 
 namespace vega::report {
@@ -35,11 +36,10 @@ std::vector<std::string> Titles(const std::string& header) {
   return titles;
 }
 
-const std::string& LabelOf(const std::vector<std::string>& labels, const std::string& position) {
-  static const std::string none;
+// The label of a row by the position the report printed for it.
+const std::string& LabelOfPrinted(const std::vector<std::string>& labels, const std::string& position) {
   std::int32_t value = 0;
-  if (!TryParseInteger(position, value) || value < 1 || static_cast<size_t>(value) > labels.size()) return none;
-  return labels[static_cast<size_t>(value - 1)];
+  return LabelOf(labels, TryParseInteger(position, value) ? value : 0);
 }
 
 // The rows after `header` in `lines`, up to the empty line that ends them.
@@ -54,7 +54,7 @@ void AppendTable(const std::vector<std::string>& lines, const std::string& heade
   for (line += 2; line < lines.size() && !lines[line].empty(); ++line) {
     std::vector<std::string> row = Words(lines[line], false);
     if (row.empty()) break;
-    row.insert(row.begin() + 1, LabelOf(labels, row.front()));
+    row.insert(row.begin() + 1, LabelOfPrinted(labels, row.front()));
     block.push_back(std::move(row));
   }
 }

@@ -217,6 +217,15 @@ class CommandLine(unittest.TestCase):
         # --rows takes the positions, and their labels, from the table's rows.
         fewer = self.json_of(["--rows", "4", "--lead", "2"], self.write("years.csv", text.encode()))
         self.assertEqual(fewer["series"][0]["labels"], years[:6])
+        # The analysis names each forecast by its label, in the JSON and beside t in the text.
+        path = self.write("years.csv", text.encode())
+        analysis = self.json_of(["--lead", "3", "--analysis"], path)["series"][1]["analysis"]
+        self.assertEqual([(row["t"], row["label"]) for row in analysis["prediction"]],
+                         [(15, "2024"), (16, "2025"), (17, "2026")])
+        self.assertEqual(list(analysis["prediction"][0]), ["t", "label", "yp", "lower", "upper"])
+        lines = run(["--lead", "3", "--analysis", path]).stdout.decode().split("\n")
+        self.assertEqual(sum(1 for line in lines if line.startswith("   16         2025   ")), 4)
+        self.assertEqual(sum(1 for line in lines if line.startswith("   t          Метка  ")), 4)
 
     def reference(self, case):
         """The figures R gave for a case of the analysis' reference file."""
