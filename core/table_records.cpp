@@ -152,7 +152,10 @@ TableExtent FindTable(RecordSource& source, bool oneField, char decimal, Decimal
       extent.firstIsData = numbers;
       // Titles are no numbers: the header stays out of the decimal rule,
       // and its corner is no label.
-      if (!numbers) here = DecimalSeparatorRule(decimal), hereWritten = WrittenDecimal();
+      if (!numbers) {
+        here = DecimalSeparatorRule(decimal);
+        hereWritten = WrittenDecimal();
+      }
       if (numbers || oneField) pendingLabels.Add(label);
     } else {
       pendingLabels.Add(label);
