@@ -220,8 +220,10 @@ QString DraggedTableFile(const QMimeData* data) {
   if (urls.size() != 1) return QString();
   const QUrl& url = urls.constFirst();
   if (!url.isLocalFile()) return QString();
-  // The open command reads it by what it is, and refuses what is no table.
-  return url.toLocalFile();
+  // The open command reads it by what it is, and refuses what is no table;
+  // a folder is no file to drop.
+  const QString fileName = url.toLocalFile();
+  return QFileInfo(fileName).isDir() ? QString() : fileName;
 }
 
 // The tool bar's buttons show their tips after the pointer rested 500 ms.

@@ -457,6 +457,7 @@ void FilesTest::droppedFile_data() {
   }
   QTest::newRow("Russian name with spaces") << QStringList{"Прогноз на год.tdt"} << true << kOpenedRows << QString();
   QTest::newRow("remote file") << QStringList{"https://example.org/d.tdt"} << false << startUp << QString();
+  QTest::newRow("folder") << QStringList{"/"} << false << startUp << QString();
 }
 
 void FilesTest::droppedFile() {
@@ -469,6 +470,10 @@ void FilesTest::droppedFile() {
   for (const QString& name : names) {
     if (name.contains("://")) {
       urls << QUrl(name);
+      continue;
+    }
+    if (name == "/") {
+      urls << QUrl::fromLocalFile(home_->path());
       continue;
     }
     const bool missing = name.startsWith('-');
