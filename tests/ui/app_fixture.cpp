@@ -10,6 +10,7 @@
 #include <clocale>
 
 #include "ui/desktop_open.h"
+#include "ui/long_work.h"
 #include "ui/main_window.h"
 #include "ui/parameters_dialog.h"
 
@@ -59,6 +60,12 @@ AppFixture::~AppFixture() { windows_.reset(); }
 
 void WhenModal(const std::function<void()>& action) {
   QTimer::singleShot(0, qApp, [action] {
+    // Long work processes the events without a loop of its own: the modal
+    // window comes after it.
+    if (LongWorkUnderWay()) {
+      WhenModal(action);
+      return;
+    }
     QWidget* modal = QApplication::activeModalWidget();
     action();
     if (modal != nullptr && modal->isVisible()) modal->close();

@@ -184,6 +184,8 @@ void HistoryTest::dropFile(const QString& path) {
   QApplication::sendEvent(Form1->windowHandle(), &enter);
   QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(Form1->windowHandle(), &drop);
+  // The file is opened once the drop is over.
+  QCoreApplication::sendPostedEvents(Form1, QEvent::MetaCall);
 }
 
 void HistoryTest::everyStepUndoesAndRedoes_data() {
