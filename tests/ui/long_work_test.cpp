@@ -107,6 +107,40 @@ QByteArray LargeCsv() {
 
 enum class Command { kOpen, kOpenCsv, kPasteTable, kSave, kSaveAsCsv };
 
+// Stands in for the desktop's session manager, which only Qt can make.
+struct FakeSessionManager {
+  bool cancelled = false;
+  bool released = false;
+  bool allowsInteraction() const { return true; }
+  void cancel() { cancelled = true; }
+  void release() { released = true; }
+};
+
+// Work of `steps` steps of 2 ms, told after each.
+std::function<void(vega::Progress&)> SleepingWork(int steps) {
+  return [steps](vega::Progress& progress) {
+    for (int step = 0; step < steps; ++step) {
+      QThread::msleep(2);
+      if (!progress.GoOn(static_cast<std::uint64_t>(step), static_cast<std::uint64_t>(steps))) throw vega::Stopped();
+    }
+  };
+}
+
+// Runs `during` from the events of a work of about 100 ms.
+void DuringLongWork(const std::function<void()>& during) {
+  bool ran = false;
+  QTimer tick;
+  tick.setInterval(0);
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    if (ran || !LongWorkUnderWay()) return;
+    ran = true;
+    during();
+  });
+  tick.start();
+  QVERIFY(RunLongWork(Form1, QStringLiteral("Работа…"), SleepingWork(50)));
+  QVERIFY(ran);
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Command)
@@ -122,6 +156,8 @@ class LongWorkTest : public QObject {
   void dialogComesAfterItsDelay();
   void inputIsBlockedFromTheStart();
   void endOnASignalWaitsForTheWorkToUnwind();
+  void logOutDuringLongWork_data();
+  void logOutDuringLongWork();
 
  private:
   vega::Document& document() { return app_->document(); }
@@ -244,13 +280,7 @@ void LongWorkTest::dialogComesAfterItsDelay() {
   });
   tick.start();
   clock.start();
-  // 800 ms of work in steps of 2 ms, told after each.
-  const bool done = RunLongWork(Form1, QStringLiteral("Работа…"), [](vega::Progress& progress) {
-    for (int step = 0; step < 400; ++step) {
-      QThread::msleep(2);
-      if (!progress.GoOn(static_cast<std::uint64_t>(step), 400)) throw vega::Stopped();
-    }
-  });
+  const bool done = RunLongWork(Form1, QStringLiteral("Работа…"), SleepingWork(400));
   tick.stop();
   QVERIFY(done);
   QVERIFY2(shownAt >= kLongWorkDialogMs && shownAt < kLongWorkDialogMs + 100, qPrintable(QString::number(shownAt)));
@@ -279,12 +309,7 @@ void LongWorkTest::inputIsBlockedFromTheStart() {
     Form1->close();
   });
   tick.start();
-  const bool done = RunLongWork(Form1, QStringLiteral("Работа…"), [](vega::Progress& progress) {
-    for (int step = 0; step < 50; ++step) {
-      QThread::msleep(2);
-      if (!progress.GoOn(static_cast<std::uint64_t>(step), 50)) throw vega::Stopped();
-    }
-  });
+  const bool done = RunLongWork(Form1, QStringLiteral("Работа…"), SleepingWork(50));
   tick.stop();
   QVERIFY(done);
   QVERIFY(timersDuringWork > 1);
@@ -325,6 +350,24 @@ void LongWorkTest::endOnASignalWaitsForTheWorkToUnwind() {
   QCOMPARE(savedAtTheEnd, QByteArray("1\r\n1\r\nold\r\n"));
   QVERIFY(document().IsChanged());
   QVERIFY(app_->seam.messages.isEmpty());
+}
+
+void LongWorkTest::logOutDuringLongWork_data() {
+  QTest::addColumn<bool>("changed");
+  QTest::newRow("changed table") << true;
+  QTest::newRow("unchanged table") << false;
+}
+
+// A log-out while long work runs asks nothing, which no one could answer
+// then: a changed table keeps the session, an unchanged one lets it end.
+void LongWorkTest::logOutDuringLongWork() {
+  QFETCH(bool, changed);
+  if (changed) document().Type(1, 1, "typed");
+  FakeSessionManager manager;
+  DuringLongWork([&manager] { Form1->CommitData(manager); });
+  QCOMPARE(manager.cancelled, changed);
+  QVERIFY(manager.released);
+  QVERIFY(app_->seam.questions.isEmpty());
 }
 
 QTEST_MAIN(LongWorkTest)
