@@ -13,6 +13,7 @@
 #include "ui/long_work.h"
 #include "ui/main_window.h"
 #include "ui/parameters_dialog.h"
+#include "ui/text.h"
 
 QString FileAnsweringSeam::RunFileDialog(QFileDialog& dialog) {
   const auto* nameField = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -87,4 +88,25 @@ void Reshape(vega::Document& document, int rows, int series) {
   document.SetSeriesCount(series);
   document.ApplyParameters();
   document.FinishParameters();
+}
+
+QStringList TableState(const vega::Document& document) {
+  const vega::DataTable& table = document.Table();
+  const vega::TableParameters& parameters = document.Parameters();
+  QStringList state{QStringLiteral("shape %1x%2 fixed %3,%4 parameters %5 %6 %7 page %8")
+                        .arg(table.ColCount())
+                        .arg(table.RowCount())
+                        .arg(table.FixedCols())
+                        .arg(table.FixedRows())
+                        .arg(parameters.DataRows())
+                        .arg(parameters.SeriesCount())
+                        .arg(parameters.LeadPeriod())
+                        .arg(document.ChartPageIndex())};
+  for (int col = 0; col < table.StoredColCount(); ++col) {
+    for (int row = 0; row < table.StoredRowCount(col); ++row) {
+      const std::string& cell = table.Cell(col, row);
+      if (!cell.empty()) state << QStringLiteral("%1,%2=%3").arg(col).arg(row).arg(FromCp1251(cell));
+    }
+  }
+  return state;
 }

@@ -59,30 +59,14 @@ void CancelWhenPast(int permille, std::shared_ptr<DialogSeen> seen) {
   });
 }
 
-// Everything a cancelled command must leave: the cells, the shape, the
-// parameters, the chart page, the current file, the changed state and the
-// history.
+// Everything a cancelled command must leave: the table and its frame, the
+// current file, the changed state and the history.
 QStringList State(const vega::Document& document, const QUndoStack& history) {
-  const vega::DataTable& table = document.Table();
-  const vega::TableParameters& parameters = document.Parameters();
-  QStringList state{QStringLiteral("shape %1x%2 parameters %3 %4 %5 page %6 file %7 changed %8 steps %9 at %10")
-                        .arg(table.ColCount())
-                        .arg(table.RowCount())
-                        .arg(parameters.DataRows())
-                        .arg(parameters.SeriesCount())
-                        .arg(parameters.LeadPeriod())
-                        .arg(document.ChartPageIndex())
-                        .arg(QString::fromStdString(document.FileName()))
-                        .arg(document.IsChanged())
-                        .arg(history.count())
-                        .arg(history.index())};
-  for (int col = 0; col < table.StoredColCount(); ++col) {
-    for (int row = 0; row < table.StoredRowCount(col); ++row) {
-      const std::string& cell = table.Cell(col, row);
-      if (!cell.empty()) state << QStringLiteral("%1,%2=%3").arg(col).arg(row).arg(FromCp1251(cell));
-    }
-  }
-  return state;
+  return TableState(document) << QStringLiteral("file %1 changed %2 steps %3 at %4")
+                                     .arg(QString::fromStdString(document.FileName()))
+                                     .arg(document.IsChanged())
+                                     .arg(history.count())
+                                     .arg(history.index());
 }
 
 QByteArray FileBytes(const QString& path) {
