@@ -20,7 +20,6 @@
 #include <QTemporaryDir>
 #include <QLineSeries>
 #include <QPlainTextEdit>
-#include <QTimer>
 #include <QToolButton>
 #include <QValueAxis>
 #include <algorithm>
@@ -210,7 +209,7 @@ void MeasureReport() {
 
 // The chart window's next-series command with the marks off and then on,
 // and between them a bare chart view of the same size given the points of
-// two pages in turn by replace(). Runs inside the window's modal loop.
+// two pages in turn by replace(), with the window open beside the others.
 void MeasureChart() {
   const auto next = [](int) { Form4->ToolButton2->click(); };
   QList<QPointF> actual[2];
@@ -469,10 +468,8 @@ int main(int argc, char* argv[]) {
   MeasurePaste(windows.document());
   FillLargestTable(windows.document());
   MeasureReport();
-  // The chart command opens its window modally: the figures are taken once
-  // its loop runs.
-  QTimer::singleShot(0, &application, MeasureChart);
   Form4->RgraphExecute();
+  MeasureChart();
   // Too large for the history, the file is taken without a question over a
   // table with nothing to undo.
   windows.document().Start();

@@ -15,7 +15,7 @@ namespace vega {
 Document::Document(LocaleSeparators separators) : separators_(std::move(separators)) {
   parameters_.onDataRowsChanged = [this] { table_.ApplyRowCount(parameters_.DataRows()); };
   parameters_.onSeriesCountChanged = [this] {
-    chartPageIndex_ = 0;
+    SetPage(0);
     table_.ApplySeriesCount(parameters_.SeriesCount());
   };
 }
@@ -296,7 +296,7 @@ bool Document::PasteTable(DataTable&& read) { return Replace(std::move(read), Ch
 
 bool Document::TakeTable(DataTable&& read) {
   DataTable::Batch batch(table_);
-  chartPageIndex_ = 0;
+  SetPage(0);
   table_.ReplaceWith(std::move(read));
   const bool cut = CutToLimits(table_);
   AlignParametersToTable();
@@ -305,7 +305,7 @@ bool Document::TakeTable(DataTable&& read) {
 
 void Document::CancelOpen() {
   RunStep([this] {
-    chartPageIndex_ = 0;
+    SetPage(0);
     AlignParametersToTable();
   });
 }
@@ -333,21 +333,24 @@ void Document::ApplyParameters() {
 void Document::FinishParameters() { EndStep(ChangeState::Source::kOther); }
 
 void Document::Calculate(CalculationSink& report) {
-  // Passes the entries on and keeps each completed series' forecast.
+  // Passes the entries on and keeps each completed series' forecast and values.
   class Keeping : public CalculationSink {
    public:
-    explicit Keeping(CalculationSink& report) : report_(report) {}
+    Keeping(CalculationSink& report, CalculationValues& values) : report_(report), values_(values) {}
     void Entry(std::string_view entry) override { report_.Entry(entry); }
     void SeriesCompleted(SeriesResult result) override {
       forecasts.push_back({result.title, result.forecast});
+      values_.series.push_back({result.title, AnalysisValues(result.fit.y)});
       report_.SeriesCompleted(std::move(result));
     }
     std::vector<SeriesForecast> forecasts;
 
    private:
     CalculationSink& report_;
+    CalculationValues& values_;
   };
-  Keeping keeping(report);
+  lastValues_ = CalculationValues{parameters_.DataRows(), parameters_.LeadPeriod(), {}};
+  Keeping keeping(report, lastValues_);
   // The list's room is kept from one calculation to the next.
   std::vector<std::string> list = std::move(forecastList_);
   list.clear();
@@ -388,7 +391,16 @@ void Document::Redo(const TableStep& step) {
 
 void Document::Restore(const TableFrame& frame) {
   parameters_.Restore(frame.dataRows, frame.seriesCount, frame.leadPeriod);
-  chartPageIndex_ = frame.chartPageIndex;
+  SetPage(frame.chartPageIndex);
+}
+
+void Document::Notify() {
+  if (changeListener_) changeListener_();
+  // Told last: the recovery copy has taken the change in, and the listener
+  // may draw from the document.
+  if (!chartPageSet_) return;
+  chartPageSet_ = false;
+  if (chartPageListener_) chartPageListener_();
 }
 
 void Document::AlignParametersToTable() {

@@ -17,6 +17,7 @@
 #include "core/table_parameters.h"
 #include "core/table_step.h"
 #include "core/text_block.h"
+#include "core/trend_analysis.h"
 
 namespace vega {
 
@@ -62,6 +63,9 @@ class Document {
   // carry their positions N + k, so the band keeps its place when the
   // parameters change afterwards.
   const std::vector<SeriesForecast>& LastForecasts() const { return lastForecasts_; }
+  // The values of each completed series of the last calculation, with its
+  // N and L: what the trend analysis reads, kept as they were calculated.
+  const CalculationValues& LastValues() const { return lastValues_; }
   int ChartPageIndex() const { return chartPageIndex_; }
   const LocaleSeparators& Separators() const { return separators_; }
   // The file last opened or saved, in the platform's own bytes; "" before any.
@@ -80,6 +84,10 @@ class Document {
   // Called after every change of the table and of whether it is changed,
   // typing included: the recovery copy follows them.
   void SetChangeListener(std::function<void()> listener) { changeListener_ = std::move(listener); }
+  // Called once a change that set the chart page has ended, the table and
+  // the parameters whole: the open command, a change of the series count,
+  // undo and redo. The chart window's own paging (SetChartPage) is not told.
+  void SetChartPageListener(std::function<void()> listener) { chartPageListener_ = std::move(listener); }
   // Whether a cell is being typed into: its texts are in the table, not yet
   // in a step.
   bool IsTyping() const { return typedCol_ >= 0; }
@@ -214,20 +222,26 @@ class Document {
   bool TakeTable(DataTable&& read);
   // The series count, then the row count, follow the table's shape.
   void AlignParametersToTable();
-  void Notify() const {
-    if (changeListener_) changeListener_();
+  void SetPage(int index) {
+    chartPageIndex_ = index;
+    chartPageSet_ = true;
   }
+  void Notify();
 
   DataTable table_;
   TableParameters parameters_;
   std::vector<std::string> forecastList_;
   std::vector<SeriesForecast> lastForecasts_;
+  CalculationValues lastValues_;
   int chartPageIndex_ = 0;
   LocaleSeparators separators_;
   std::string fileName_;
   ChangeState changes_;
   StepHistory* history_ = nullptr;
   std::function<void()> changeListener_;
+  std::function<void()> chartPageListener_;
+  // The page was set by the change under way, which tells it at its end.
+  bool chartPageSet_ = false;
   // The state before the step under way, while one is.
   std::optional<TableFrame> before_;
   CellJournal journal_;

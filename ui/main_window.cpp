@@ -39,12 +39,14 @@
 #include "ui/parameters_dialog.h"
 #include "ui/chart_window.h"
 #include "ui/about_window.h"
+#include "ui/analysis_window.h"
 #include "ui/data_grid.h"
 #include "ui/editor_keys.h"
 #include "ui/error_display.h"
 #include "ui/file_dialog.h"
 #include "ui/hint_router.h"
 #include "ui/long_work.h"
+#include "ui/recent_files.h"
 #include "ui/recovery.h"
 #include "ui/save_file.h"
 #include "ui/seam.h"
@@ -133,7 +135,11 @@ const Command kCommands[] = {
     {&TForm1::Rgraph, "Построить график", "График|Построение графика по данным таблицы", 6, Qt::CTRL | Qt::Key_G,
      &TForm1::RgraphExecute},
     {&TForm1::Rhelp, "Помощь", "Помощь|Вызов файла помощи 'Help.doc'", 4, Qt::Key_F1, &TForm1::RhelpExecute},
+    {&TForm1::Ranalysis, "Анализ тренда…", "Анализ тренда|Показатели качества, проверка остатков и выбор формы тренда",
+     kNoPicture, Qt::CTRL | Qt::Key_R, &TForm1::RanalysisExecute},
 };
+// The analysis command's picture has a name of its own.
+const QString kAnalysisPicture = QStringLiteral(":/icons/analysis.png");
 
 // The edit commands: menu items without pictures or tool buttons, acting in
 // this window only.
@@ -284,7 +290,10 @@ TForm1::TForm1(vega::Document& document, RecentFolder& recent, int recoveryDelay
           [this](QSessionManager& manager) { Guarded([this, &manager] { CommitData(manager); }); });
 }
 
-TForm1::~TForm1() { disconnect(StringGrid1, nullptr, this, nullptr); }
+TForm1::~TForm1() {
+  disconnect(StringGrid1, nullptr, this, nullptr);
+  document_.SetChartPageListener(nullptr);
+}
 
 void TForm1::createActions() {
   for (const Command& command : kCommands) {
@@ -299,6 +308,7 @@ void TForm1::createActions() {
     addAction(action);
     this->*command.action = action;
   }
+  Ranalysis->setIcon(QIcon(kAnalysisPicture));
   N11 = new QAction(kAbout, this);
   ConnectGuarded(N11, &QAction::triggered, this, &TForm1::N11Click);
 }
@@ -349,6 +359,8 @@ void TForm1::createMenus() {
   N1->addActions({Rnew, Ropen, rsave, RsaveAs});
   N1->addSeparator();
   N1->addAction(Rexit);
+  recentFiles_ = new RecentFiles(N1, Rexit, this);
+  ConnectGuarded(recentFiles_, &RecentFiles::openRequested, this, &TForm1::RecentFileExecute);
   N4 = bar->addMenu(kEditMenu);
   N4->addActions({Rundo, Rredo});
   N4->addSeparator();
@@ -358,7 +370,7 @@ void TForm1::createMenus() {
   StringGrid1->addActions(N4->actions());
   StringGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
   N2 = bar->addMenu(kServiceMenu);
-  N2->addActions({Rasch, Rshow});
+  N2->addActions({Rasch, Rshow, Ranalysis});
   N3 = bar->addMenu(kHelpMenu);
   N3->addActions({Rhelp, N11});
 }
@@ -395,6 +407,8 @@ void TForm1::createToolBar() {
   addButton(Rgraph);
   addSeparator();
   addButton(Rhelp);
+  addSeparator();
+  addButton(Ranalysis);
 }
 
 void TForm1::createStatusBar() {
@@ -572,6 +586,7 @@ bool TForm1::SaveTo(const QString& fileName) {
   });
   if (!written) return false;
   document_.Saved(QFile::encodeName(fileName).toStdString());
+  recentFiles_->Add(fileName);
   return true;
 }
 
@@ -591,6 +606,8 @@ void TForm1::RopenExecute() {
   OpenFile(fileName);
 }
 
+void TForm1::RecentFileExecute(const QString& fileName) { OpenFile(fileName); }
+
 bool TForm1::OpenFile(const QString& fileName, OpenAs openAs) {
   StringGrid1->finishEditing();
   openFileName_ = fileName;
@@ -607,10 +624,12 @@ bool TForm1::OpenFile(const QString& fileName, OpenAs openAs) {
     // Nothing to undo before it: a step would copy the whole table only for
     // the history to be cleared.
     SayIfCut(document_.StartWithFile(std::move(read), std::move(path)));
+    recentFiles_->Add(fileName);
     return true;
   }
   if (!MayEmptyHistory(document_.ReplacementFits(read))) return false;
   SayIfCut(document_.OpenFile(std::move(read), std::move(path)));
+  recentFiles_->Add(fileName);
   return true;
 }
 
@@ -721,10 +740,15 @@ void TForm1::RaschExecute() {
       failedCell = error.Cell();
     } catch (...) {
       report_->SetReport(report.TakeText());
+      chart_->ShowCalculation(false);
+      analysis_->Refresh();
       throw;
     }
-    // The partial report of a failed calculation shows as well.
+    // The partial report of a failed calculation shows as well, and so
+    // does the open chart.
     report_->SetReport(report.TakeText());
+    chart_->ShowCalculation(calculated);
+    analysis_->Refresh();
     if (calculated) report_->ShowReport();
   }
   if (calculated) return;
@@ -737,6 +761,8 @@ void TForm1::RaschExecute() {
 }
 
 void TForm1::RgraphExecute() { chart_->RgraphExecute(); }
+
+void TForm1::RanalysisExecute() { analysis_->ShowAnalysis(); }
 
 void TForm1::RhelpExecute() {
   // The help document is looked up in the current directory. The desktop
@@ -779,4 +805,5 @@ void TForm1::Wire(TForm2& report, TForm3& parameters, TForm4& chart, TForm5& abo
   parameters_ = &parameters;
   chart_ = &chart;
   about_ = &about;
+  document_.SetChartPageListener([this] { chart_->FollowPage(); });
 }

@@ -10,6 +10,7 @@
 #include "ui/file_dialog.h"
 #include "ui/long_work.h"
 
+class AnalysisWindow;
 class DataGrid;
 class HintRouter;
 class QAction;
@@ -18,6 +19,7 @@ class QMenu;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
+class RecentFiles;
 class Recovery;
 class TableHistory;
 class TableModel;
@@ -45,7 +47,8 @@ class TForm1 : public QMainWindow {
   // since the last copy.
   TForm1(vega::Document& document, RecentFolder& recent, int recoveryDelayMs);
   // The grid outlives this part of the window while the window is taken
-  // down, and an editor it closes then must not reach the history.
+  // down, and an editor it closes then must not reach the history; nor may
+  // the document reach the chart window.
   ~TForm1() override;
 
   // The commands. Run through their actions, an error a command raises
@@ -58,6 +61,7 @@ class TForm1 : public QMainWindow {
   void RshowExecute();
   void RaschExecute();
   void RgraphExecute();
+  void RanalysisExecute();
   void RhelpExecute();
   void N11Click();
   void RundoExecute();
@@ -90,8 +94,13 @@ class TForm1 : public QMainWindow {
   }
   TableHistory* History() const { return history_; }
   Recovery* Recovery1() const { return recovery_; }
+  // The tables opened or saved last, in the "Файл" menu.
+  RecentFiles* RecentFiles1() const { return recentFiles_; }
   // The other four windows, once all five exist: the commands show them.
   void Wire(TForm2& report, TForm3& parameters, TForm4& chart, TForm5& about);
+  // The trend analysis window, which each calculation refreshes.
+  void SetAnalysisWindow(AnalysisWindow& analysis) { analysis_ = &analysis; }
+  AnalysisWindow* AnalysisWindow1() const { return analysis_; }
   // A file named on the command line: opened by the open command's rules on
   // the first showing; the start-up dialog comes only when it cannot be
   // opened.
@@ -111,6 +120,7 @@ class TForm1 : public QMainWindow {
   QAction* Rasch = nullptr;
   QAction* Rshow = nullptr;
   QAction* Rgraph = nullptr;
+  QAction* Ranalysis = nullptr;
   QAction* Rhelp = nullptr;
   QAction* N11 = nullptr;
   QAction* Rundo = nullptr;
@@ -157,11 +167,13 @@ class TForm1 : public QMainWindow {
   bool RecoverCopy();
   // The open command after its dialog, for a file however chosen; one step,
   // or none for the table the run starts with; a table cut to the limits is
-  // said once.
-  // True when the file became the table; false when the open was cancelled
-  // or the user kept the table.
+  // said once. True when the file became the table; false when the open
+  // was cancelled or the user kept the table.
   enum class OpenAs { kStep, kStartTable };
   bool OpenFile(const QString& fileName, OpenAs openAs = OpenAs::kStep);
+  // A file of the recent files' list chosen: opened as the open command
+  // opens the file its dialog gives.
+  void RecentFileExecute(const QString& fileName);
   // Whether a step may be made: it fits the history, or the history may go
   // with it: the table is unchanged and nothing would be lost, or the user
   // saved the changed table or let it go, or let the steps go. Nothing is
@@ -187,9 +199,11 @@ class TForm1 : public QMainWindow {
   TForm3* parameters_ = nullptr;
   TForm4* chart_ = nullptr;
   TForm5* about_ = nullptr;
+  AnalysisWindow* analysis_ = nullptr;
   TableModel* model_ = nullptr;
   TableHistory* history_ = nullptr;
   Recovery* recovery_ = nullptr;
+  RecentFiles* recentFiles_ = nullptr;
   bool clipboardHasText_ = false;
   bool shown_ = false;
   RecentFolder& recent_;

@@ -11,6 +11,8 @@
 // VEGA_RANDOM_SEED=S VEGA_RANDOM_STEPS=N run one seed for N steps instead of
 // the fixed seeds.
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -41,6 +43,7 @@
 #include "core/text_block.h"
 #include "tests/ui/app_fixture.h"
 #include "ui/about_window.h"
+#include "ui/analysis_window.h"
 #include "ui/chart_window.h"
 #include "ui/data_grid.h"
 #include "ui/main_window.h"
@@ -57,6 +60,8 @@ const QString kTitle = QStringLiteral("ВЕГА");
 const QString kErrorCaption = QStringLiteral("Ошибка");
 const QString kInputError = QStringLiteral("Ошибка ввода.\nЗаполните таблицу полностью!");
 const QString kChartFirst = QStringLiteral("Ошибка ввода.\nНеобходимо сперва сделать расчёт!");
+const QString kFirstPageTitle = QStringLiteral("График по прогнозным значениям  Y1");
+const QString kPageTitle = QStringLiteral("График по прогнозным значениям Y%1");
 const QString kPasteTooLarge =
     QStringLiteral("Вставляемый блок не помещается в таблицу:\nне более 600 наблюдений и 50 рядов.");
 const QString kTableCut =
@@ -168,6 +173,7 @@ class RandomUse {
   unsigned SaveFailing();
   unsigned SaveOverTheSizeLimit();
   unsigned About();
+  unsigned Analysis();
   unsigned Undo();
   unsigned Redo();
   // Keeps the fingerprints of the history's points up to date after a step
@@ -227,6 +233,7 @@ const RandomUse::Step RandomUse::kSteps[] = {
     {"save failing", 3, &RandomUse::SaveFailing},
     {"save over the size limit", 1, &RandomUse::SaveOverTheSizeLimit},
     {"about", 2, &RandomUse::About},
+    {"analysis", 3, &RandomUse::Analysis},
     {"undo", 8, &RandomUse::Undo},
     {"redo", 4, &RandomUse::Redo},
 };
@@ -471,26 +478,46 @@ unsigned RandomUse::Calculate() {
   return kInputErrorMessage;
 }
 
-// The chart command, then paging, the marks and copy in random order, and
-// the window closed.
+// The chart command, then paging, the marks and copy in random order; the
+// window is closed or left open beside the main window for the steps after.
 unsigned RandomUse::Chart() {
   const int clicks = Uniform(0, 6);
-  Describe(QStringLiteral("chart with %1 clicks").arg(clicks));
+  const bool close = Chance(50);
+  Describe(QStringLiteral("chart with %1 clicks, %2").arg(clicks).arg(close ? "closed" : "left open"));
   std::vector<int> buttons;
   for (int i = 0; i < clicks; ++i) buttons.push_back(Uniform(0, Chance(10) ? 3 : 2));
-  WhenModal([this, buttons] {
-    if (QApplication::activeModalWidget() != Form4) return;
-    ++chartsShown_;
-    QToolButton* const tools[] = {Form4->ToolButton1, Form4->ToolButton2, Form4->ToolButton3, Form4->ToolButton5};
-    for (const int button : buttons) {
-      if (tools[button]->isEnabled()) QTest::mouseClick(tools[button], Qt::LeftButton);
-      const int page = document().ChartPageIndex();
-      if (page < 0 || page >= std::max(1, table().ColCount() - 1)) broken_ = QStringLiteral("the chart paged to %1").arg(page);
-    }
-    Form4->close();
-  });
   Form1->Rgraph->trigger();
+  if (!Form4->isVisible()) return kChartMessages;
+  ++chartsShown_;
+  QToolButton* const tools[] = {Form4->ToolButton1, Form4->ToolButton2, Form4->ToolButton3, Form4->ToolButton5};
+  for (const int button : buttons) {
+    if (tools[button]->isEnabled()) QTest::mouseClick(tools[button], Qt::LeftButton);
+    const int page = document().ChartPageIndex();
+    if (page < 0 || page >= std::max(1, table().ColCount() - 1)) broken_ = QStringLiteral("the chart paged to %1").arg(page);
+  }
+  if (close) Form4->close();
   return kChartMessages;
+}
+
+// The analysis window, a series and a level chosen at random: it offers the
+// series the last calculation completed, and no figure of the random values
+// reads as an infinity or not-a-number.
+unsigned RandomUse::Analysis() {
+  AnalysisWindow* window = Form1->AnalysisWindow1();
+  Form1->Ranalysis->trigger();
+  const int series = window->SeriesBox->count();
+  const int chosen = series > 0 ? Uniform(0, series - 1) : -1;
+  const int level = Uniform(0, window->LevelBox->count() - 1);
+  Describe(QStringLiteral("analysis of series %1 of %2 at level %3").arg(chosen).arg(series).arg(level));
+  if (chosen >= 0) window->SeriesBox->setCurrentIndex(chosen);
+  window->LevelBox->setCurrentIndex(level);
+  if (series != completedSeries_) broken_ = QStringLiteral("the analysis offers %1 series").arg(series);
+  // The first line names the series, whose title may hold any letters.
+  const QString figures = window->AnalysisText->toPlainText().section(QLatin1Char('\n'), 1);
+  static const QRegularExpression kNotANumber(QStringLiteral("\\b(inf|nan)\\b"), QRegularExpression::CaseInsensitiveOption);
+  if (figures.contains(kNotANumber)) broken_ = QStringLiteral("the analysis shows an infinity or not-a-number");
+  if (Chance(50)) window->close();
+  return kNoMessage;
 }
 
 // Ctrl+C of a block: the clipboard holds its texts as they stand, tab- and
@@ -768,6 +795,15 @@ QString RandomUse::CheckRules(unsigned allowed) {
   if (document().ForecastList().size() != expectedLines) {
     return QStringLiteral("the trend list holds %1 lines, not %2 series x (%3 + %4)")
         .arg(document().ForecastList().size()).arg(completedSeries_).arg(calculatedRows_).arg(calculatedLead_);
+  }
+  // The open chart follows every command that sets its page.
+  if (Form4->isVisible()) {
+    const int page = document().ChartPageIndex();
+    // Paged back, the first page is titled as paging titles it.
+    const QString& title = Form4->Panel1->text();
+    if (title != kPageTitle.arg(page + 1) && (page != 0 || title != kFirstPageTitle)) {
+      return QStringLiteral("the open chart is titled \"%1\" on page %2").arg(title).arg(page);
+    }
   }
   const QAbstractItemModel* model = Form1->StringGrid1->model();
   if (model->rowCount() != t.RowCount() - t.FixedRows() || model->columnCount() != t.ColCount() - t.FixedCols()) {
