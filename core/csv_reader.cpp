@@ -25,16 +25,23 @@ bool MayFitACell(const CsvScanner& scanner) {
 // The records of CSV text, split at the separator decided.
 class CsvRecords : public RecordSource {
  public:
-  CsvRecords(const CsvText& text, std::string_view separator)
-      : text_(text), separator_(separator), scanner_(text, separator) {}
+  CsvRecords(const CsvText& text, std::string_view separator, ProgressMeter& meter)
+      : text_(text), separator_(separator), scanner_(text, separator), meter_(meter) {
+    meter_.NextPass();
+  }
   bool Utf8() const override { return text_.utf8; }
-  void Rewind() override { scanner_ = CsvScanner(text_, separator_); }
+  void Rewind() override {
+    scanner_ = CsvScanner(text_, separator_);
+    meter_.NextPass();
+  }
   bool Next(RecordBuffer& record) override {
+    meter_.At(scanner_.Position());
     if (scanner_.AtEnd()) return false;
     record.count = 0;
     if (scanner_.SkipEmptyRecords(1) > 0) return true;
     CsvScanner::End end = CsvScanner::End::kField;
     while (end == CsvScanner::End::kField) {
+      meter_.At(scanner_.Position());
       const bool quoted = scanner_.NextIsQuoted();
       const int line = scanner_.Line();
       end = scanner_.Field();
@@ -52,6 +59,7 @@ class CsvRecords : public RecordSource {
   const CsvText& text_;
   std::string_view separator_;
   CsvScanner scanner_;
+  ProgressMeter& meter_;
 };
 
 // The line end of the first line break.
@@ -87,11 +95,15 @@ CsvDialect DialectOf(std::string_view bytes, const CsvText& text, std::string_vi
 
 }  // namespace
 
-CsvRefusal ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal, CsvFileRead* read, bool limits) {
-  if (HoldsNoCell(bytes)) return {0, true};
-  const CsvText text = CsvTextOf(bytes);
-  const std::string_view separator = FieldSeparatorOf(text);
-  CsvRecords records(text, separator);
+CsvRefusal ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal, CsvFileRead* read, bool limits,
+                        ProgressMeter& meter) {
+  // A file that holds no cell is told before a byte is looked at twice, in
+  // the pass of the encoding.
+  meter.NextPass();
+  if (HoldsNoCell(bytes, meter)) return {0, true};
+  const CsvText text = CsvTextOf(bytes, meter);
+  const std::string_view separator = FieldSeparatorOf(text, meter);
+  CsvRecords records(text, separator, meter);
   RecordsTaken taken;
   try {
     // A file of one field per record is one series.

@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "core/csv_dialect.h"
+#include "core/csv_separator.h"
 #include "core/data_table.h"
+#include "core/progress.h"
 #include "core/table_records.h"
 
 namespace vega {
@@ -43,10 +45,21 @@ struct CsvFileRead {
 };
 
 // Gives what refused the bytes, the table unchanged, or nothing; `read`,
-// when given, what the file held beside the table.
-// With `limits` false the whole table is taken (MakeTable).
+// when given, what the file held beside the table. With `limits` false the
+// whole table is taken (MakeTable). The meter is told kCsvPasses passes over
+// the bytes; stopped by it (Stopped) while the cells go in, the table holds
+// part of the file, so a reader that may be stopped reads into a table of
+// its own.
 [[nodiscard]] CsvRefusal ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal,
-                                      CsvFileRead* read = nullptr, bool limits = true);
+                                      CsvFileRead* read = nullptr, bool limits = true,
+                                      ProgressMeter& meter = ProgressMeter::None());
+[[nodiscard]] inline CsvRefusal ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal,
+                                             ProgressMeter& meter) {
+  return ReadCsvBytes(table, bytes, decimal, nullptr, true, meter);
+}
+// The cells looked for and the encoding checked, the separator decided, the
+// records measured, the cells taken.
+inline constexpr int kCsvPasses = 1 + kFieldSeparatorPasses + 2;
 
 }  // namespace vega
 

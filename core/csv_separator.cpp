@@ -42,12 +42,14 @@ struct Tally {
   std::map<size_t, std::pair<size_t, size_t>> counts;
 };
 
-Tally TallyOf(const CsvText& text, std::string_view candidate, std::string& buffer) {
+Tally TallyOf(const CsvText& text, std::string_view candidate, std::string& buffer, ProgressMeter& meter) {
   Tally tally;
   CsvScanner scanner(text, candidate);
+  meter.NextPass();
   while (!scanner.AtEnd()) {
+    meter.At(scanner.Position());
     // A record of one field has no count of 2 or more.
-    if (scanner.SkipEmptyRecords() > 0) continue;
+    if (scanner.SkipEmptyRecords(CsvScanner::kEmptyRecordsPerTelling) > 0) continue;
     size_t fields = 0;
     bool numbers = true;
     bool content = false;
@@ -55,6 +57,7 @@ Tally TallyOf(const CsvText& text, std::string_view candidate, std::string& buff
     bool clean = true;
     CsvScanner::End end = CsvScanner::End::kField;
     while (end == CsvScanner::End::kField) {
+      meter.At(scanner.Position());
       end = scanner.Field();
       // An unclosed quote runs to the end of the file: no number, no clean
       // record.
@@ -84,11 +87,11 @@ Tally TallyOf(const CsvText& text, std::string_view candidate, std::string& buff
 
 }  // namespace
 
-std::string_view FieldSeparatorOf(const CsvText& text) {
+std::string_view FieldSeparatorOf(const CsvText& text, ProgressMeter& meter) {
   std::string buffer;
   Tally tallies[kSeparatorCandidates.size()];
   for (size_t i = 0; i < kSeparatorCandidates.size(); ++i) {
-    tallies[i] = TallyOf(text, kSeparatorCandidates.substr(i, 1), buffer);
+    tallies[i] = TallyOf(text, kSeparatorCandidates.substr(i, 1), buffer, meter);
   }
   // The records of a table decide. A number with a decimal comma that
   // another candidate reads whole is evidence against ",", which cuts it in
@@ -127,11 +130,14 @@ std::string_view FieldSeparatorOf(const CsvText& text) {
   // A column of numbers with decimal commas splits at its commas into two
   // fields of numbers: it stays one column when more of its records are
   // numbers whole.
+  // The fourth pass, told also when it is not made.
+  meter.NextPass();
   if (best == kComma) {
     size_t wholeNumbers = 0;
     CsvScanner scanner(text, {});
     while (!scanner.AtEnd()) {
-      if (scanner.SkipEmptyRecords() > 0) continue;
+      meter.At(scanner.Position());
+      if (scanner.SkipEmptyRecords(CsvScanner::kEmptyRecordsPerTelling) > 0) continue;
       if (scanner.Field() == CsvScanner::End::kUnclosedQuote) break;
       std::string_view whole;
       if (scanner.NumberText(buffer, whole) && !whole.empty() && ReadsAsNumber(whole, text.utf8)) ++wholeNumbers;

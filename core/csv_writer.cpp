@@ -98,7 +98,8 @@ std::string WithDecimal(const std::string& text, char from, char to) {
 }
 
 template <typename Records>
-void WriteRecords(const Records& records, const CsvDialect& dialect, char decimal, ByteSink& sink) {
+void WriteRecords(const Records& records, const CsvDialect& dialect, char decimal, ByteSink& sink,
+                  ProgressMeter& meter) {
   const std::string separator(1, dialect.separator);
   Encoder encoder(dialect);
   const size_t count = records.Count();
@@ -122,6 +123,9 @@ void WriteRecords(const Records& records, const CsvDialect& dialect, char decima
     numberTitles = ReadsAsNumberWithEitherSeparator(field) || IsSpreadsheetNumber(field, false);
   }
   encoder.PutMark(sink);
+  // The fields' own bytes and a separator each, as the meter was given them.
+  std::uint64_t written = 0;
+  meter.NextPass();
   for (size_t r = 0; r < count; ++r) {
     const size_t width = records.Width(r);
     if (width == 1 && records.Field(r, 0).empty()) {
@@ -129,6 +133,8 @@ void WriteRecords(const Records& records, const CsvDialect& dialect, char decima
     } else {
       const bool edge = r < contentFrom || r >= contentTo;
       for (size_t i = 0; i < width; ++i) {
+        written += records.Field(r, i).size() + 1;
+        meter.At(written);
         if (i > 0) encoder.Put(sink, separator);
         const std::string& field = records.Field(r, i);
         if ((i == 1 && edge) || (r == 0 && numberTitles)) {
@@ -147,15 +153,17 @@ void WriteRecords(const Records& records, const CsvDialect& dialect, char decima
 }  // namespace
 
 void WriteCsvFile(const TextBlock& records, char decimal, ByteSink& sink) {
-  WriteRecords(BlockRecords(records), OwnCsvDialect(decimal), decimal, sink);
+  WriteRecords(BlockRecords(records), OwnCsvDialect(decimal), decimal, sink, ProgressMeter::None());
 }
 
-void WriteCsvFile(const DataTable& table, char decimal, ByteSink& sink) {
-  WriteRecords(TableRows(table), OwnCsvDialect(decimal), decimal, sink);
+void WriteCsvFile(const DataTable& table, char decimal, ByteSink& sink, Progress* progress) {
+  WriteCsvFile(table, OwnCsvDialect(decimal), decimal, sink, progress);
 }
 
-void WriteCsvFile(const DataTable& table, const CsvDialect& dialect, char decimal, ByteSink& sink) {
-  WriteRecords(TableRows(table), dialect, decimal, sink);
+void WriteCsvFile(const DataTable& table, const CsvDialect& dialect, char decimal, ByteSink& sink,
+                  Progress* progress) {
+  ProgressMeter meter(progress, progress != nullptr ? TextBytesInShape(table, 1) : 0, 1);
+  WriteRecords(TableRows(table), dialect, decimal, sink, meter);
 }
 
 std::string CsvFileBytes(const TextBlock& records, char decimal) {

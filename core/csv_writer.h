@@ -6,6 +6,7 @@
 #include "core/byte_sink.h"
 #include "core/csv_dialect.h"
 #include "core/data_table.h"
+#include "core/progress.h"
 #include "core/text_block.h"
 
 namespace vega {
@@ -24,13 +25,16 @@ namespace vega {
 // one empty field is written as "", not as an empty line.
 void WriteCsvFile(const TextBlock& records, char decimal, ByteSink& sink);
 // The same of a table within its shape, a row a record, row 0 first; its
-// cells are read where they stand.
-void WriteCsvFile(const DataTable& table, char decimal, ByteSink& sink);
+// cells are read where they stand. The progress is told the cells' bytes
+// written; stopped by it, the writer throws Stopped with part of the bytes
+// written.
+void WriteCsvFile(const DataTable& table, char decimal, ByteSink& sink, Progress* progress = nullptr);
 // The same in `dialect` (a file's own, as it was read): its separator,
 // encoding, byte-order mark and line ends, and the numbers of the series
 // columns, written with the table's `decimal`, rewritten with the
 // dialect's.
-void WriteCsvFile(const DataTable& table, const CsvDialect& dialect, char decimal, ByteSink& sink);
+void WriteCsvFile(const DataTable& table, const CsvDialect& dialect, char decimal, ByteSink& sink,
+                  Progress* progress = nullptr);
 
 // The same bytes, whole.
 std::string CsvFileBytes(const TextBlock& records, char decimal);

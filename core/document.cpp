@@ -239,11 +239,11 @@ bool Document::ClearTableFitsHistory() const {
   return ClearFitsHistory(1, 1, table_.ColCount() - 1, table_.RowCount() - 1);
 }
 
-DataTable Document::ReadTable(const std::string& path, FileForm* form) const {
+DataTable Document::ReadTable(const std::string& path, Progress* progress, FileForm* form) const {
   DataTable read;
   read.SetColCount(table_.ColCount());
   read.SetRowCount(table_.RowCount());
-  ReadTableFile(read, path, separators_.decimal, form);
+  ReadTableFile(read, path, separators_.decimal, form, true, progress);
   return read;
 }
 
@@ -251,13 +251,14 @@ void Document::RequirePastableSize(std::uint64_t utf8Bytes) {
   if (utf8Bytes > kMaxTableFileBytes) throw ClipboardTextTooLong();
 }
 
-DataTable Document::ReadPastedTable(std::string_view text, RecordsTaken* taken) const {
+DataTable Document::ReadPastedTable(std::string_view text, Progress* progress, RecordsTaken* taken) const {
   RequirePastableSize(text.size());
   DataTable read;
   CsvRefusal refusal;
+  ProgressMeter meter(progress, text.size(), kCsvPasses);
   try {
     CsvFileRead csv;
-    refusal = ReadCsvBytes(read, text, separators_.decimal, &csv);
+    refusal = ReadCsvBytes(read, text, separators_.decimal, &csv, true, meter);
     if (taken != nullptr) *taken = csv.taken;
   } catch (const CellTooLong& fault) {
     throw InClipboard(fault);

@@ -26,6 +26,27 @@ struct FileCloser {
   throw SystemError("Cannot open file " + path, errorNumber);
 }
 
+// What a progress is told of a file before it is read: its size, and
+// whether a wide byte-order mark makes it CSV; nothing when it cannot be
+// opened, which the reading then reports.
+struct FileAhead {
+  std::uint64_t size = 0;
+  bool wide = false;
+};
+FileAhead LookAhead(const std::string& path) {
+  FileAhead ahead;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return ahead;
+  const FileCloser closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return ahead;
+  ahead.size = static_cast<std::uint64_t>(info.st_size);
+  char mark[4];
+  const ssize_t got = ::read(fd, mark, sizeof mark);
+  ahead.wide = got > 0 && HasWideByteOrderMark(std::string_view(mark, static_cast<size_t>(got)));
+  return ahead;
+}
+
 }  // namespace
 
 namespace {
@@ -44,7 +65,7 @@ bool IsCsvFileName(std::string_view path) { return HasExtension(path, ".csv"); }
 
 bool IsTableFileName(std::string_view path) { return HasExtension(path, ".tdt"); }
 
-std::string ReadFileBytes(const std::string& path) {
+std::string ReadFileBytes(const std::string& path, ProgressMeter& meter) {
   // Non-blocking, so that a pipe or device named by the path cannot hang the
   // program before the check below refuses it.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -59,7 +80,9 @@ std::string ReadFileBytes(const std::string& path) {
   std::string bytes;
   bytes.reserve(static_cast<size_t>(info.st_size));
   char buffer[65536];
+  meter.NextPass();
   for (;;) {
+    meter.At(bytes.size());
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got == 0) break;
     if (got < 0) {
@@ -103,8 +126,17 @@ bool IsNoTextTable(std::string_view bytes) {
   return false;
 }
 
-void ReadTableFile(DataTable& table, const std::string& path, char decimal, FileForm* form, bool limits) {
-  const std::string bytes = ReadFileBytes(path);
+void ReadTableFile(DataTable& table, const std::string& path, char decimal, FileForm* form, bool limits,
+                   Progress* progress) {
+  ProgressMeter meter;
+  if (progress != nullptr) {
+    // Which reader is known only from the bytes: a name other than ".tdt"
+    // is told the passes of delimited text.
+    const FileAhead ahead = LookAhead(path);
+    const bool tableName = IsTableFileName(path) && !ahead.wide;
+    meter = ProgressMeter(progress, ahead.size, 1 + (tableName ? kTableFilePasses : kCsvPasses));
+  }
+  const std::string bytes = ReadFileBytes(path, meter);
   if (IsWorkbook(bytes)) {
     throw Error("Файл " + path + " — книга электронной таблицы. Сохраните лист в формате CSV и откройте CSV.");
   }
@@ -116,18 +148,22 @@ void ReadTableFile(DataTable& table, const std::string& path, char decimal, File
                          (IsTableFileName(path) || HasTableFileLines(bytes));
   try {
     if (tableFile) {
-      ReadTableBytes(table, bytes);
+      ReadTableBytes(table, bytes, meter);
       if (form != nullptr) *form = FileForm();
       return;
     }
     CsvFileRead read;
-    const CsvRefusal refusal = ReadCsvBytes(table, bytes, decimal, &read, limits);
+    const CsvRefusal refusal = ReadCsvBytes(table, bytes, decimal, &read, limits, meter);
     if (refusal.noCell) throw NoTableInFile(path);
     if (refusal.unclosedQuoteLine != 0) throw InFile(path, UnclosedQuote(refusal.unclosedQuoteLine));
     if (form != nullptr) *form = {true, read.dialect, read.taken};
   } catch (const CellTooLong& fault) {
     throw InFile(path, fault);
   }
+}
+
+void ReadTableFile(DataTable& table, const std::string& path, char decimal, Progress* progress) {
+  ReadTableFile(table, path, decimal, nullptr, true, progress);
 }
 
 }  // namespace vega

@@ -6,6 +6,7 @@
 
 #include "core/csv_dialect.h"
 #include "core/data_table.h"
+#include "core/progress.h"
 #include "core/table_records.h"
 
 namespace vega {
@@ -22,8 +23,9 @@ bool IsTableFileName(std::string_view path);
 // A whole file's bytes. Fails with "Cannot open file %s", a SystemError with
 // the errno (EISDIR for a folder, EINVAL for anything else but a regular
 // file), and "Table file too large: %s". The path is the platform's own
-// bytes and goes into the message unchanged.
-std::string ReadFileBytes(const std::string& path);
+// bytes and goes into the message unchanged. The meter is told one pass
+// over the file's bytes as they are read.
+std::string ReadFileBytes(const std::string& path, ProgressMeter& meter = ProgressMeter::None());
 
 // Whether the bytes are a spreadsheet's workbook, which only its program
 // reads: they start with a ZIP or a compound-document signature.
@@ -53,9 +55,13 @@ struct FileForm {
 // кавычка в строке %d."); a shape beyond kMaxTableCells (the refusal of a
 // table too large); CSV with no cell, nothing but line breaks, separators
 // and blanks ("Файл %s не содержит таблицы."). With `limits` false
-// delimited text is taken whole (MakeTable).
-void ReadTableFile(DataTable& table, const std::string& path, char decimal, FileForm* form = nullptr,
-                   bool limits = true);
+// delimited text is taken whole (MakeTable). The progress is told the
+// reading of the bytes and the reader's passes over them as one work;
+// stopped by it, the reader throws Stopped, and the table may hold part of
+// the file.
+void ReadTableFile(DataTable& table, const std::string& path, char decimal, FileForm* form, bool limits = true,
+                   Progress* progress = nullptr);
+void ReadTableFile(DataTable& table, const std::string& path, char decimal, Progress* progress = nullptr);
 
 }  // namespace vega
 
