@@ -238,6 +238,14 @@ DataTable Document::ReadTable(const std::string& path) const {
   return read;
 }
 
+std::optional<DataTable> Document::ReadTable(const std::string& path, const SheetChoice& choose) const {
+  DataTable read;
+  read.SetColCount(table_.ColCount());
+  read.SetRowCount(table_.RowCount());
+  if (!ReadTableFile(read, path, separators_.decimal, choose)) return std::nullopt;
+  return read;
+}
+
 void Document::RequirePastableSize(std::uint64_t utf8Bytes) {
   if (utf8Bytes > kMaxTableFileBytes) throw ClipboardTextTooLong();
 }

@@ -14,6 +14,7 @@
 #include "core/forecast.h"
 #include "core/locale_separators.h"
 #include "core/table_parameters.h"
+#include "core/table_reading.h"
 #include "core/table_step.h"
 #include "core/text_block.h"
 
@@ -127,6 +128,9 @@ class Document {
   // the reader's refusals, "Ошибка в буфере обмена: ..." before them, or
   // "Буфер обмена не содержит таблицы." for a text with no cell.
   DataTable ReadTable(const std::string& path) const;
+  // The same, a workbook's sheet as `choose` gives it; nothing when it gives
+  // none.
+  std::optional<DataTable> ReadTable(const std::string& path, const SheetChoice& choose) const;
   DataTable ReadPastedTable(std::string_view text) const;
   // "Вставить таблицу" takes a text up to the size of a table file (as
   // UTF-8): longer ones are refused before they are converted.

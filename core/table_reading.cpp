@@ -66,16 +66,62 @@ std::string ReadFileBytes(const std::string& path) {
   return bytes;
 }
 
-bool IsWorkbook(std::string_view bytes) {
-  // A ZIP archive (.xlsx, .ods) or a compound document (.xls).
-  return bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4) || bytes.substr(0, 4) == "\xD0\xCF\x11\xE0";
+bool IsWorkbook(std::string_view bytes) { return IsZipArchive(bytes) || IsLegacyWorkbook(bytes); }
+
+bool IsWorkbookFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const FileCloser closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  char head[4];
+  ssize_t got = 0;
+  do {
+    got = ::read(fd, head, sizeof head);
+  } while (got < 0 && errno == EINTR);
+  return got > 0 && IsWorkbook(std::string_view(head, static_cast<size_t>(got)));
 }
 
+namespace {
+
+// The chosen sheet of a workbook as a CSV file of its records would be read.
+bool ReadWorkbook(DataTable& table, std::string bytes, const std::string& path, char decimal,
+                  const SheetChoice& choose) {
+  try {
+    Workbook workbook(std::move(bytes));
+    const int fallback = workbook.DefaultSheet();
+    std::optional<size_t> sheet;
+    if (choose) {
+      sheet = choose(workbook.Sheets(), fallback);
+      if (!sheet) return false;
+    } else if (fallback >= 0) {
+      sheet = static_cast<size_t>(fallback);
+    }
+    if (!sheet || *sheet >= workbook.Sheets().size() || !workbook.Sheets()[*sheet].hasCells) {
+      throw NoTableInFile(path);
+    }
+    const std::string csv = SheetAsCsv(workbook.Read(*sheet, decimal));
+    if (ReadCsvBytes(table, csv, decimal)) throw NoTableInFile(path);
+  } catch (const WorkbookDamaged& fault) {
+    throw InFile(path, fault);
+  } catch (const CellTooLong& fault) {
+    throw InFile(path, fault);
+  }
+  return true;
+}
+
+}  // namespace
+
 void ReadTableFile(DataTable& table, const std::string& path, char decimal) {
-  const std::string bytes = ReadFileBytes(path);
-  if (IsWorkbook(bytes)) {
+  ReadTableFile(table, path, decimal, SheetChoice());
+}
+
+bool ReadTableFile(DataTable& table, const std::string& path, char decimal, const SheetChoice& choose) {
+  std::string bytes = ReadFileBytes(path);
+  if (IsLegacyWorkbook(bytes)) {
     throw Error("Файл " + path + " — книга электронной таблицы. Сохраните лист в формате CSV и откройте CSV.");
   }
+  if (IsZipArchive(bytes)) return ReadWorkbook(table, std::move(bytes), path, decimal, choose);
   try {
     if (IsCsvFileName(path) || HasWideByteOrderMark(bytes)) {
       const CsvRefusal refusal = ReadCsvBytes(table, bytes, decimal);
@@ -87,6 +133,7 @@ void ReadTableFile(DataTable& table, const std::string& path, char decimal) {
   } catch (const CellTooLong& fault) {
     throw InFile(path, fault);
   }
+  return true;
 }
 
 }  // namespace vega

@@ -1,0 +1,146 @@
+#include "core/sheet_records.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/limits.h"
+#include "core/read_errors.h"
+
+namespace vega {
+namespace {
+
+// Beyond any sheet's rows and columns, and far below 2^32.
+constexpr std::uint64_t kMaxPosition = 1u << 24;
+
+}  // namespace
+
+void SharedTexts::Add(std::string_view text, bool tooLong) {
+  spans_.push_back({arena_.size(), text.size(), tooLong});
+  arena_.append(text);
+}
+
+size_t Utf8Characters(std::string_view text) {
+  size_t characters = 0;
+  for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return characters;
+}
+
+std::string_view SheetRecords::TextOf(const Cell& cell) const {
+  if (cell.shared) return shared_->At(static_cast<size_t>(cell.offset));
+  return std::string_view(texts_).substr(static_cast<size_t>(cell.offset), cell.length);
+}
+
+void SheetRecords::ForEachRecord(const std::function<void(const std::vector<SheetField>&)>& record) const {
+  std::vector<SheetField> fields(Cols());
+  auto cell = cells_.begin();
+  for (std::uint32_t row = firstRow_; !Empty() && row <= lastRow_; ++row) {
+    std::fill(fields.begin(), fields.end(), SheetField{});
+    for (; cell != cells_.end() && cell->row == row; ++cell) {
+      fields[cell->col - firstCol_] = SheetField{TextOf(*cell), cell->quoted};
+    }
+    record(fields);
+  }
+}
+
+SheetBuilder::SheetBuilder(std::shared_ptr<const SharedTexts> shared) { records_.shared_ = std::move(shared); }
+
+void SheetBuilder::Add(std::uint64_t row, std::uint64_t col, std::string_view text, bool quoted) {
+  if (text.empty()) return;
+  if (Utf8Characters(text) > static_cast<std::uint64_t>(kMaxCellLength)) {
+    throw CellTooLong(static_cast<int>(std::min<std::uint64_t>(row + 1, kMaxPosition)));
+  }
+  const std::uint64_t offset = records_.texts_.size();
+  Place(row, col, offset, text.size(), quoted, false);
+  records_.texts_.append(text);
+}
+
+bool SheetBuilder::AddShared(std::uint64_t row, std::uint64_t col, size_t index) {
+  if (!records_.shared_ || index >= records_.shared_->Count()) return false;
+  const std::string_view text = records_.shared_->At(index);
+  if (records_.shared_->TooLong(index)) {
+    throw CellTooLong(static_cast<int>(std::min<std::uint64_t>(row + 1, kMaxPosition)));
+  }
+  if (text.empty()) return true;
+  Place(row, col, index, text.size(), true, true);
+  return true;
+}
+
+void SheetBuilder::Place(std::uint64_t row, std::uint64_t col, std::uint64_t offset, std::uint64_t length,
+                         bool quoted, bool shared) {
+  if (row >= kMaxPosition || col >= kMaxPosition) throw WorkbookDamaged();
+  Take(SheetRecords::Cell{static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(col), offset,
+                          static_cast<std::uint32_t>(length), quoted, shared});
+}
+
+void SheetBuilder::Take(const SheetRecords::Cell& cell) {
+  // A shared text counts every time it is shown, as the sheet's CSV would.
+  textBytes_ += cell.length;
+  if (textBytes_ > kMaxTableFileBytes) throw WorkbookDamaged();
+  std::vector<SheetRecords::Cell>& cells = records_.cells_;
+  if (cells.empty()) {
+    records_.firstRow_ = records_.lastRow_ = cell.row;
+    records_.firstCol_ = records_.lastCol_ = cell.col;
+  } else {
+    const SheetRecords::Cell& last = cells.back();
+    if (cell.row < last.row || (cell.row == last.row && cell.col <= last.col)) ordered_ = false;
+    records_.firstRow_ = std::min(records_.firstRow_, cell.row);
+    records_.lastRow_ = std::max(records_.lastRow_, cell.row);
+    records_.firstCol_ = std::min(records_.firstCol_, cell.col);
+    records_.lastCol_ = std::max(records_.lastCol_, cell.col);
+  }
+  // The block of records grows with the cells: told here, before the cell
+  // is kept, so that a sheet too large costs no more than the limit.
+  const std::uint64_t rows = records_.lastRow_ - records_.firstRow_ + 1;
+  const std::uint64_t cols = records_.lastCol_ - records_.firstCol_ + 1;
+  if (rows * cols > static_cast<std::uint64_t>(kMaxTableCells)) {
+    throw TableTooLarge(static_cast<std::int64_t>(cols), static_cast<std::int64_t>(rows));
+  }
+  cells.push_back(cell);
+}
+
+void SheetBuilder::RepeatLast(std::uint64_t count) {
+  if (records_.cells_.empty() || count == 0) return;
+  const SheetRecords::Cell last = records_.cells_.back();
+  if (last.col + count >= kMaxPosition) throw WorkbookDamaged();
+  for (std::uint64_t k = 1; k <= count; ++k) {
+    SheetRecords::Cell copy = last;
+    copy.col = static_cast<std::uint32_t>(last.col + k);
+    Take(copy);
+  }
+}
+
+void SheetBuilder::RepeatRow(std::uint64_t from, std::uint64_t count) {
+  std::vector<SheetRecords::Cell>& cells = records_.cells_;
+  // The row's cells are the last ones added.
+  size_t begin = cells.size();
+  while (begin > 0 && cells[begin - 1].row == from) --begin;
+  const size_t end = cells.size();
+  if (begin == end) return;
+  if (from + count >= kMaxPosition) throw WorkbookDamaged();
+  for (std::uint64_t k = 1; k <= count; ++k) {
+    for (size_t i = begin; i < end; ++i) {
+      SheetRecords::Cell copy = cells[i];
+      copy.row = static_cast<std::uint32_t>(from + k);
+      Take(copy);
+    }
+  }
+}
+
+SheetRecords SheetBuilder::Finish() {
+  std::vector<SheetRecords::Cell>& cells = records_.cells_;
+  if (!ordered_) {
+    // A cell given twice keeps what came last, as a spreadsheet would.
+    std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
+      return a.row != b.row ? a.row < b.row : a.col < b.col;
+    });
+    auto kept = cells.begin();
+    for (auto cell = cells.begin(); cell != cells.end(); ++cell) {
+      if (cell + 1 != cells.end() && cell[1].row == cell->row && cell[1].col == cell->col) continue;
+      *kept++ = *cell;
+    }
+    cells.erase(kept, cells.end());
+  }
+  return std::move(records_);
+}
+
+}  // namespace vega

@@ -1,0 +1,37 @@
+#ifndef CORE_SHEET_TEXT_H
+#define CORE_SHEET_TEXT_H
+
+#include <string>
+#include <string_view>
+
+namespace vega {
+
+// A cell's text as a reader gathers it from the pieces of character data
+// an XML parser hands over (UTF-8). Past kMaxCellLength characters it keeps
+// nothing more and says so, so that a hostile part never makes a long text.
+class CellText {
+ public:
+  void Append(std::string_view piece);
+  // Characters as a cell keeps them: a line break becomes a blank (CR LF
+  // one blank), as a spreadsheet's one-line view shows it.
+  void AppendBreak() { Append(" "); }
+  bool TooLong() const { return tooLong_; }
+  // The text, its line breaks made blanks when `breaksToBlanks`.
+  void Finish(bool breaksToBlanks);
+  std::string_view Text() const { return text_; }
+  std::string& Raw() { return text_; }
+  void Clear() {
+    text_.clear();
+    characters_ = 0;
+    tooLong_ = false;
+  }
+
+ private:
+  std::string text_;
+  size_t characters_ = 0;
+  bool tooLong_ = false;
+};
+
+}  // namespace vega
+
+#endif

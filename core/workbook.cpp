@@ -1,0 +1,66 @@
+#include "core/workbook.h"
+
+#include "core/ods_reader.h"
+#include "core/read_errors.h"
+#include "core/xlsx_reader.h"
+#include "core/zip_archive.h"
+
+namespace vega {
+
+bool IsZipArchive(std::string_view bytes) { return bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4); }
+
+bool IsLegacyWorkbook(std::string_view bytes) { return bytes.substr(0, 4) == "\xD0\xCF\x11\xE0"; }
+
+Workbook::Workbook(std::string bytes) : bytes_(std::move(bytes)) {
+  archive_ = std::make_unique<ZipArchive>(bytes_);
+  if (XlsxReader::Recognises(*archive_)) {
+    source_ = std::make_unique<XlsxReader>(*archive_);
+  } else if (OdsReader::Recognises(*archive_)) {
+    source_ = std::make_unique<OdsReader>(*archive_);
+  } else {
+    throw WorkbookDamaged();
+  }
+  const std::vector<std::string> names = source_->SheetNames();
+  for (size_t i = 0; i < names.size(); ++i) sheets_.push_back({names[i], source_->HasCells(i)});
+}
+
+Workbook::~Workbook() = default;
+
+int Workbook::DefaultSheet() const {
+  for (size_t i = 0; i < sheets_.size(); ++i) {
+    if (sheets_[i].hasCells) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int Workbook::SheetsWithCells() const {
+  int count = 0;
+  for (const SheetInfo& sheet : sheets_) count += sheet.hasCells ? 1 : 0;
+  return count;
+}
+
+SheetRecords Workbook::Read(size_t sheet, char decimal) { return source_->Read(sheet, decimal); }
+
+std::string SheetAsCsv(const SheetRecords& records) {
+  std::string csv;
+  records.ForEachRecord([&csv](const std::vector<SheetField>& fields) {
+    for (size_t i = 0; i < fields.size(); ++i) {
+      if (i > 0) csv += '\t';
+      const SheetField& field = fields[i];
+      if (field.quoted || field.text.find_first_of("\t\"\r\n") != std::string_view::npos) {
+        csv += '"';
+        for (const char c : field.text) {
+          if (c == '"') csv += '"';
+          csv += c;
+        }
+        csv += '"';
+      } else {
+        csv += field.text;
+      }
+    }
+    csv += "\r\n";
+  });
+  return csv;
+}
+
+}  // namespace vega
