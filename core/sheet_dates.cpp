@@ -135,6 +135,11 @@ bool Tokenize(std::string_view code, std::vector<Token>& tokens) {
       tokens.push_back(token);
     } else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
       return false;
+    } else if (c == '/') {
+      // The desktop's date separator, as a Russian desktop shows it;
+      // spreadsheets write their own "." this way.
+      literal(".");
+      ++i;
     } else {
       literal(code.substr(i, 1));
       ++i;

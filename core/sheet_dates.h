@@ -24,7 +24,7 @@ std::string_view BuiltInDateFormat(int id);
 // system, whose day 60 is the 29 February 1900 that never was) or from 1
 // January 1904, the fraction the time of day. A code the reader does not
 // know (letters it does not take, a locale's own long form) shows the date
-// as dd.mm.yyyy. False for a serial outside the years 1900 (1904) to 9999,
+// as dd.mm.yyyy. An unescaped "/" is the desktop's date separator, ".". False for a serial outside the years 1900 (1904) to 9999,
 // which spreadsheets do not show as dates.
 bool FormatDateSerial(double serial, bool date1904, std::string_view code, std::string& text);
 

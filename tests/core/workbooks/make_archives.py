@@ -255,6 +255,25 @@ def small(folder):
     write(folder, "truncated.xlsx", whole[: len(whole) // 2])
     write(folder, "encrypted.xlsx", encrypted(whole))
     write(folder, "not-a-workbook.zip", many_entries(3))
+    # The cell limits: a cell of 1048576 characters is taken, one more is
+    # refused, in an inline string, a shared one and .ods spaces; cells far
+    # apart make a block beyond the cell limit.
+    inline = lambda n: row(1, '<c r="A1" t="inlineStr"><is><t>t</t></is></c>'
+                              f'<c r="B1" t="inlineStr"><is><t>{"ж" * n}</t></is></c>') + row(2, '<c r="A2"><v>1</v></c>')
+    write(folder, "cell-at-limit.xlsx", xlsx([("Лист1", inline(1048576))]))
+    write(folder, "cell-too-long.xlsx", xlsx([("Лист1", inline(1048577))]))
+    write(folder, "shared-too-long.xlsx", xlsx([("Лист1", row(3, '<c r="A3" t="s"><v>0</v></c>'))],
+                                               [f"<si><t>{'x' * 1048577}</t></si>"]))
+    write(folder, "spaces-too-long.ods", ods('<table:table table:name="Лист1"><table:table-row>'
+                                             + ods_cell('<text:p>a<text:s text:c="4000000000"/></text:p>',
+                                                        'office:value-type="string"')
+                                             + "</table:table-row></table:table>"))
+    write(folder, "far-apart.xlsx", xlsx([("Лист1", row(1, '<c r="A1"><v>1</v></c>')
+                                           + row(1048576, '<c r="XFD1048576"><v>2</v></c>'))]))
+    write(folder, "repeated-far.ods", ods('<table:table table:name="Лист1"><table:table-row table:number-rows-repeated="1000000">'
+                                          + ods_cell("<text:p>1</text:p>", 'office:value-type="float" office:value="1" '
+                                                     'table:number-columns-repeated="100"')
+                                          + "</table:table-row></table:table>"))
 
 
 def large(folder):
