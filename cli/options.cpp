@@ -9,7 +9,7 @@ namespace cli {
 
 const std::string& Usage() {
   static const std::string usage =
-      "Usage: vega-report [options] [--] FILE.tdt|FILE.csv\n"
+      "Usage: vega-report [options] [--] FILE.tdt|FILE.csv|FILE.xlsx|FILE.ods\n"
       "\n"
       "Fits a linear trend to every series of a table file (a CSV file when its\n"
       "name ends with .csv), tests the residuals by their turning points and\n"
@@ -21,6 +21,8 @@ const std::string& Usage() {
       std::to_string(vega::kMaxDataRows) + " (default: the file's)\n" +
       "  --decimal C        decimal separator (default: the locale's)\n"
       "  --encoding E       report text as utf-8 (default) or cp1251 bytes\n"
+      "  --sheet N|NAME     the workbook's sheet: its number from 1, or its name\n"
+      "                     (default: the first that holds a cell)\n"
       "  --forecast-list    print the trend values instead of the report\n"
       "  --json             print the results as one JSON document\n"
       "  --help             print this text\n"
@@ -118,6 +120,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
       } else {
         throw UsageError("--encoding: utf-8 or cp1251, not '" + vega::ExcerptUtf8(encoding) + "'");
       }
+    } else if (name == "--sheet") {
+      once(options.sheet.has_value());
+      options.sheet = value();
     } else if (name == "--forecast-list") {
       flag(Output::kForecastList);
     } else if (name == "--json") {

@@ -18,6 +18,8 @@ struct Options {
   std::optional<char> decimal;  // a Windows-1251 byte
   Encoding encoding = Encoding::kUtf8;
   Output output = Output::kReport;
+  // A workbook's sheet: its number from 1, or its name (UTF-8).
+  std::optional<std::string> sheet;
   std::string file;  // the argument's own bytes
 };
 

@@ -12,6 +12,7 @@
 #include "cli/json.h"
 #include "cli/options.h"
 #include "cli/output_stream.h"
+#include "cli/sheet_option.h"
 #include "core/calculate.h"
 #include "core/errors.h"
 #include "core/input_excerpt.h"
@@ -120,11 +121,13 @@ std::string ReasonOf(int errorNumber) {
   return strerror_l(errorNumber, c);
 }
 
-vega::DataTable ReadTable(const std::string& path, char decimal) {
+vega::DataTable ReadTable(const std::string& path, char decimal, const std::optional<std::string>& sheet) {
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) PrefaultHeap(static_cast<std::uint64_t>(info.st_size));
   vega::DataTable table;
-  vega::ReadTableFile(table, path, decimal);
+  bool workbook = false;
+  vega::ReadTableFile(table, path, decimal, SheetByOption(sheet, path, workbook));
+  if (sheet && !workbook) ThrowNotAWorkbook(path);
   return table;
 }
 
@@ -147,7 +150,10 @@ int RunSteps(const std::vector<std::string>& args, char localeSeparator, OutputS
   const char decimal = options.decimal.value_or(localeSeparator);
   vega::DataTable table;
   try {
-    table = ReadTable(options.file, decimal);
+    table = ReadTable(options.file, decimal, options.sheet);
+  } catch (const UsageError& error) {
+    message = std::string("vega-report: ") + error.what() + "\n";
+    return kUsageOrFileError;
   } catch (const vega::Error& error) {
     message = std::string(error.what()) + "\n";
     if (const auto* system = dynamic_cast<const vega::SystemError*>(&error)) {
