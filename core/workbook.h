@@ -7,34 +7,16 @@
 #include <vector>
 
 #include "core/sheet_records.h"
+#include "core/sheet_source.h"
 
 namespace vega {
 
 class ZipArchive;
 
-// A workbook's sheets as one reader knows them.
-class SheetSource {
- public:
-  virtual ~SheetSource() = default;
-  // Every sheet's name (UTF-8), in workbook order.
-  virtual std::vector<std::string> SheetNames() const = 0;
-  // Whether the sheet holds a cell with content; reads only as far as the
-  // first one.
-  virtual bool HasCells(size_t sheet) = 0;
-  // The sheet's cells, numbers written with `decimal`.
-  virtual SheetRecords Read(size_t sheet, char decimal) = 0;
-};
-
 // Whether the bytes are an archive a workbook may be (a ZIP signature), or a
 // legacy compound-document workbook (.xls), which is not read.
 bool IsZipArchive(std::string_view bytes);
 bool IsLegacyWorkbook(std::string_view bytes);
-
-// A sheet of a workbook: its name (UTF-8) and whether it holds a cell.
-struct SheetInfo {
-  std::string name;
-  bool hasCells = false;
-};
 
 // An .xlsx or .ods workbook, told by its content whatever its name. Every
 // fault of the archive or its parts is WorkbookDamaged (read_errors.h); the

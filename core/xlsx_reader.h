@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/sheet_records.h"
-#include "core/workbook.h"
+#include "core/sheet_source.h"
 #include "core/zip_archive.h"
 
 namespace vega {

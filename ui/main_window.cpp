@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -46,6 +47,7 @@
 #include "ui/recovery.h"
 #include "ui/save_file.h"
 #include "ui/seam.h"
+#include "ui/sheet_dialog.h"
 #include "ui/table_history.h"
 #include "ui/table_model.h"
 #include "ui/text.h"
@@ -78,14 +80,16 @@ const QString kHelpFile = QStringLiteral("Help.doc");
 const QString kHelpMissing = QStringLiteral("Ошибка \nОтсутствует файл 'Help.doc'");
 const QString kSaveTitle = QStringLiteral("Сохранение таблицы данных");
 const QString kOpenTitle = QStringLiteral("Открытие файла данных");
-// The open dialog's first filter shows both formats.
-const QString kDataFilter = QStringLiteral("Файлы данных (*.tdt *.csv)");
+// The open dialog's first filter shows every format read.
+const QString kDataFilter = QStringLiteral("Файлы данных (*.tdt *.csv *.txt *.tsv *.xlsx *.ods)");
+const QString kWorkbookFilter = QStringLiteral("Книги электронных таблиц (*.xlsx *.ods)");
 const QString kTableFilter = QStringLiteral("Файл таблиц (*.tdt)");
 const QString kTableSuffix = QStringLiteral("tdt");
+const QString kCsvSuffix = QStringLiteral("csv");
 const QString kFirstSaveName = QStringLiteral("Таблица1");
 const QString kTableCut = QString::fromUtf8(vega::kTableCutMessage);
-// Dropped spreadsheet workbooks go to the open command, which tells the user
-// to save the sheet as CSV.
+// Dropped workbooks go to the open command, which reads .xlsx and .ods and
+// tells the user to save an .xls sheet as CSV.
 const QStringList kWorkbookSuffixes = {QStringLiteral("xlsx"), QStringLiteral("xls"), QStringLiteral("ods")};
 const QString kUnsavedQuestion = QStringLiteral("Таблица изменена. Сохранить изменения?");
 const QString kSaveChoice = QStringLiteral("Сохранить");
@@ -178,6 +182,11 @@ QString ToolTip(const QString& hint, const QKeySequence& shortcut) {
 // The format of a file follows its name's extension, as in the core.
 bool IsCsvName(const QString& fileName) { return vega::IsCsvFileName(QFile::encodeName(fileName).toStdString()); }
 
+// Whether the file on disk is a workbook, whatever its name.
+bool IsWorkbookFile(const QString& fileName) {
+  return !fileName.isEmpty() && vega::IsWorkbookFile(QFile::encodeName(fileName).toStdString());
+}
+
 // The filter that shows a file of the format of `name`.
 const QString& FilterOf(const QString& name) { return IsCsvName(name) ? kCsvFilter : kTableFilter; }
 
@@ -232,10 +241,15 @@ class ReportText : public vega::CalculationSink {
   bool reserved_ = false;
 };
 
-// The table of a file; a failure that knows why says so beside its message.
-vega::DataTable ReadFile(const vega::Document& document, const QString& fileName, const std::string& path) {
+// The table of a file, a workbook's sheet as the user chooses it (nothing
+// when the choice is cancelled); a failure that knows why says so beside its
+// message.
+std::optional<vega::DataTable> ReadFile(QWidget* parent, const vega::Document& document, const QString& fileName,
+                                        const std::string& path) {
   try {
-    return document.ReadTable(path);
+    return document.ReadTable(path, [parent](const std::vector<vega::SheetInfo>& sheets, int fallback) {
+      return SheetDialog::Choose(parent, sheets, fallback);
+    });
   } catch (const vega::SystemError& error) {
     throw Informed(fileName, error);
   } catch (const vega::LineError& error) {
@@ -257,7 +271,7 @@ TForm1::TForm1(vega::Document& document, RecentFolder& recent, int recoveryDelay
     : document_(document),
       recent_(recent),
       saveDialog1_(this, kSaveTitle, FileDialogMode::kSave, {kTableFilter, kCsvFilter}),
-      openDialog1_(this, kOpenTitle, FileDialogMode::kOpen, {kDataFilter, kTableFilter, kCsvFilter}) {
+      openDialog1_(this, kOpenTitle, FileDialogMode::kOpen, {kDataFilter, kTableFilter, kCsvFilter, kWorkbookFilter}) {
   setWindowTitle(kCaption);
   setWindowIcon(QIcon(kWindowIcon));
   resize(kWindowSize);
@@ -538,12 +552,19 @@ void TForm1::RsaveAsExecute() { SaveAs(); }
 
 bool TForm1::Save() {
   const QString current = CurrentFileName();
-  return current.isEmpty() ? SaveAs() : SaveTo(current);
+  // A table read from a workbook is never written into it: "Сохранить" asks
+  // for a name as "Сохранить как…" does.
+  return current.isEmpty() || IsWorkbookFile(current) ? SaveAs() : SaveTo(current);
 }
 
 bool TForm1::SaveAs() {
   const QString current = CurrentFileName();
-  const QString name = current.isEmpty() ? kFirstSaveName : current;
+  QString name = current.isEmpty() ? kFirstSaveName : current;
+  // The workbook's name with ".csv" is proposed, never the workbook itself.
+  if (IsWorkbookFile(current)) {
+    const QFileInfo workbook(current);
+    name = workbook.dir().filePath(workbook.completeBaseName() + QLatin1Char('.') + kCsvSuffix);
+  }
   const QString fileName = ChooseFile(*SaveDialog1(), recent_, name, FilterOf(name));
   return !fileName.isEmpty() && SaveTo(fileName);
 }
@@ -586,15 +607,17 @@ void TForm1::OpenFile(const QString& fileName, OpenAs openAs) {
   openFileName_ = fileName;
   recent_.Note(fileName);
   std::string path = QFile::encodeName(fileName).toStdString();
-  vega::DataTable read = ReadFile(document_, fileName, path);
+  std::optional<vega::DataTable> read = ReadFile(this, document_, fileName, path);
+  // "Отмена" in the choice of a sheet changes nothing.
+  if (!read) return;
   if (openAs == OpenAs::kStartTable) {
     // Nothing to undo before it: a step would copy the whole table only for
     // the history to be cleared.
-    SayIfCut(document_.StartWithFile(std::move(read), std::move(path)));
+    SayIfCut(document_.StartWithFile(std::move(*read), std::move(path)));
     return;
   }
-  if (!MayEmptyHistory(document_.ReplacementFits(read))) return;
-  SayIfCut(document_.OpenFile(std::move(read), std::move(path)));
+  if (!MayEmptyHistory(document_.ReplacementFits(*read))) return;
+  SayIfCut(document_.OpenFile(std::move(*read), std::move(path)));
 }
 
 void TForm1::SayIfCut(bool cut) {

@@ -30,7 +30,8 @@
 
 namespace {
 
-const QString kDataFilter = QStringLiteral("Файлы данных (*.tdt *.csv)");
+const QString kDataFilter = QStringLiteral("Файлы данных (*.tdt *.csv *.txt *.tsv *.xlsx *.ods)");
+const QString kWorkbookFilter = QStringLiteral("Книги электронных таблиц (*.xlsx *.ods)");
 const QString kTableFilter = QStringLiteral("Файл таблиц (*.tdt)");
 const QString kCsvFiles = QStringLiteral("Файлы CSV (*.csv)");
 const QString kTitle = QStringLiteral("ВЕГА");
@@ -81,7 +82,8 @@ struct FileDialogCase {
   QStringList suffixes;
 };
 const FileDialogCase kFileDialogs[] = {
-    {"open", [] { return Form1->OpenDialog1(); }, "Открытие файла данных", {kDataFilter, kTableFilter, kCsvFiles}, {}},
+    {"open", [] { return Form1->OpenDialog1(); }, "Открытие файла данных", {kDataFilter, kTableFilter, kCsvFiles, kWorkbookFilter},
+     {}},
     {"save", [] { return Form1->SaveDialog1(); }, "Сохранение таблицы данных", {kTableFilter, kCsvFiles},
      {"tdt", "csv"}},
     {"report", [] { return Form2->SaveReportDialog(); }, "Сохранение отчёта",
@@ -201,7 +203,7 @@ void FilesTest::dialogsStartInTheLastFolder() {
   const QString opened = WriteFile(openFolder.path(), "y.tdt", kTableBytes);
   const QString current = QDir::currentPath();
   startWithOk();
-  QCOMPARE(Form1->OpenDialog1()->nameFilters(), (QStringList{kDataFilter, kTableFilter, kCsvFiles}));
+  QCOMPARE(Form1->OpenDialog1()->nameFilters(), (QStringList{kDataFilter, kTableFilter, kCsvFiles, kWorkbookFilter}));
   app_->seam.answers = {QString(), saveFolder.filePath("x.csv"), opened};
   Form1->Ropen->trigger();  // cancelled
   Form1->rsave->trigger();
