@@ -84,30 +84,21 @@ bool IsWorkbookFile(const std::string& path) {
 
 namespace {
 
-// The chosen sheet of a workbook as a CSV file of its records would be read.
+// A workbook's sheet, its faults told with the file's name.
 bool ReadWorkbook(DataTable& table, std::string bytes, const std::string& path, char decimal,
                   const SheetChoice& choose) {
   try {
-    Workbook workbook(std::move(bytes));
-    const int fallback = workbook.DefaultSheet();
-    std::optional<size_t> sheet;
-    if (choose) {
-      sheet = choose(workbook.Sheets(), fallback);
-      if (!sheet) return false;
-    } else if (fallback >= 0) {
-      sheet = static_cast<size_t>(fallback);
+    switch (ReadWorkbookBytes(table, std::move(bytes), decimal, choose)) {
+      case WorkbookRead::kRead: return true;
+      case WorkbookRead::kNotChosen: return false;
+      case WorkbookRead::kNoTable: break;
     }
-    if (!sheet || *sheet >= workbook.Sheets().size() || !workbook.Sheets()[*sheet].hasCells) {
-      throw NoTableInFile(path);
-    }
-    const std::string csv = SheetAsCsv(workbook.Read(*sheet, decimal));
-    if (ReadCsvBytes(table, csv, decimal)) throw NoTableInFile(path);
   } catch (const WorkbookDamaged& fault) {
     throw InFile(path, fault);
   } catch (const CellTooLong& fault) {
     throw InFile(path, fault);
   }
-  return true;
+  throw NoTableInFile(path);
 }
 
 }  // namespace

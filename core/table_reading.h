@@ -33,10 +33,6 @@ bool IsWorkbook(std::string_view bytes);
 // cannot be read. "Сохранить" never writes over one.
 bool IsWorkbookFile(const std::string& path);
 
-// Which sheet of a workbook to read: given its sheets and the one read when
-// nobody chooses (the first that holds a cell, or -1 for none), the sheet's
-// index, or nothing to give the file up.
-using SheetChoice = std::function<std::optional<size_t>(const std::vector<SheetInfo>& sheets, int defaultSheet)>;
 
 // Reads a table file of either format into the table: CSV when the name ends
 // with ".csv" in any case or the file starts with a UTF-16 or UTF-32

@@ -1,5 +1,7 @@
 #include "core/workbook.h"
 
+#include "core/csv_reader.h"
+#include "core/data_table.h"
 #include "core/ods_reader.h"
 #include "core/read_errors.h"
 #include "core/xlsx_reader.h"
@@ -40,6 +42,27 @@ int Workbook::SheetsWithCells() const {
 }
 
 SheetRecords Workbook::Read(size_t sheet, char decimal) { return source_->Read(sheet, decimal); }
+
+std::uint64_t Workbook::Unpacked() const { return archive_->Unpacked(); }
+
+WorkbookRead ReadWorkbookBytes(DataTable& table, std::string bytes, char decimal, const SheetChoice& choose,
+                               std::uint64_t* unpacked) {
+  Workbook workbook(std::move(bytes));
+  const int fallback = workbook.DefaultSheet();
+  std::optional<size_t> sheet;
+  if (choose) {
+    sheet = choose(workbook.Sheets(), fallback);
+    if (!sheet) return WorkbookRead::kNotChosen;
+  } else if (fallback >= 0) {
+    sheet = static_cast<size_t>(fallback);
+  }
+  if (!sheet || *sheet >= workbook.Sheets().size() || !workbook.Sheets()[*sheet].hasCells) {
+    return WorkbookRead::kNoTable;
+  }
+  const std::string csv = SheetAsCsv(workbook.Read(*sheet, decimal));
+  if (unpacked != nullptr) *unpacked = workbook.Unpacked();
+  return ReadCsvBytes(table, csv, decimal) ? WorkbookRead::kNoTable : WorkbookRead::kRead;
+}
 
 std::string SheetAsCsv(const SheetRecords& records) {
   std::string csv;

@@ -1,7 +1,11 @@
 #ifndef CORE_WORKBOOK_H
 #define CORE_WORKBOOK_H
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +39,8 @@ class Workbook {
   // How many sheets hold a cell: with more than one the windows ask.
   int SheetsWithCells() const;
   SheetRecords Read(size_t sheet, char decimal);
+  // The bytes unpacked from the archive so far.
+  std::uint64_t Unpacked() const;
 
  private:
   std::string bytes_;
@@ -42,6 +48,27 @@ class Workbook {
   std::unique_ptr<SheetSource> source_;
   std::vector<SheetInfo> sheets_;
 };
+
+// Which sheet of a workbook to read: given its sheets and the one read when
+// nobody chooses (the first that holds a cell, or -1 for none), the sheet's
+// index, or nothing to give the file up.
+using SheetChoice = std::function<std::optional<size_t>(const std::vector<SheetInfo>& sheets, int defaultSheet)>;
+
+class DataTable;
+
+// How reading a workbook into a table ended, when nothing refused it.
+enum class WorkbookRead {
+  kRead,
+  kNotChosen,  // the choice gave no sheet: nothing changed
+  kNoTable,    // the sheet chosen holds no cell: nothing changed
+};
+
+// Reads the sheet `choose` gives (without one, the first that holds a cell)
+// of a workbook's bytes into the table, through the CSV rules; `unpacked`,
+// when given, gets the bytes the archive unpacked. Throws WorkbookDamaged,
+// CellTooLong and the refusal of a table too large, with nothing changed.
+WorkbookRead ReadWorkbookBytes(DataTable& table, std::string bytes, char decimal, const SheetChoice& choose,
+                               std::uint64_t* unpacked = nullptr);
 
 // What the sheet's records would be as a CSV file a spreadsheet writes:
 // UTF-8, tab-separated, text fields quoted, CR LF; the table's CSV rules

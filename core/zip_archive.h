@@ -45,6 +45,8 @@ class ZipArchive {
   // A small entry whole, at most `most` bytes (more is a damaged workbook);
   // false when there is no such entry.
   bool ReadWhole(const std::string& name, std::string& text, std::uint64_t most);
+  // The bytes unpacked from every entry read so far.
+  std::uint64_t Unpacked() const { return unpacked_; }
 
  private:
   zip* archive_ = nullptr;

@@ -280,7 +280,8 @@ def large(folder):
     write(folder, "bomb.xlsx", bomb((256 << 20) + 1, zipfile.ZIP_DEFLATED))
     write(folder, "lying-bomb.xlsx", bomb((256 << 20) + 1, zipfile.ZIP_DEFLATED, lying=True))
     write(folder, "entries.xlsx", many_entries(10001))
-    write(folder, "tall.xlsx", xlsx([("Лист1", tall_sheet(2097152))]))
+    # With the header row the table makes, 2 x 2,097,152 cells.
+    write(folder, "tall.xlsx", xlsx([("Лист1", tall_sheet(2097151))]))
 
 
 def main():
