@@ -14,9 +14,23 @@ constexpr std::uint64_t kMaxPosition = 1u << 24;
 
 }  // namespace
 
+std::uint64_t TextArena::Append(std::string_view text) {
+  constexpr size_t kFirst = 1024;
+  constexpr size_t kLargest = 16u << 20;
+  if (blocks_.empty() || blocks_.back().size - blocks_.back().used < text.size()) {
+    const size_t size = std::max(text.size(), std::min(kLargest, std::max(kFirst, total_)));
+    blocks_.push_back({std::unique_ptr<char[]>(new char[size]), size, 0});
+    total_ += size;
+  }
+  Block& block = blocks_.back();
+  const std::uint64_t place = (static_cast<std::uint64_t>(blocks_.size() - 1) << kOffsetBits) | block.used;
+  std::copy(text.begin(), text.end(), block.data.get() + block.used);
+  block.used += text.size();
+  return place;
+}
+
 void SharedTexts::Add(std::string_view text, bool tooLong) {
-  spans_.push_back({arena_.size(), text.size(), tooLong});
-  arena_.append(text);
+  spans_.push_back({arena_.Append(text), text.size(), tooLong});
 }
 
 size_t Utf8Characters(std::string_view text) {
@@ -27,7 +41,7 @@ size_t Utf8Characters(std::string_view text) {
 
 std::string_view SheetRecords::TextOf(const Cell& cell) const {
   if (cell.shared) return shared_->At(static_cast<size_t>(cell.offset));
-  return std::string_view(texts_).substr(static_cast<size_t>(cell.offset), cell.length);
+  return texts_.At(cell.offset, cell.length);
 }
 
 void SheetRecords::ForEachRecord(const std::function<void(const std::vector<SheetField>&)>& record) const {
@@ -49,9 +63,9 @@ void SheetBuilder::Add(std::uint64_t row, std::uint64_t col, std::string_view te
   if (Utf8Characters(text) > static_cast<std::uint64_t>(kMaxCellLength)) {
     throw CellTooLong(static_cast<int>(std::min<std::uint64_t>(row + 1, kMaxPosition)));
   }
-  const std::uint64_t offset = records_.texts_.size();
-  Place(row, col, offset, text.size(), quoted, false);
-  records_.texts_.append(text);
+  // Placed first: a cell refused for the block's size keeps no text.
+  Place(row, col, 0, text.size(), quoted, false);
+  records_.cells_.back().offset = records_.texts_.Append(text);
 }
 
 bool SheetBuilder::AddShared(std::uint64_t row, std::uint64_t col, size_t index) {

@@ -10,6 +10,30 @@
 
 namespace vega {
 
+// Texts kept one after another in blocks that never move, so that a sheet's
+// texts grow without the copy a growing string makes of all it holds: a
+// block is as large as all the blocks before it (1 KiB at first, 16 MiB at
+// most) or as the text that needs it.
+class TextArena {
+ public:
+  // Where the text is kept, for At.
+  std::uint64_t Append(std::string_view text);
+  std::string_view At(std::uint64_t place, size_t length) const {
+    return std::string_view(blocks_[place >> kOffsetBits].data.get() + (place & kOffsetMask), length);
+  }
+
+ private:
+  static constexpr int kOffsetBits = 40;
+  static constexpr std::uint64_t kOffsetMask = (std::uint64_t{1} << kOffsetBits) - 1;
+  struct Block {
+    std::unique_ptr<char[]> data;
+    size_t size;
+    size_t used;
+  };
+  std::vector<Block> blocks_;
+  size_t total_ = 0;
+};
+
 // Texts kept once for many cells: a workbook's shared strings (UTF-8).
 class SharedTexts {
  public:
@@ -17,17 +41,15 @@ class SharedTexts {
   void Add(std::string_view text, bool tooLong = false);
   size_t Count() const { return spans_.size(); }
   bool TooLong(size_t index) const { return spans_[index].tooLong; }
-  std::string_view At(size_t index) const {
-    return std::string_view(arena_).substr(spans_[index].offset, spans_[index].length);
-  }
+  std::string_view At(size_t index) const { return arena_.At(spans_[index].offset, spans_[index].length); }
 
  private:
   struct Span {
     std::uint64_t offset;
-    std::uint64_t length;
+    size_t length;
     bool tooLong;
   };
-  std::string arena_;
+  TextArena arena_;
   std::vector<Span> spans_;
 };
 
@@ -56,7 +78,7 @@ class SheetRecords {
   struct Cell {
     std::uint32_t row;
     std::uint32_t col;
-    std::uint64_t offset;  // in the own texts, or the index of a shared one
+    std::uint64_t offset;  // the place of an own text, or the index of a shared one
     std::uint32_t length;
     bool quoted;
     bool shared;
@@ -64,7 +86,7 @@ class SheetRecords {
   std::string_view TextOf(const Cell& cell) const;
 
   std::vector<Cell> cells_;  // by row, then column
-  std::string texts_;
+  TextArena texts_;
   std::shared_ptr<const SharedTexts> shared_;
   std::uint32_t firstRow_ = 0, lastRow_ = 0, firstCol_ = 0, lastCol_ = 0;
 };

@@ -17,6 +17,17 @@ void CellText::Append(std::string_view piece) {
   text_.append(piece);
 }
 
+void CellText::Clear() {
+  constexpr size_t kKept = 65536;
+  if (text_.capacity() > kKept) {
+    std::string().swap(text_);
+  } else {
+    text_.clear();
+  }
+  characters_ = 0;
+  tooLong_ = false;
+}
+
 void CellText::Finish(bool breaksToBlanks) {
   if (!breaksToBlanks || text_.find_first_of("\r\n") == std::string::npos) return;
   std::string made;

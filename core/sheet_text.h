@@ -20,11 +20,8 @@ class CellText {
   void Finish(bool breaksToBlanks);
   std::string_view Text() const { return text_; }
   std::string& Raw() { return text_; }
-  void Clear() {
-    text_.clear();
-    characters_ = 0;
-    tooLong_ = false;
-  }
+  // Ready for the next cell; the room of a long text is given back.
+  void Clear();
 
  private:
   std::string text_;

@@ -1,5 +1,7 @@
 #include "core/workbook.h"
 
+#include <algorithm>
+
 #include "core/csv_reader.h"
 #include "core/data_table.h"
 #include "core/ods_reader.h"
@@ -65,12 +67,25 @@ WorkbookRead ReadWorkbookBytes(DataTable& table, std::string bytes, char decimal
 }
 
 std::string SheetAsCsv(const SheetRecords& records) {
+  const auto quoted = [](const SheetField& field) {
+    return field.quoted || field.text.find_first_of("\t\"\r\n") != std::string_view::npos;
+  };
+  // Measured first, so that the text is made in room of its own size.
+  size_t size = 0;
+  records.ForEachRecord([&](const std::vector<SheetField>& fields) {
+    for (const SheetField& field : fields) {
+      size += field.text.size() + 1;
+      if (quoted(field)) size += 2 + static_cast<size_t>(std::count(field.text.begin(), field.text.end(), '"'));
+    }
+    size += 1;
+  });
   std::string csv;
-  records.ForEachRecord([&csv](const std::vector<SheetField>& fields) {
+  csv.reserve(size);
+  records.ForEachRecord([&](const std::vector<SheetField>& fields) {
     for (size_t i = 0; i < fields.size(); ++i) {
       if (i > 0) csv += '\t';
       const SheetField& field = fields[i];
-      if (field.quoted || field.text.find_first_of("\t\"\r\n") != std::string_view::npos) {
+      if (quoted(field)) {
         csv += '"';
         for (const char c : field.text) {
           if (c == '"') csv += '"';

@@ -156,8 +156,15 @@ def workbook_seeds(suffix, content):
         with open(path, "rb") as f:
             book = f.read()
         yield book + settings
-        with zipfile.ZipFile(path) as z:
-            parts = [z.read(part) if part in z.namelist() else b"" for part in content]
+        # The parts of the readable ones, the hostile left whole.
+        try:
+            with zipfile.ZipFile(path) as z:
+                sizes = {info.filename: info.file_size for info in z.infolist()}
+                if any(sizes.get(part, 0) > 65536 for part in content):
+                    continue
+                parts = [z.read(part) if part in sizes else b"" for part in content]
+        except (zipfile.BadZipFile, RuntimeError):
+            continue
         yield b"\0".join(parts) + settings
 
 

@@ -21,6 +21,7 @@
 #include "core/workbook.h"
 #include "core/xml_stream.h"
 #include "core/zip_archive.h"
+#include "tests/core/allocation_counter.h"
 
 namespace vega {
 namespace {
@@ -249,6 +250,40 @@ TEST(Workbook, TheCellLimitsAreTheTables) {
               ThrowsMessage<Error>(StrEq("Table too large: 16384 columns x 1048576 rows (at most 4194304 cells)")));
   EXPECT_THAT([&] { ReadTableFile(table, Fixture("repeated-far.ods"), '.'); },
               ThrowsMessage<Error>(StrEq("Table too large: 100 columns x 41944 rows (at most 4194304 cells)")));
+}
+
+// What reading a workbook allocates stays within the fuzz targets' bound:
+// 2 x (the file, the bytes unpacked and twice the table's text) + 96 bytes
+// a stored cell + 64 KiB. Each row is a finding of the targets: a cell of
+// 1,048,576 two-byte characters cost five times its text while its text,
+// the sheet's texts and the CSV text grew by copying themselves; small
+// workbooks took two blocks of 64 KiB for their texts.
+TEST(Workbook, ReadingStaysWithinTheBound) {
+  struct Case {
+    const char* fault;
+    const char* book;
+  };
+  const Case cases[] = {
+      {"longCellCopiedAsItGrew", "cell-at-limit.xlsx"},
+      {"smallSheetInLargeBlocks", "rules.ods"},
+      {"smallSharedStringsInLargeBlocks", "cells.xlsx"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    std::string bytes = ReadFileBytes(Fixture(c.book));
+    const size_t file = bytes.size();
+    DataTable table;
+    std::uint64_t unpacked = 0;
+    ResetPeakBytes();
+    const size_t before = PeakBytes();
+    ASSERT_EQ(ReadWorkbookBytes(table, std::move(bytes), '.', SheetChoice(), &unpacked), WorkbookRead::kRead);
+    const size_t peak = PeakBytes() - before;
+    std::uint64_t text = 0;
+    for (int col = 0; col < table.ColCount(); ++col) {
+      for (int row = 0; row < table.RowCount(); ++row) text += table.Cell(col, row).size();
+    }
+    EXPECT_LE(peak, 2 * (file + unpacked + 2 * text) + 96 * static_cast<std::uint64_t>(table.StoredCells()) + 65536);
+  }
 }
 
 // An end-of-central-directory record declaring `entries`, after `before`
