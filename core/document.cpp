@@ -230,19 +230,20 @@ bool Document::ClearTableFitsHistory() const {
   return ClearFitsHistory(1, 1, table_.ColCount() - 1, table_.RowCount() - 1);
 }
 
-DataTable Document::ReadTable(const std::string& path) const {
+DataTable Document::ReadTable(const std::string& path, FileForm* form) const {
   DataTable read;
   read.SetColCount(table_.ColCount());
   read.SetRowCount(table_.RowCount());
-  ReadTableFile(read, path, separators_.decimal);
+  ReadTableFile(read, path, separators_.decimal, form);
   return read;
 }
 
-std::optional<DataTable> Document::ReadTable(const std::string& path, const SheetChoice& choose) const {
+std::optional<DataTable> Document::ReadTable(const std::string& path, const SheetChoice& choose,
+                                             FileForm* form) const {
   DataTable read;
   read.SetColCount(table_.ColCount());
   read.SetRowCount(table_.RowCount());
-  if (!ReadTableFile(read, path, separators_.decimal, choose)) return std::nullopt;
+  if (!ReadTableFile(read, path, separators_.decimal, choose, form)) return std::nullopt;
   return read;
 }
 
@@ -277,23 +278,27 @@ bool Document::Replace(DataTable&& read, ChangeState::Source source) {
   return cut;
 }
 
-bool Document::OpenFile(DataTable&& read, std::string fileName) {
+bool Document::OpenFile(DataTable&& read, std::string fileName, FileForm form) {
   const bool cut = Replace(std::move(read), ChangeState::Source::kFile);
   fileName_ = std::move(fileName);
+  fileForm_ = std::move(form);
+  Notify();
   return cut;
 }
 
-bool Document::StartWithFile(DataTable&& read, std::string fileName) {
+bool Document::StartWithFile(DataTable&& read, std::string fileName, FileForm form) {
   const bool cut = TakeTable(std::move(read));
   fileName_ = std::move(fileName);
+  fileForm_ = std::move(form);
   Start();
   return cut;
 }
 
-void Document::Recover(DataTable&& read, std::string fileName, int leadPeriod) {
+void Document::Recover(DataTable&& read, std::string fileName, int leadPeriod, FileForm form) {
   TakeTable(std::move(read));
   parameters_.SetLeadPeriod(leadPeriod);
   fileName_ = std::move(fileName);
+  fileForm_ = std::move(form);
   if (history_ != nullptr) history_->Empty();
   changes_.Recovered();
   Notify();
@@ -373,8 +378,9 @@ void Document::SetResults(std::vector<std::string> forecastList, std::vector<Ser
   lastForecasts_ = std::move(forecasts);
 }
 
-void Document::Saved(std::string fileName) {
+void Document::Saved(std::string fileName, FileForm form) {
   fileName_ = std::move(fileName);
+  fileForm_ = std::move(form);
   changes_.Saved();
   Notify();
 }

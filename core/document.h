@@ -66,6 +66,11 @@ class Document {
   const LocaleSeparators& Separators() const { return separators_; }
   // The file last opened or saved, in the platform's own bytes; "" before any.
   const std::string& FileName() const { return fileName_; }
+  // How that file is written: "Сохранить" writes it so again.
+  const FileForm& CurrentForm() const { return fileForm_; }
+  // Whether saving to the current file in its own form drops lines the
+  // table did not take (titles, notes, rows and columns beyond the limits).
+  bool SaveDropsLines() const { return fileForm_.delimited && fileForm_.taken.linesOutside; }
   // Whether the table differs from what was last saved or opened: closing
   // and the steps that empty the history ask first.
   bool IsChanged() const { return changes_.Changed(); }
@@ -127,10 +132,11 @@ class Document {
   // "Вставить таблицу" is read as the bytes of a CSV file are, and fails with
   // the reader's refusals, "Ошибка в буфере обмена: ..." before them, or
   // "Буфер обмена не содержит таблицы." for a text with no cell.
-  DataTable ReadTable(const std::string& path) const;
+  DataTable ReadTable(const std::string& path, FileForm* form = nullptr) const;
   // The same, a workbook's sheet as `choose` gives it; nothing when it gives
   // none.
-  std::optional<DataTable> ReadTable(const std::string& path, const SheetChoice& choose) const;
+  std::optional<DataTable> ReadTable(const std::string& path, const SheetChoice& choose,
+                                     FileForm* form = nullptr) const;
   DataTable ReadPastedTable(std::string_view text) const;
   // "Вставить таблицу" takes a text up to the size of a table file (as
   // UTF-8): longer ones are refused before they are converted.
@@ -146,17 +152,17 @@ class Document {
   // is told kTableCutMessage), and the parameters follow the shape. An opened
   // file becomes the current file; over an unchanged table it leaves the
   // table unchanged.
-  bool OpenFile(DataTable&& read, std::string fileName);
+  bool OpenFile(DataTable&& read, std::string fileName, FileForm form = {});
   // The file named on the command line, as the open command takes it, but
   // as the table the run starts with: no step (nothing before it to undo,
   // and a step would copy the whole table), unchanged.
-  bool StartWithFile(DataTable&& read, std::string fileName);
+  bool StartWithFile(DataTable&& read, std::string fileName, FileForm form = {});
   bool PasteTable(DataTable&& read);
   // A recovery copy taken up at start-up: the table the run starts with, as
   // StartWithFile takes it, but changed, since no file holds it; `fileName`
   // the current file of the run that wrote it. No step. The counts follow
   // the table's shape, as they did when the copy was written.
-  void Recover(DataTable&& read, std::string fileName, int leadPeriod);
+  void Recover(DataTable&& read, std::string fileName, int leadPeriod, FileForm form = {});
   // The open dialog was cancelled: the chart page and the parameters are
   // aligned all the same.
   void CancelOpen();
@@ -179,9 +185,9 @@ class Document {
   // The chart window's page.
   void SetChartPage(int index) { chartPageIndex_ = index; }
 
-  // The table was saved to `fileName`, which becomes the current file; the
-  // table is unchanged from here.
-  void Saved(std::string fileName);
+  // The table was saved to `fileName` in `form`, which become the current
+  // file and its form; the table is unchanged from here.
+  void Saved(std::string fileName, FileForm form = {});
 
   // The history's side: a step undone or redone, and its oldest steps
   // forgotten to stay within its memory.
@@ -226,6 +232,7 @@ class Document {
   int chartPageIndex_ = 0;
   LocaleSeparators separators_;
   std::string fileName_;
+  FileForm fileForm_;
   ChangeState changes_;
   StepHistory* history_ = nullptr;
   std::function<void()> changeListener_;

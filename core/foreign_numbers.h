@@ -23,9 +23,10 @@ namespace vega {
 //   decimal one;
 // - U+2212 MINUS SIGN becomes "-" in a text that then reads as a number
 //   ("−5" too).
-// Then the decimal rule, decided once for the whole block: when some texts
+// Then the decimal rule, decided once for the whole block: when some numbers
 // contain the other separator ("," where the table's is ".", or the reverse)
-// and none contains the table's own, every text that reads as a number with
+// and none contains the table's own (texts that are no numbers, such as a
+// label "янв. 2013", have no say), every text that reads as a number with
 // the other separator is rewritten with the table's; otherwise only the
 // grouped numbers are. So "1,234" in a "." table becomes 1.234, never 1234.
 

@@ -44,16 +44,19 @@ std::string_view SheetRecords::TextOf(const Cell& cell) const {
   return texts_.At(cell.offset, cell.length);
 }
 
-void SheetRecords::ForEachRecord(const std::function<void(const std::vector<SheetField>&)>& record) const {
-  std::vector<SheetField> fields(Cols());
-  auto cell = cells_.begin();
-  for (std::uint32_t row = firstRow_; !Empty() && row <= lastRow_; ++row) {
-    std::fill(fields.begin(), fields.end(), SheetField{});
-    for (; cell != cells_.end() && cell->row == row; ++cell) {
-      fields[cell->col - firstCol_] = SheetField{TextOf(*cell), cell->quoted};
-    }
-    record(fields);
+bool SheetRecords::Next(Cursor& cursor, std::vector<SheetField>& fields) const {
+  if (!cursor.started) {
+    cursor = {firstRow_, 0, true};
+  } else {
+    ++cursor.row;
   }
+  if (Empty() || cursor.row > lastRow_) return false;
+  fields.assign(Cols(), SheetField{});
+  for (; cursor.cell < cells_.size() && cells_[cursor.cell].row == cursor.row; ++cursor.cell) {
+    const Cell& cell = cells_[cursor.cell];
+    fields[cell.col - firstCol_] = SheetField{TextOf(cell), cell.quoted};
+  }
+  return true;
 }
 
 SheetBuilder::SheetBuilder(std::shared_ptr<const SharedTexts> shared) { records_.shared_ = std::move(shared); }

@@ -69,9 +69,15 @@ class SheetRecords {
   bool Empty() const { return cells_.empty(); }
   size_t Rows() const { return Empty() ? 0 : lastRow_ - firstRow_ + 1; }
   size_t Cols() const { return Empty() ? 0 : lastCol_ - firstCol_ + 1; }
-  // Hands every record to `record` in order, `Cols()` fields each; the texts
-  // live until the call returns.
-  void ForEachRecord(const std::function<void(const std::vector<SheetField>&)>& record) const;
+  // The records one at a time: from a fresh cursor, each call gives the next
+  // record's `Cols()` fields, and false after the last. The texts live as
+  // long as the records.
+  struct Cursor {
+    std::uint32_t row = 0;
+    size_t cell = 0;
+    bool started = false;
+  };
+  bool Next(Cursor& cursor, std::vector<SheetField>& fields) const;
 
  private:
   friend class SheetBuilder;

@@ -28,14 +28,21 @@ struct FileCloser {
 
 }  // namespace
 
-bool IsCsvFileName(std::string_view path) {
-  constexpr std::string_view kExtension = ".csv";
+namespace {
+
+bool HasExtension(std::string_view path, std::string_view kExtension) {
   if (path.size() < kExtension.size()) return false;
   const std::string_view tail = path.substr(path.size() - kExtension.size());
   return std::equal(tail.begin(), tail.end(), kExtension.begin(), [](char a, char b) {
     return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
   });
 }
+
+}  // namespace
+
+bool IsCsvFileName(std::string_view path) { return HasExtension(path, ".csv"); }
+
+bool IsTableFileName(std::string_view path) { return HasExtension(path, ".tdt"); }
 
 std::string ReadFileBytes(const std::string& path) {
   // Non-blocking, so that a pipe or device named by the path cannot hang the
@@ -86,10 +93,13 @@ namespace {
 
 // A workbook's sheet, its faults told with the file's name.
 bool ReadWorkbook(DataTable& table, std::string bytes, const std::string& path, char decimal,
-                  const SheetChoice& choose) {
+                  const SheetChoice& choose, FileForm* form) {
+  RecordsTaken taken;
   try {
-    switch (ReadWorkbookBytes(table, std::move(bytes), decimal, choose)) {
-      case WorkbookRead::kRead: return true;
+    switch (ReadWorkbookBytes(table, std::move(bytes), decimal, choose, &taken)) {
+      case WorkbookRead::kRead:
+        if (form != nullptr) *form = {false, CsvDialect(), taken, true};
+        return true;
       case WorkbookRead::kNotChosen: return false;
       case WorkbookRead::kNoTable: break;
     }
@@ -103,24 +113,59 @@ bool ReadWorkbook(DataTable& table, std::string bytes, const std::string& path, 
 
 }  // namespace
 
-void ReadTableFile(DataTable& table, const std::string& path, char decimal) {
-  ReadTableFile(table, path, decimal, SheetChoice());
+bool IsNoTextTable(std::string_view bytes) {
+  constexpr std::string_view kSignatures[] = {"\x89PNG\r\n\x1A\n", "\xFF\xD8\xFF", "GIF87a", "GIF89a", "%PDF-"};
+  for (const std::string_view signature : kSignatures) {
+    if (bytes.substr(0, signature.size()) == signature) return true;
+  }
+  const WideForm form = WideFormOf(bytes);
+  // Text has no NUL; UTF-16 and UTF-32 are full of them.
+  constexpr size_t kLookedAt = 4096;
+  if (form.width == 0 && bytes.substr(0, kLookedAt).find('\0') != std::string_view::npos) return true;
+  std::string_view text = bytes;
+  size_t width = 1;
+  if (form.width != 0) {
+    text = WideUnits(bytes, form);
+    width = form.width;
+  } else if (text.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) {
+    text.remove_prefix(kUtf8ByteOrderMark.size());
+  }
+  for (size_t at = 0; at < text.size(); at += width) {
+    const char32_t unit = width == 1 ? static_cast<unsigned char>(text[at]) : WideUnit(text, at, form);
+    if (unit == ' ' || unit == '\t' || unit == '\r' || unit == '\n') continue;
+    return unit == '<';
+  }
+  return false;
 }
 
-bool ReadTableFile(DataTable& table, const std::string& path, char decimal, const SheetChoice& choose) {
+void ReadTableFile(DataTable& table, const std::string& path, char decimal, FileForm* form) {
+  ReadTableFile(table, path, decimal, SheetChoice(), form);
+}
+
+bool ReadTableFile(DataTable& table, const std::string& path, char decimal, const SheetChoice& choose,
+                   FileForm* form) {
   std::string bytes = ReadFileBytes(path);
   if (IsLegacyWorkbook(bytes)) {
     throw Error("Файл " + path + " — книга электронной таблицы. Сохраните лист в формате CSV и откройте CSV.");
   }
-  if (IsZipArchive(bytes)) return ReadWorkbook(table, std::move(bytes), path, decimal, choose);
+  if (IsZipArchive(bytes)) return ReadWorkbook(table, std::move(bytes), path, decimal, choose, form);
+  if (IsNoTextTable(bytes)) throw NotATable(path);
+  // A table file is Windows-1251, its first line a count: text after a
+  // UTF-16 or UTF-32 mark (a spreadsheet's "Unicode text") is never one,
+  // whatever its name.
+  const bool tableFile = !IsCsvFileName(path) && !HasWideByteOrderMark(bytes) &&
+                         (IsTableFileName(path) || HasTableFileLines(bytes));
   try {
-    if (IsCsvFileName(path) || HasWideByteOrderMark(bytes)) {
-      const CsvRefusal refusal = ReadCsvBytes(table, bytes, decimal);
-      if (refusal.noCell) throw NoTableInFile(path);
-      if (refusal.unclosedQuoteLine != 0) throw InFile(path, UnclosedQuote(refusal.unclosedQuoteLine));
-    } else {
+    if (tableFile) {
       ReadTableBytes(table, bytes);
+      if (form != nullptr) *form = FileForm();
+      return true;
     }
+    CsvFileRead read;
+    const CsvRefusal refusal = ReadCsvBytes(table, bytes, decimal, &read);
+    if (refusal.noCell) throw NoTableInFile(path);
+    if (refusal.unclosedQuoteLine != 0) throw InFile(path, UnclosedQuote(refusal.unclosedQuoteLine));
+    if (form != nullptr) *form = {true, read.dialect, read.taken, false};
   } catch (const CellTooLong& fault) {
     throw InFile(path, fault);
   }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/csv_reader.h"
 #include "core/data_table.h"
 #include "core/ods_reader.h"
 #include "core/read_errors.h"
@@ -47,8 +46,40 @@ SheetRecords Workbook::Read(size_t sheet, char decimal) { return source_->Read(s
 
 std::uint64_t Workbook::Unpacked() const { return archive_->Unpacked(); }
 
+namespace {
+
+// A sheet's records as the table's rules walk them.
+class SheetRecordSource : public RecordSource {
+ public:
+  explicit SheetRecordSource(const SheetRecords& records) : records_(records) {}
+  bool Utf8() const override { return true; }
+  void Rewind() override { cursor_ = SheetRecords::Cursor(); }
+  bool Next(RecordBuffer& record) override {
+    if (!records_.Next(cursor_, fields_)) return false;
+    record.count = 0;
+    // A row with nothing in it is an empty line.
+    if (std::all_of(fields_.begin(), fields_.end(), [](const SheetField& field) { return field.text.empty(); })) {
+      return true;
+    }
+    for (const SheetField& field : fields_) {
+      RecordField& copy = record.Add();
+      copy.text.assign(field.text);
+      copy.quoted = field.quoted;
+      copy.line = static_cast<int>(cursor_.row) + 1;
+    }
+    return true;
+  }
+
+ private:
+  const SheetRecords& records_;
+  SheetRecords::Cursor cursor_;
+  std::vector<SheetField> fields_;
+};
+
+}  // namespace
+
 WorkbookRead ReadWorkbookBytes(DataTable& table, std::string bytes, char decimal, const SheetChoice& choose,
-                               std::uint64_t* unpacked) {
+                               RecordsTaken* taken, std::uint64_t* unpacked) {
   Workbook workbook(std::move(bytes));
   const int fallback = workbook.DefaultSheet();
   std::optional<size_t> sheet;
@@ -61,44 +92,13 @@ WorkbookRead ReadWorkbookBytes(DataTable& table, std::string bytes, char decimal
   if (!sheet || *sheet >= workbook.Sheets().size() || !workbook.Sheets()[*sheet].hasCells) {
     return WorkbookRead::kNoTable;
   }
-  const std::string csv = SheetAsCsv(workbook.Read(*sheet, decimal));
+  const SheetRecords records = workbook.Read(*sheet, decimal);
   if (unpacked != nullptr) *unpacked = workbook.Unpacked();
-  return ReadCsvBytes(table, csv, decimal) ? WorkbookRead::kNoTable : WorkbookRead::kRead;
-}
-
-std::string SheetAsCsv(const SheetRecords& records) {
-  const auto quoted = [](const SheetField& field) {
-    return field.quoted || field.text.find_first_of("\t\"\r\n") != std::string_view::npos;
-  };
-  // Measured first, so that the text is made in room of its own size.
-  size_t size = 0;
-  records.ForEachRecord([&](const std::vector<SheetField>& fields) {
-    for (const SheetField& field : fields) {
-      size += field.text.size() + 1;
-      if (quoted(field)) size += 2 + static_cast<size_t>(std::count(field.text.begin(), field.text.end(), '"'));
-    }
-    size += 1;
-  });
-  std::string csv;
-  csv.reserve(size);
-  records.ForEachRecord([&](const std::vector<SheetField>& fields) {
-    for (size_t i = 0; i < fields.size(); ++i) {
-      if (i > 0) csv += '\t';
-      const SheetField& field = fields[i];
-      if (quoted(field)) {
-        csv += '"';
-        for (const char c : field.text) {
-          if (c == '"') csv += '"';
-          csv += c;
-        }
-        csv += '"';
-      } else {
-        csv += field.text;
-      }
-    }
-    csv += "\r\n";
-  });
-  return csv;
+  SheetRecordSource source(records);
+  // A sheet of one column is one series, as a file of one field per record.
+  const RecordsTaken made = MakeTable(table, source, records.Cols() <= 1, decimal);
+  if (taken != nullptr) *taken = made;
+  return WorkbookRead::kRead;
 }
 
 }  // namespace vega

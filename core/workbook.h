@@ -12,6 +12,7 @@
 
 #include "core/sheet_records.h"
 #include "core/sheet_source.h"
+#include "core/table_records.h"
 
 namespace vega {
 
@@ -54,7 +55,6 @@ class Workbook {
 // index, or nothing to give the file up.
 using SheetChoice = std::function<std::optional<size_t>(const std::vector<SheetInfo>& sheets, int defaultSheet)>;
 
-class DataTable;
 
 // How reading a workbook into a table ended, when nothing refused it.
 enum class WorkbookRead {
@@ -64,16 +64,13 @@ enum class WorkbookRead {
 };
 
 // Reads the sheet `choose` gives (without one, the first that holds a cell)
-// of a workbook's bytes into the table, through the CSV rules; `unpacked`,
-// when given, gets the bytes the archive unpacked. Throws WorkbookDamaged,
-// CellTooLong and the refusal of a table too large, with nothing changed.
+// of a workbook's bytes into the table, its records taken by the rules of
+// delimited text (core/table_records.h), a text cell a quoted field;
+// `taken` gets what the table took, `unpacked` the bytes the archive
+// unpacked. Throws WorkbookDamaged, CellTooLong (on the sheet's row) and the
+// refusal of a table too large, with nothing changed.
 WorkbookRead ReadWorkbookBytes(DataTable& table, std::string bytes, char decimal, const SheetChoice& choose,
-                               std::uint64_t* unpacked = nullptr);
-
-// What the sheet's records would be as a CSV file a spreadsheet writes:
-// UTF-8, tab-separated, text fields quoted, CR LF; the table's CSV rules
-// then take them.
-std::string SheetAsCsv(const SheetRecords& records);
+                               RecordsTaken* taken = nullptr, std::uint64_t* unpacked = nullptr);
 
 }  // namespace vega
 

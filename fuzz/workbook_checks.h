@@ -108,7 +108,7 @@ inline int CheckWorkbook(FuzzedDataProvider& input,
   };
   vega::WorkbookRead result = vega::WorkbookRead::kRead;
   try {
-    result = vega::ReadWorkbookBytes(read, bytes, decimal, choose, &unpacked);
+    result = vega::ReadWorkbookBytes(read, bytes, decimal, choose, nullptr, &unpacked);
   } catch (const vega::Error& error) {
     CheckMessage(error.what(), {"повреждена или не поддерживается.", " cells)", " знаков."});
     Check(Untouched(read), "a refused workbook changes nothing");

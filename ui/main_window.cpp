@@ -27,6 +27,7 @@
 #include "core/cp1251.h"
 #include "core/csv_writer.h"
 #include "core/errors.h"
+#include "core/failed_cell.h"
 #include "core/limits.h"
 #include "core/report.h"
 #include "core/table_file.h"
@@ -245,11 +246,14 @@ class ReportText : public vega::CalculationSink {
 // when the choice is cancelled); a failure that knows why says so beside its
 // message.
 std::optional<vega::DataTable> ReadFile(QWidget* parent, const vega::Document& document, const QString& fileName,
-                                        const std::string& path) {
+                                        const std::string& path, vega::FileForm* form) {
   try {
-    return document.ReadTable(path, [parent](const std::vector<vega::SheetInfo>& sheets, int fallback) {
-      return SheetDialog::Choose(parent, sheets, fallback);
-    });
+    return document.ReadTable(
+        path,
+        [parent](const std::vector<vega::SheetInfo>& sheets, int fallback) {
+          return SheetDialog::Choose(parent, sheets, fallback);
+        },
+        form);
   } catch (const vega::SystemError& error) {
     throw Informed(fileName, error);
   } catch (const vega::LineError& error) {
@@ -607,21 +611,27 @@ void TForm1::OpenFile(const QString& fileName, OpenAs openAs) {
   openFileName_ = fileName;
   recent_.Note(fileName);
   std::string path = QFile::encodeName(fileName).toStdString();
-  std::optional<vega::DataTable> read = ReadFile(this, document_, fileName, path);
+  vega::FileForm form;
+  std::optional<vega::DataTable> read = ReadFile(this, document_, fileName, path, &form);
   // "Отмена" in the choice of a sheet changes nothing.
   if (!read) return;
+  // Delimited text is taken within the limits as it is read, and says what
+  // it took; a table file is cut to them when it is taken.
+  const QString taken = QString::fromStdString(vega::TakenMessage(form.taken));
   if (openAs == OpenAs::kStartTable) {
     // Nothing to undo before it: a step would copy the whole table only for
     // the history to be cleared.
-    SayIfCut(document_.StartWithFile(std::move(*read), std::move(path)));
+    SayIfCut(document_.StartWithFile(std::move(*read), std::move(path), std::move(form)), taken);
     return;
   }
   if (!MayEmptyHistory(document_.ReplacementFits(*read))) return;
-  SayIfCut(document_.OpenFile(std::move(*read), std::move(path)));
+  SayIfCut(document_.OpenFile(std::move(*read), std::move(path), std::move(form)), taken);
 }
 
-void TForm1::SayIfCut(bool cut) {
-  if (cut) Seam().ShowMessage(this, kTableCut, kApplicationTitle, QMessageBox::Information);
+void TForm1::SayIfCut(bool cut, const QString& taken) {
+  if (!taken.isEmpty() || cut) {
+    Seam().ShowMessage(this, taken.isEmpty() ? kTableCut : taken, kApplicationTitle, QMessageBox::Information);
+  }
 }
 
 void TForm1::StringGrid1EditStarted(QPoint cell) { document_.StartTyping(cell.x(), cell.y()); }
@@ -724,8 +734,11 @@ void TForm1::RaschExecute() {
     if (calculated) report_->ShowReport();
   }
   if (calculated) return;
-  Seam().ShowMessage(this, kInputError, kErrorCaption, QMessageBox::Critical);
-  // The message names no cell; the grid shows the one that failed.
+  // The specified message names no cell: its informative text says which
+  // and why, and the grid shows it.
+  const QString sentence =
+      failedCell ? QString::fromStdString(vega::FailedCellSentence(document_.Table(), *failedCell)) : QString();
+  Seam().ShowMessage(this, kInputError, kErrorCaption, QMessageBox::Critical, sentence);
   if (failedCell) {
     StringGrid1->selectCells(QRect(failedCell->column, failedCell->row, 1, 1));
     StringGrid1->scrollTo(StringGrid1->currentIndex());

@@ -158,8 +158,9 @@ class TForm1 : public QMainWindow {
   bool MayEmptyHistory(bool fits);
   // The same for emptying the selected cells (Delete, cut).
   bool MayClearSelection();
-  // Shows that the table taken was cut to the limits, when it was.
-  void SayIfCut(bool cut);
+  // Shows that the table taken was cut to the limits, when it was, or what
+  // of a file's table was taken (`taken`, when not empty).
+  void SayIfCut(bool cut, const QString& taken = QString());
   // The parameters dialog, as one step.
   void EditParameters();
   // The document's current file as the platform names it; empty before any.

@@ -276,7 +276,7 @@ TEST(Workbook, ReadingStaysWithinTheBound) {
     std::uint64_t unpacked = 0;
     ResetPeakBytes();
     const size_t before = PeakBytes();
-    ASSERT_EQ(ReadWorkbookBytes(table, std::move(bytes), '.', SheetChoice(), &unpacked), WorkbookRead::kRead);
+    ASSERT_EQ(ReadWorkbookBytes(table, std::move(bytes), '.', SheetChoice(), nullptr, &unpacked), WorkbookRead::kRead);
     const size_t peak = PeakBytes() - before;
     std::uint64_t text = 0;
     for (int col = 0; col < table.ColCount(); ++col) {

@@ -275,12 +275,17 @@ void FilesTest::tableBeyondTheLimitsIsCut_data() {
   QTest::addColumn<QByteArray>("bytes");
   QTest::addColumn<int>("colCount");
   QTest::addColumn<int>("rowCount");
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<QString>("hidden");  // the cell beyond the shape's last column, row 1
 
-  QTest::newRow("rows") << "tall.tdt" << TableOf(2, 1001) << 2 << 601;
-  QTest::newRow("series") << "wide.tdt" << TableOf(61, 4) << 51 << 4;
+  QTest::newRow("rows") << "tall.tdt" << TableOf(2, 1001) << 2 << 601 << kTableCut << "";
+  QTest::newRow("series") << "wide.tdt" << TableOf(61, 4) << 51 << 4 << kTableCut << "1";
+  // Delimited text keeps only what it takes.
   QString wide = "t";
   for (int c = 1; c <= 52; ++c) wide += ";Y" + QString::number(c);
-  QTest::newRow("csv") << "wide.csv" << (wide + "\r\n1" + QString(";1").repeated(52) + "\r\n").toUtf8() << 51 << 2;
+  QTest::newRow("csv") << "wide.csv" << (wide + "\r\n1" + QString(";1").repeated(52) + "\r\n").toUtf8() << 51 << 2
+                       << QStringLiteral("Таблица больше допустимой (не более 600 наблюдений и 50 рядов): взяты первые 50 рядов.")
+                       << "";
 }
 
 // Also when the parameters are at the limit already (no change action runs):
@@ -290,6 +295,8 @@ void FilesTest::tableBeyondTheLimitsIsCut() {
   QFETCH(QByteArray, bytes);
   QFETCH(int, colCount);
   QFETCH(int, rowCount);
+  QFETCH(QString, message);
+  QFETCH(QString, hidden);
 
   const QString path = WriteFile(home_->path(), name, bytes);
   startWithOk();
@@ -299,10 +306,10 @@ void FilesTest::tableBeyondTheLimitsIsCut() {
 
   const auto& messages = app_->seam.messages;
   QCOMPARE(messages.size(), 2);
-  for (const auto& message : messages) {
-    QCOMPARE(message.text, kTableCut);
-    QCOMPARE(message.caption, kTitle);
-    QCOMPARE(message.icon, QMessageBox::Information);
+  for (const auto& shown : messages) {
+    QCOMPARE(shown.text, message);
+    QCOMPARE(shown.caption, kTitle);
+    QCOMPARE(shown.icon, QMessageBox::Information);
   }
   const vega::Document& ws = app_->document();
   QCOMPARE(ws.Table().ColCount(), colCount);
@@ -310,8 +317,8 @@ void FilesTest::tableBeyondTheLimitsIsCut() {
   QCOMPARE(ws.Parameters().SeriesCount(), colCount - 1);
   QCOMPARE(ws.Parameters().DataRows(), rowCount - 1);
   QCOMPARE(Form1->StringGrid1->model()->rowCount(), rowCount - 1);
-  // The cells beyond stay stored, outside the shape.
-  QCOMPARE(ws.Table().Cell(colCount, 1), colCount == 2 ? "" : "1");
+  // A table file's cells beyond stay stored, outside the shape.
+  QCOMPARE(QString::fromStdString(ws.Table().Cell(colCount, 1)), hidden);
 }
 
 void FilesTest::fileDialogs_data() {

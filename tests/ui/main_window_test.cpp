@@ -114,6 +114,7 @@ class MainWindowTest : public QObject {
   void calculationError_data();
   void calculationError();
   void calculationErrorPointsAtTheCell();
+  void calculationErrorOfNoCell();
   void reshapingKeepsNamesAndLabels();
   void calculationKeepsTheForecastBounds_data();
   void calculationKeepsTheForecastBounds();
@@ -430,10 +431,22 @@ void MainWindowTest::calculationError() {
   QCOMPARE(app_->seam.messages[0].text, kInputError);
   QCOMPARE(app_->seam.messages[0].caption, kErrorCaption);
   QCOMPARE(app_->seam.messages[0].icon, QMessageBox::Critical);
+  // Which cell, and why, in the box's informative text.
+  QCOMPARE(app_->seam.messages[0].informative, QStringLiteral("Ряд «Y2», наблюдение 3 (3): ячейка пуста."));
   QCOMPARE(Form2->isVisible(), reportOpenBefore);
   QCOMPARE(Report(), FullReport(kSeriesOneEntries + QStringList{QStringLiteral("\n   Прогнозные значения по Y2")}));
   QCOMPARE(app_->document().ForecastList().size(), 7u);
   QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+// A failure no cell caused (a single observation) says nothing beside the
+// specified message.
+void MainWindowTest::calculationErrorOfNoCell() {
+  startWithTable(1, 1, 2, {"5"});
+  Form1->Rasch->trigger();
+  QCOMPARE(app_->seam.messages.size(), 1);
+  QCOMPARE(app_->seam.messages[0].text, kInputError);
+  QCOMPARE(app_->seam.messages[0].informative, QString());
 }
 
 // After the message box, the grid shows the first cell that failed: current,
@@ -442,7 +455,7 @@ void MainWindowTest::calculationErrorPointsAtTheCell() {
   const int rows = 600;
   startWithTable(rows, 3, 2, QStringList(3 * rows, QStringLiteral("1")));
   vega::Document& ws = app_->document();
-  ws.Type(2, 590, "x");
+  ws.Type(2, 590, "\xED/\xE4");  // "н/д"
   ws.Type(3, 2, "y");  // a later series: the report stops before it
   DataGrid* grid = Form1->StringGrid1;
   QVERIFY(QTest::qWaitForWindowExposed(Form1));
@@ -452,6 +465,8 @@ void MainWindowTest::calculationErrorPointsAtTheCell() {
 
   QCOMPARE(app_->seam.messages.size(), 1);
   QCOMPARE(app_->seam.messages[0].text, kInputError);
+  QCOMPARE(app_->seam.messages[0].informative,
+           QStringLiteral("Ряд «Y2», наблюдение 590 (590): 'н/д' не является числом."));
   const QModelIndex failed = grid->model()->index(589, 1);
   QCOMPARE(grid->currentIndex(), failed);
   QCOMPARE(grid->selectedCells(), QRect(2, 590, 1, 1));
