@@ -19,8 +19,6 @@ constexpr std::string_view kText = "urn:oasis:names:tc:opendocument:xmlns:text:1
 constexpr std::string_view kSpreadsheetType = "application/vnd.oasis.opendocument.spreadsheet";
 constexpr const char* kContent = "content.xml";
 constexpr const char* kMimeType = "mimetype";
-constexpr const char* kTrue = "ИСТИНА";
-constexpr const char* kFalse = "ЛОЖЬ";
 
 bool Is(const XmlName& name, std::string_view space, std::string_view local) {
   return name.local == local && name.space == space;
@@ -169,7 +167,7 @@ class ContentHandler : public XmlHandler {
         return FormatGeneral(number, decimal_);
       }
     } else if (type_ == "boolean") {
-      return value_ == "true" ? kTrue : kFalse;
+      return value_ == "true" ? kTrueText : kFalseText;
     }
     // Dates, times, texts, and cells of no type (an error's text).
     text_.Finish(true);

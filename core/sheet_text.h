@@ -6,6 +6,10 @@
 
 namespace vega {
 
+// A boolean cell as a Russian spreadsheet shows it.
+inline constexpr const char* kTrueText = "ИСТИНА";
+inline constexpr const char* kFalseText = "ЛОЖЬ";
+
 // A cell's text as a reader gathers it from the pieces of character data
 // an XML parser hands over (UTF-8). Past kMaxCellLength characters it keeps
 // nothing more and says so, so that a hostile part never makes a long text.

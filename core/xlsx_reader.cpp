@@ -23,8 +23,6 @@ constexpr std::string_view kStrictMain = "http://purl.oclc.org/ooxml/spreadsheet
 constexpr std::string_view kRelationshipIds = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 constexpr std::string_view kStrictRelationshipIds = "http://purl.oclc.org/ooxml/officeDocument/relationships";
 constexpr std::string_view kPackageRelationships = "http://schemas.openxmlformats.org/package/2006/relationships";
-constexpr const char* kTrue = "ИСТИНА";
-constexpr const char* kFalse = "ЛОЖЬ";
 
 bool IsMain(const XmlName& name, std::string_view local) {
   return name.local == local && (name.space == kMain || name.space == kStrictMain);
@@ -413,7 +411,7 @@ class SheetHandler : public XmlHandler {
       } else if (type_ == "str") {
         builder_.Add(row_, col_, value, true);
       } else if (type_ == "b") {
-        if (!value.empty()) builder_.Add(row_, col_, value == "0" ? kFalse : kTrue, false);
+        if (!value.empty()) builder_.Add(row_, col_, value == "0" ? kFalseText : kTrueText, false);
       } else if (type_ == "e") {
         builder_.Add(row_, col_, value, false);
       } else if (type_ == "d") {

@@ -61,18 +61,6 @@ inline std::string StoredArchive(const std::vector<std::pair<std::string, std::s
   return archive;
 }
 
-// The start-up table, which a refused workbook must leave as it was.
-inline bool Untouched(const vega::DataTable& table) {
-  const vega::DataTable fresh;
-  if (table.ColCount() != fresh.ColCount() || table.RowCount() != fresh.RowCount()) return false;
-  for (int c = 0; c < table.ColCount(); ++c) {
-    for (int r = 0; r < table.RowCount(); ++r) {
-      if (!table.Cell(c, r).empty()) return false;
-    }
-  }
-  return true;
-}
-
 // A workbook read as the open command reads it, a sheet chosen by the
 // input: read or refused with one of the readers' messages and nothing
 // changed; the table within its limits; what it allocates within the bound

@@ -26,6 +26,13 @@ STRICT_RELS = "http://purl.oclc.org/ooxml/officeDocument/relationships"
 XML = '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
 
 
+def fixed(z, name):
+    """An entry of a fixed time, so that the archives come out the same at every run."""
+    info = zipfile.ZipInfo(name, date_time=(2020, 1, 1, 0, 0, 0))
+    info.compress_type = z.compression
+    return info
+
+
 def xlsx(sheets, shared=(), styles="", date1904=False, main=MAIN, rels=RELS,
          workbook_part="xl/workbook.xml", sheet_target=lambda i: f"worksheets/sheet{i}.xml"):
     """An .xlsx of the given sheets: (name, sheetData XML or None for a chart sheet)."""
@@ -33,7 +40,7 @@ def xlsx(sheets, shared=(), styles="", date1904=False, main=MAIN, rels=RELS,
     with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
         # Part names go into the archive without the leading "/" of an absolute target.
         put = z.writestr
-        z.writestr = lambda name, data: put(name.lstrip("/"), data)
+        z.writestr = lambda name, data: put(fixed(z, name.lstrip("/")), data)
         folder = os.path.dirname(workbook_part)
         z.writestr("[Content_Types].xml", XML + '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>')
         z.writestr("_rels/.rels", XML + f'<Relationships xmlns="{PKG}"><Relationship Id="rId1" '
@@ -109,8 +116,8 @@ CELLS_1904 = row(1, '<c r="A1"><v>1</v></c><c r="B1" s="1"><v>0</v></c><c r="C1"
 def ods(content_tables):
     out = io.BytesIO()
     with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
-        z.writestr(zipfile.ZipInfo("mimetype"), "application/vnd.oasis.opendocument.spreadsheet")
-        z.writestr("content.xml", XML + '<office:document-content '
+        z.writestr(zipfile.ZipInfo("mimetype", date_time=(2020, 1, 1, 0, 0, 0)), "application/vnd.oasis.opendocument.spreadsheet")
+        z.writestr(fixed(z, "content.xml"), XML + '<office:document-content '
                    'xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
                    'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" '
                    'xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0">'
@@ -157,7 +164,7 @@ def entity_bomb():
             if info.filename.endswith("sheet1.xml"):
                 body = (XML + f'<!DOCTYPE worksheet [<!ENTITY l0 "ha">{lol}]><worksheet xmlns="{MAIN}"><sheetData>'
                         '<row r="1"><c r="A1" t="inlineStr"><is><t>&l9;</t></is></c></row></sheetData></worksheet>').encode()
-            z.writestr(info.filename, body)
+            z.writestr(fixed(z, info.filename), body)
     return out.getvalue()
 
 
@@ -179,54 +186,44 @@ def bomb(size, method, lying=False):
                         w.write(chunk[:left])
                         left -= len(chunk)
             else:
-                z.writestr(info.filename, src.read(info.filename))
+                z.writestr(fixed(z, info.filename), src.read(info.filename))
     raw = out.getvalue()
     if lying:
         raw = understate_sizes(raw)
     return raw
 
 
+def patch_headers(raw, signatures, change):
+    """`change(raw, at, offset)` at every header of the given signatures, `offset` for each."""
+    raw = bytearray(raw)
+    for signature, offset in signatures:
+        at = raw.find(signature)
+        while at >= 0:
+            change(raw, at, offset)
+            at = raw.find(signature, at + 4)
+    return bytes(raw)
+
+
 def understate_sizes(raw):
     """Every header's unpacked size made 100 bytes, as a lying archive says."""
-    raw = bytearray(raw)
-    at = 0
-    while True:
-        at = raw.find(b"PK\x01\x02", at)
-        if at < 0:
-            break
-        struct.pack_into("<I", raw, at + 24, 100)
-        at += 4
-    at = 0
-    while True:
-        at = raw.find(b"PK\x03\x04", at)
-        if at < 0:
-            break
-        struct.pack_into("<I", raw, at + 22, 100)
-        at += 4
-    return bytes(raw)
+    return patch_headers(raw, ((b"PK\x01\x02", 24), (b"PK\x03\x04", 22)),
+                         lambda data, at, offset: struct.pack_into("<I", data, at + offset, 100))
 
 
 def many_entries(count):
     out = io.BytesIO()
     with zipfile.ZipFile(out, "w", zipfile.ZIP_STORED) as z:
-        z.writestr("_rels/.rels", XML + f'<Relationships xmlns="{PKG}"/>')
+        z.writestr(fixed(z, "_rels/.rels"), XML + f'<Relationships xmlns="{PKG}"/>')
         for i in range(count):
-            z.writestr(f"{i}", b"")
+            z.writestr(fixed(z, f"{i}"), b"")
     return out.getvalue()
 
 
 def encrypted(data):
     """The archive with every entry flagged as encrypted (traditional PKWARE)."""
-    raw = bytearray(data)
-    for signature, flags in ((b"PK\x03\x04", 6), (b"PK\x01\x02", 8)):
-        at = 0
-        while True:
-            at = raw.find(signature, at)
-            if at < 0:
-                break
-            raw[at + flags] |= 1
-            at += 4
-    return bytes(raw)
+    def flag(raw, at, offset):
+        raw[at + offset] |= 1
+    return patch_headers(data, ((b"PK\x03\x04", 6), (b"PK\x01\x02", 8)), flag)
 
 
 def tall_sheet(rows):
