@@ -52,9 +52,17 @@ bool SheetRecords::Next(Cursor& cursor, std::vector<SheetField>& fields) const {
   }
   if (Empty() || cursor.row > lastRow_) return false;
   fields.assign(Cols(), SheetField{});
-  for (; cursor.cell < cells_.size() && cells_[cursor.cell].row == cursor.row; ++cursor.cell) {
-    const Cell& cell = cells_[cursor.cell];
-    fields[cell.col - firstCol_] = SheetField{TextOf(cell), cell.quoted};
+  // Past the rows the current cells cover, to the next row of cells.
+  size_t& first = cursor.cell;
+  while (first < cells_.size() && cells_[first].row + std::uint64_t{cells_[first].rows} <= cursor.row) {
+    const std::uint32_t row = cells_[first].row;
+    while (first < cells_.size() && cells_[first].row == row) ++first;
+  }
+  if (first == cells_.size() || cells_[first].row > cursor.row) return true;
+  for (size_t i = first; i < cells_.size() && cells_[i].row == cells_[first].row; ++i) {
+    const Cell& cell = cells_[i];
+    const SheetField field{TextOf(cell), cell.quoted};
+    for (std::uint32_t k = 0; k < cell.cols; ++k) fields[cell.col - firstCol_ + k] = field;
   }
   return true;
 }
@@ -85,25 +93,40 @@ bool SheetBuilder::AddShared(std::uint64_t row, std::uint64_t col, size_t index)
 void SheetBuilder::Place(std::uint64_t row, std::uint64_t col, std::uint64_t offset, std::uint64_t length,
                          bool quoted, bool shared) {
   if (row >= kMaxPosition || col >= kMaxPosition) throw WorkbookDamaged();
-  Take(SheetRecords::Cell{static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(col), offset,
-                          static_cast<std::uint32_t>(length), quoted, shared});
-}
-
-void SheetBuilder::Take(const SheetRecords::Cell& cell) {
-  // A shared text counts every time it is shown, as the sheet's CSV would.
-  textBytes_ += cell.length;
-  if (textBytes_ > kMaxTableFileBytes) throw WorkbookDamaged();
+  const SheetRecords::Cell cell{static_cast<std::uint32_t>(row),
+                                static_cast<std::uint32_t>(col),
+                                offset,
+                                static_cast<std::uint32_t>(length),
+                                1,
+                                1,
+                                quoted,
+                                shared};
   std::vector<SheetRecords::Cell>& cells = records_.cells_;
-  if (cells.empty()) {
-    records_.firstRow_ = records_.lastRow_ = cell.row;
-    records_.firstCol_ = records_.lastCol_ = cell.col;
-  } else {
+  if (!cells.empty()) {
     const SheetRecords::Cell& last = cells.back();
     if (cell.row < last.row || (cell.row == last.row && cell.col <= last.col)) ordered_ = false;
+  }
+  Count(cell, 1);
+  cells.push_back(cell);
+}
+
+void SheetBuilder::Count(const SheetRecords::Cell& cell, std::uint64_t extra) {
+  // A shared text counts every time it is shown, and a repeated cell every
+  // time it is repeated, as the sheet's CSV would hold them.
+  if (cell.length != 0 && extra > (kMaxTableFileBytes - textBytes_) / cell.length) throw WorkbookDamaged();
+  textBytes_ += extra * cell.length;
+  const std::uint32_t lastRow = cell.row + cell.rows - 1;
+  const std::uint32_t lastCol = cell.col + cell.cols - 1;
+  if (records_.cells_.empty() && extra == 1) {
+    records_.firstRow_ = cell.row;
+    records_.lastRow_ = lastRow;
+    records_.firstCol_ = cell.col;
+    records_.lastCol_ = lastCol;
+  } else {
     records_.firstRow_ = std::min(records_.firstRow_, cell.row);
-    records_.lastRow_ = std::max(records_.lastRow_, cell.row);
+    records_.lastRow_ = std::max(records_.lastRow_, lastRow);
     records_.firstCol_ = std::min(records_.firstCol_, cell.col);
-    records_.lastCol_ = std::max(records_.lastCol_, cell.col);
+    records_.lastCol_ = std::max(records_.lastCol_, lastCol);
   }
   // The block of records grows with the cells: told here, before the cell
   // is kept, so that a sheet too large costs no more than the limit.
@@ -112,18 +135,19 @@ void SheetBuilder::Take(const SheetRecords::Cell& cell) {
   if (rows * cols > static_cast<std::uint64_t>(kMaxTableCells)) {
     throw TableTooLarge(static_cast<std::int64_t>(cols), static_cast<std::int64_t>(rows));
   }
-  cells.push_back(cell);
 }
 
 void SheetBuilder::RepeatLast(std::uint64_t count) {
   if (records_.cells_.empty() || count == 0) return;
-  const SheetRecords::Cell last = records_.cells_.back();
-  if (last.col + count >= kMaxPosition) throw WorkbookDamaged();
-  for (std::uint64_t k = 1; k <= count; ++k) {
-    SheetRecords::Cell copy = last;
-    copy.col = static_cast<std::uint32_t>(last.col + k);
-    Take(copy);
-  }
+  SheetRecords::Cell& last = records_.cells_.back();
+  if (last.col + last.cols + count > kMaxPosition) throw WorkbookDamaged();
+  const SheetRecords::Cell grown = [&] {
+    SheetRecords::Cell cell = last;
+    cell.cols += static_cast<std::uint32_t>(count);
+    return cell;
+  }();
+  Count(grown, count * last.rows);
+  last = grown;
 }
 
 void SheetBuilder::RepeatRow(std::uint64_t from, std::uint64_t count) {
@@ -131,15 +155,13 @@ void SheetBuilder::RepeatRow(std::uint64_t from, std::uint64_t count) {
   // The row's cells are the last ones added.
   size_t begin = cells.size();
   while (begin > 0 && cells[begin - 1].row == from) --begin;
-  const size_t end = cells.size();
-  if (begin == end) return;
-  if (from + count >= kMaxPosition) throw WorkbookDamaged();
-  for (std::uint64_t k = 1; k <= count; ++k) {
-    for (size_t i = begin; i < end; ++i) {
-      SheetRecords::Cell copy = cells[i];
-      copy.row = static_cast<std::uint32_t>(from + k);
-      Take(copy);
-    }
+  if (begin == cells.size() || count == 0) return;
+  if (from + cells[begin].rows + count > kMaxPosition) throw WorkbookDamaged();
+  for (size_t i = begin; i < cells.size(); ++i) {
+    SheetRecords::Cell grown = cells[i];
+    grown.rows += static_cast<std::uint32_t>(count);
+    Count(grown, count * grown.cols);
+    cells[i] = grown;
   }
 }
 

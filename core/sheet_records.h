@@ -74,18 +74,24 @@ class SheetRecords {
   // long as the records.
   struct Cursor {
     std::uint32_t row = 0;
-    size_t cell = 0;
+    size_t cell = 0;  // the first cell of the row the records stand at
     bool started = false;
   };
   bool Next(Cursor& cursor, std::vector<SheetField>& fields) const;
 
  private:
   friend class SheetBuilder;
+  // A cell, or a block of the same cell repeated: `cols` columns from `col`
+  // and `rows` rows from `row` (a row repeated gives every cell of it the
+  // same `rows`). Repeats are never written out, so that a sheet's records
+  // cost what its file holds, not what its repeats make.
   struct Cell {
     std::uint32_t row;
     std::uint32_t col;
     std::uint64_t offset;  // the place of an own text, or the index of a shared one
     std::uint32_t length;
+    std::uint32_t cols;
+    std::uint32_t rows;
     bool quoted;
     bool shared;
   };
@@ -125,7 +131,9 @@ class SheetBuilder {
  private:
   void Place(std::uint64_t row, std::uint64_t col, std::uint64_t offset, std::uint64_t length, bool quoted,
              bool shared);
-  void Take(const SheetRecords::Cell& cell);
+  // Counts a cell's block, new or grown by `extra` copies of its text,
+  // against the limits, and widens the records' block to it.
+  void Count(const SheetRecords::Cell& cell, std::uint64_t extra);
 
   SheetRecords records_;
   std::uint64_t textBytes_ = 0;

@@ -558,14 +558,19 @@ bool TForm1::Save() {
   const QString current = CurrentFileName();
   // A table read from a workbook is never written into it: "Сохранить" asks
   // for a name as "Сохранить как…" does.
-  return current.isEmpty() || IsWorkbookFile(current) ? SaveAs() : SaveTo(current);
+  return current.isEmpty() || ReadFromWorkbook() ? SaveAs() : SaveTo(current);
+}
+
+bool TForm1::ReadFromWorkbook() const {
+  // The file on disk decides too: a recovered table knows its file's name only.
+  return document_.CurrentForm().workbook || IsWorkbookFile(CurrentFileName());
 }
 
 bool TForm1::SaveAs() {
   const QString current = CurrentFileName();
   QString name = current.isEmpty() ? kFirstSaveName : current;
   // The workbook's name with ".csv" is proposed, never the workbook itself.
-  if (IsWorkbookFile(current)) {
+  if (!current.isEmpty() && ReadFromWorkbook()) {
     const QFileInfo workbook(current);
     name = workbook.dir().filePath(workbook.completeBaseName() + QLatin1Char('.') + kCsvSuffix);
   }

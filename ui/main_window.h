@@ -170,6 +170,8 @@ class TForm1 : public QMainWindow {
   // The save commands; false when cancelled.
   bool Save();
   bool SaveAs();
+  // Whether the current file is a workbook, which is never written.
+  bool ReadFromWorkbook() const;
   bool SaveTo(const QString& fileName);
 
   vega::Document& document_;

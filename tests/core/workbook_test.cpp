@@ -249,7 +249,7 @@ TEST(Workbook, TheCellLimitsAreTheTables) {
   EXPECT_THAT([&] { ReadTableFile(table, Fixture("far-apart.xlsx"), '.'); },
               ThrowsMessage<Error>(StrEq("Table too large: 16384 columns x 1048576 rows (at most 4194304 cells)")));
   EXPECT_THAT([&] { ReadTableFile(table, Fixture("repeated-far.ods"), '.'); },
-              ThrowsMessage<Error>(StrEq("Table too large: 100 columns x 41944 rows (at most 4194304 cells)")));
+              ThrowsMessage<Error>(StrEq("Table too large: 100 columns x 1000000 rows (at most 4194304 cells)")));
 }
 
 // What reading a workbook allocates stays within the fuzz targets' bound:
@@ -257,7 +257,8 @@ TEST(Workbook, TheCellLimitsAreTheTables) {
 // a stored cell + 64 KiB. Each row is a finding of the targets: a cell of
 // 1,048,576 two-byte characters cost five times its text while its text,
 // the sheet's texts and the CSV text grew by copying themselves; small
-// workbooks took two blocks of 64 KiB for their texts.
+// workbooks took two blocks of 64 KiB for their texts; a row repeated
+// 83,000 times was written out as 4 million cells of records.
 TEST(Workbook, ReadingStaysWithinTheBound) {
   struct Case {
     const char* fault;
@@ -267,6 +268,7 @@ TEST(Workbook, ReadingStaysWithinTheBound) {
       {"longCellCopiedAsItGrew", "cell-at-limit.xlsx"},
       {"smallSheetInLargeBlocks", "rules.ods"},
       {"smallSharedStringsInLargeBlocks", "cells.xlsx"},
+      {"repeatsWrittenOut", "repeated-rows.ods"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);

@@ -267,6 +267,12 @@ def small(folder):
                                              + "</table:table-row></table:table>"))
     write(folder, "far-apart.xlsx", xlsx([("Лист1", row(1, '<c r="A1"><v>1</v></c>')
                                            + row(1048576, '<c r="XFD1048576"><v>2</v></c>'))]))
+    # One cell repeated over 50 columns and 83,000 rows: records of the
+    # repeats, never written out; a table of the most recent 600.
+    write(folder, "repeated-rows.ods", ods('<table:table table:name="Лист1"><table:table-row table:number-rows-repeated="83000">'
+                                           + ods_cell("<text:p>1</text:p>", 'office:value-type="float" office:value="1" '
+                                                      'table:number-columns-repeated="50"')
+                                           + "</table:table-row></table:table>"))
     write(folder, "repeated-far.ods", ods('<table:table table:name="Лист1"><table:table-row table:number-rows-repeated="1000000">'
                                           + ods_cell("<text:p>1</text:p>", 'office:value-type="float" office:value="1" '
                                                      'table:number-columns-repeated="100"')
