@@ -20,6 +20,10 @@ struct Options {
   Output output = Output::kReport;
   // A workbook's sheet: its number from 1, or its name (UTF-8).
   std::optional<std::string> sheet;
+  // The trend analysis in place of the report, or beside each series' JSON
+  // object; its confidence level in per cent.
+  bool analysis = false;
+  std::optional<int> level;
   std::string file;  // the argument's own bytes
 };
 
