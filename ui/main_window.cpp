@@ -609,7 +609,7 @@ QString TForm1::CurrentFileName() const { return QFile::decodeName(QByteArray::f
 
 void TForm1::RopenExecute() {
   const QString current = CurrentFileName();
-  const QString& filter = current.isEmpty() ? kDataFilter : FilterOf(current);
+  const QString& filter = current.isEmpty() ? kDataFilter : ReadFromWorkbook() ? kWorkbookFilter : FilterOf(current);
   const QString fileName = ChooseFile(*OpenDialog1(), recent_, openFileName_, filter);
   if (fileName.isEmpty()) {
     StringGrid1->finishEditing();

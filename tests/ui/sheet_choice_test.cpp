@@ -162,12 +162,16 @@ void SheetChoiceTest::saveNeverWritesTheWorkbook() {
   const QString path = Copy("strict.xlsx");
   const QByteArray bytes = Bytes(path);
   Open(path, [](SheetDialog&) {});
+  // The open dialog comes back showing the workbooks.
+  Form1->Ropen->trigger();  // cancelled
+  QCOMPARE(app_->seam.dialogs.size(), 2);
+  QCOMPARE(app_->seam.dialogs[1].filter, QStringLiteral("Книги электронных таблиц (*.xlsx *.ods)"));
   const QString csv = dir_->filePath("strict.csv");
   Form1->rsave->trigger();  // cancelled
   app_->seam.answers << csv;
   Form1->rsave->trigger();
-  QCOMPARE(app_->seam.dialogs.size(), 3);  // the open dialog, then the save dialog twice
-  for (int i = 1; i < 3; ++i) {
+  QCOMPARE(app_->seam.dialogs.size(), 4);  // the open dialog twice, then the save dialog twice
+  for (int i = 2; i < 4; ++i) {
     QCOMPARE(app_->seam.dialogs[i].title, QStringLiteral("Сохранение таблицы данных"));
     QCOMPARE(app_->seam.dialogs[i].proposed, QStringLiteral("strict.csv"));
     QCOMPARE(app_->seam.dialogs[i].filter, QStringLiteral("Файлы CSV (*.csv)"));
