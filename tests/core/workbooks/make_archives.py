@@ -283,6 +283,10 @@ def large(folder):
     write(folder, "bomb.xlsx", bomb((256 << 20) + 1, zipfile.ZIP_DEFLATED))
     write(folder, "lying-bomb.xlsx", bomb((256 << 20) + 1, zipfile.ZIP_DEFLATED, lying=True))
     write(folder, "entries.xlsx", many_entries(10001))
+    write(folder, "entity-bomb.xlsx", entity_bomb())
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "statistics.xlsx"), "rb") as f:
+        whole = f.read()
+    write(folder, "truncated.xlsx", whole[: len(whole) // 2])
     # With the header row the table makes, 2 x 2,097,152 cells.
     write(folder, "tall.xlsx", xlsx([("Лист1", tall_sheet(2097151))]))
 
