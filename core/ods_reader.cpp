@@ -162,10 +162,7 @@ class ContentHandler : public XmlHandler {
     }
     if (type_ == "float" || type_ == "percentage" || type_ == "currency") {
       double number = 0;
-      const auto result = std::from_chars(value_.data(), value_.data() + value_.size(), number);
-      if (result.ec == std::errc() && result.ptr == value_.data() + value_.size()) {
-        return FormatGeneral(number, decimal_);
-      }
+      if (ReadStoredNumber(value_, number)) return FormatGeneral(number, decimal_);
     } else if (type_ == "boolean") {
       return value_ == "true" ? kTrueText : kFalseText;
     }

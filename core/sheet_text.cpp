@@ -1,9 +1,18 @@
 #include "core/sheet_text.h"
 
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
 #include "core/limits.h"
 #include "core/sheet_records.h"
 
 namespace vega {
+
+bool ReadStoredNumber(std::string_view text, double& value) {
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  return result.ec == std::errc() && result.ptr == text.data() + text.size() && std::isfinite(value);
+}
 
 void CellText::Append(std::string_view piece) {
   if (tooLong_) return;

@@ -10,6 +10,11 @@ namespace vega {
 inline constexpr const char* kTrueText = "ИСТИНА";
 inline constexpr const char* kFalseText = "ЛОЖЬ";
 
+// A number cell's stored value ("0.57999999999999996", "1.5E-3") as the
+// double it is; false for a text that is no finite number ("INF", "1e999"),
+// which the cell then shows as it stands.
+bool ReadStoredNumber(std::string_view text, double& value);
+
 // A cell's text as a reader gathers it from the pieces of character data
 // an XML parser hands over (UTF-8). Past kMaxCellLength characters it keeps
 // nothing more and says so, so that a hostile part never makes a long text.

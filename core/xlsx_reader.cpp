@@ -431,8 +431,7 @@ class SheetHandler : public XmlHandler {
   void Number(std::string_view value) {
     if (value.empty()) return;
     double number = 0;
-    const auto result = std::from_chars(value.data(), value.data() + value.size(), number);
-    if (result.ec != std::errc() || result.ptr != value.data() + value.size()) {
+    if (!ReadStoredNumber(value, number)) {
       builder_.Add(row_, col_, value, false);
       return;
     }

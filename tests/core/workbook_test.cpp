@@ -136,6 +136,7 @@ TEST(Workbook, EachCellRule) {
       {"ошибка", "#DIV/0!"},
       {"текст формулы", "ab"},
       {"знаки", "x y_x0041_"},   // _x000D_ a line break, _x005F_ a "_"
+      {"бесконечность", "INF"},  // no finite number: as it stands
       {"без ссылок", "7"},
   };
   const DataTable table = Read("cells.xlsx");

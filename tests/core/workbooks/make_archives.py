@@ -101,6 +101,7 @@ CELLS = "".join([
     row(17, '<c r="A17" t="inlineStr"><is><t>ошибка</t></is></c><c r="B17" t="e"><v>#DIV/0!</v></c>'),
     row(18, '<c r="A18" t="inlineStr"><is><t>текст формулы</t></is></c><c r="B18" t="str"><f>"a"</f><v>ab</v></c>'),
     row(19, '<c r="A19" t="inlineStr"><is><t>знаки</t></is></c><c r="B19" t="inlineStr"><is><t>x_x000D_y_x005F_x0041_</t></is></c>'),
+    row(20, '<c r="A20" t="inlineStr"><is><t>бесконечность</t></is></c><c r="B20"><v>INF</v></c>'),
     # No references at all: the row follows the last one, the cells their places.
     '<row><c t="inlineStr"><is><t>без ссылок</t></is></c><c><v>7</v></c></row>',
 ])
