@@ -9,8 +9,11 @@
 namespace vega {
 namespace {
 
-// Beyond any sheet's rows and columns, and far below 2^32.
-constexpr std::uint64_t kMaxPosition = 1u << 24;
+// A sheet's rows and columns in both formats (A1 to XFD1048576): a cell
+// beyond them, repeats included, is no spreadsheet's, and a sheet cannot
+// make more records than a spreadsheet's own.
+constexpr std::uint64_t kMaxRows = 1u << 20;
+constexpr std::uint64_t kMaxCols = 1u << 14;
 
 }  // namespace
 
@@ -72,7 +75,7 @@ SheetBuilder::SheetBuilder(std::shared_ptr<const SharedTexts> shared) { records_
 void SheetBuilder::Add(std::uint64_t row, std::uint64_t col, std::string_view text, bool quoted) {
   if (text.empty()) return;
   if (Utf8Characters(text) > static_cast<std::uint64_t>(kMaxCellLength)) {
-    throw CellTooLong(static_cast<int>(std::min<std::uint64_t>(row + 1, kMaxPosition)));
+    throw CellTooLong(static_cast<int>(std::min<std::uint64_t>(row + 1, kMaxRows)));
   }
   // Placed first: a cell refused for the block's size keeps no text.
   Place(row, col, 0, text.size(), quoted, false);
@@ -83,7 +86,7 @@ bool SheetBuilder::AddShared(std::uint64_t row, std::uint64_t col, size_t index)
   if (!records_.shared_ || index >= records_.shared_->Count()) return false;
   const std::string_view text = records_.shared_->At(index);
   if (records_.shared_->TooLong(index)) {
-    throw CellTooLong(static_cast<int>(std::min<std::uint64_t>(row + 1, kMaxPosition)));
+    throw CellTooLong(static_cast<int>(std::min<std::uint64_t>(row + 1, kMaxRows)));
   }
   if (text.empty()) return true;
   Place(row, col, index, text.size(), true, true);
@@ -92,7 +95,7 @@ bool SheetBuilder::AddShared(std::uint64_t row, std::uint64_t col, size_t index)
 
 void SheetBuilder::Place(std::uint64_t row, std::uint64_t col, std::uint64_t offset, std::uint64_t length,
                          bool quoted, bool shared) {
-  if (row >= kMaxPosition || col >= kMaxPosition) throw WorkbookDamaged();
+  if (row >= kMaxRows || col >= kMaxCols) throw WorkbookDamaged();
   const SheetRecords::Cell cell{static_cast<std::uint32_t>(row),
                                 static_cast<std::uint32_t>(col),
                                 offset,
@@ -140,7 +143,7 @@ void SheetBuilder::Count(const SheetRecords::Cell& cell, std::uint64_t extra) {
 void SheetBuilder::RepeatLast(std::uint64_t count) {
   if (records_.cells_.empty() || count == 0) return;
   SheetRecords::Cell& last = records_.cells_.back();
-  if (last.col + last.cols + count > kMaxPosition) throw WorkbookDamaged();
+  if (last.col + last.cols + count > kMaxCols) throw WorkbookDamaged();
   const SheetRecords::Cell grown = [&] {
     SheetRecords::Cell cell = last;
     cell.cols += static_cast<std::uint32_t>(count);
@@ -156,7 +159,7 @@ void SheetBuilder::RepeatRow(std::uint64_t from, std::uint64_t count) {
   size_t begin = cells.size();
   while (begin > 0 && cells[begin - 1].row == from) --begin;
   if (begin == cells.size() || count == 0) return;
-  if (from + cells[begin].rows + count > kMaxPosition) throw WorkbookDamaged();
+  if (from + cells[begin].rows + count > kMaxRows) throw WorkbookDamaged();
   for (size_t i = begin; i < cells.size(); ++i) {
     SheetRecords::Cell grown = cells[i];
     grown.rows += static_cast<std::uint32_t>(count);

@@ -215,6 +215,7 @@ TEST(Workbook, HostileAndDamagedWorkbooksAreRefused) {
       "truncated.xlsx",      // its first half
       "encrypted.xlsx",      // every entry flagged encrypted
       "not-a-workbook.zip",  // an archive of no workbook
+      "past-last-row.ods",   // a row repeated past the 1,048,576th
   };
   for (const char* name : names) {
     SCOPED_TRACE(name);

@@ -274,6 +274,10 @@ def small(folder):
                                            + ods_cell("<text:p>1</text:p>", 'office:value-type="float" office:value="1" '
                                                       'table:number-columns-repeated="50"')
                                            + "</table:table-row></table:table>"))
+    # Repeated past a sheet's last row: no spreadsheet's.
+    write(folder, "past-last-row.ods", ods('<table:table table:name="Лист1"><table:table-row table:number-rows-repeated="1048577">'
+                                           + ods_cell("<text:p>1</text:p>", 'office:value-type="float" office:value="1"')
+                                           + "</table:table-row></table:table>"))
     write(folder, "repeated-far.ods", ods('<table:table table:name="Лист1"><table:table-row table:number-rows-repeated="1000000">'
                                           + ods_cell("<text:p>1</text:p>", 'office:value-type="float" office:value="1" '
                                                      'table:number-columns-repeated="100"')
