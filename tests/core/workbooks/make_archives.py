@@ -228,8 +228,9 @@ def encrypted(data):
 
 
 def tall_sheet(rows):
-    """2 x `rows` number cells, the memory test's workbook at the cell limit."""
-    parts = [f'<row r="{r}"><c r="A{r}"><v>{r}</v></c><c r="B{r}"><v>{r / 2}</v></c></row>' for r in range(1, rows + 1)]
+    """4 x `rows` number cells, the memory test's workbook at the cell limit."""
+    parts = [f'<row r="{r}"><c r="A{r}"><v>{r}</v></c><c r="B{r}"><v>{r / 2}</v></c>'
+             f'<c r="C{r}"><v>{r % 7}</v></c><c r="D{r}"><v>{r / 4}</v></c></row>' for r in range(1, rows + 1)]
     return "".join(parts)
 
 
@@ -292,8 +293,9 @@ def large(folder):
     with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "statistics.xlsx"), "rb") as f:
         whole = f.read()
     write(folder, "truncated.xlsx", whole[: len(whole) // 2])
-    # With the header row the table makes, 2 x 2,097,152 cells.
-    write(folder, "tall.xlsx", xlsx([("Лист1", tall_sheet(2097151))]))
+    # With the header row the table makes, 4 x 1,048,576 cells: a sheet's
+    # every row.
+    write(folder, "tall.xlsx", xlsx([("Лист1", tall_sheet(1048575))]))
 
 
 def main():
