@@ -40,6 +40,8 @@ const std::string& Usage() {
       "  --decimal C        decimal separator (default: the locale's)\n"
       "  --encoding E       report text as utf-8 (default) or cp1251 bytes\n"
       "  --transpose        turn the table read, rows becoming columns\n"
+      "  --sheet N|NAME     the workbook's sheet: its number from 1, or its name\n"
+      "                     (default: the first that holds a cell)\n"
       "  --forecast-list    print the trend values instead of the report\n"
       "  --json             print the results as one JSON document\n"
       "  --analysis         print the trend analysis instead of the report (with\n"
@@ -153,6 +155,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
       if (inlineValue) throw UsageError(name + ": takes no value");
       once(options.transpose);
       options.transpose = true;
+    } else if (name == "--sheet") {
+      once(options.sheet.has_value());
+      options.sheet = value();
     } else if (name == "--forecast-list") {
       flag(Output::kForecastList);
     } else if (name == "--json") {

@@ -19,6 +19,8 @@ struct Options {
   Encoding encoding = Encoding::kUtf8;
   bool transpose = false;  // the table read turned before the limits apply
   Output output = Output::kReport;
+  // A workbook's sheet: its number from 1, or its name (UTF-8).
+  std::optional<std::string> sheet;
   // The trend analysis in place of the report, or beside each series' JSON
   // object; its confidence level in per cent.
   bool analysis = false;

@@ -12,10 +12,12 @@
 #include "cli/json.h"
 #include "cli/options.h"
 #include "cli/output_stream.h"
+#include "cli/sheet_option.h"
 #include "core/analysis_text.h"
 #include "core/calculate.h"
 #include "core/errors.h"
 #include "core/failed_cell.h"
+#include "core/input_excerpt.h"
 #include "core/position_labels.h"
 #include "core/report.h"
 #include "core/table_limits.h"
@@ -178,13 +180,16 @@ std::string ReasonOf(int errorNumber) {
   return strerror_l(errorNumber, c);
 }
 
-vega::DataTable ReadTable(const std::string& path, char decimal, vega::FileForm& form, bool transpose) {
+vega::DataTable ReadTable(const std::string& path, char decimal, const std::optional<std::string>& sheet,
+                          vega::FileForm& form, bool transpose) {
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) PrefaultHeap(static_cast<std::uint64_t>(info.st_size));
   vega::DataTable table;
+  bool workbook = false;
   // Turned, the table is read whole, and the limits of its format apply to
   // the turned table.
-  vega::ReadTableFile(table, path, decimal, &form, !transpose);
+  vega::ReadTableFile(table, path, decimal, SheetByOption(sheet, path, workbook), &form, !transpose);
+  if (sheet && !workbook) ThrowNotAWorkbook(path);
   if (transpose) {
     table = vega::Transposed(table);
     if (form.delimited) form.taken = vega::TakeWithinLimits(table);
@@ -212,7 +217,10 @@ int RunSteps(const std::vector<std::string>& args, char localeSeparator, OutputS
   vega::DataTable table;
   vega::FileForm form;
   try {
-    table = ReadTable(options.file, decimal, form, options.transpose);
+    table = ReadTable(options.file, decimal, options.sheet, form, options.transpose);
+  } catch (const UsageError& error) {
+    message = std::string("vega-report: ") + error.what() + "\n";
+    return kUsageOrFileError;
   } catch (const vega::Error& error) {
     message = std::string(error.what()) + "\n";
     if (const auto* system = dynamic_cast<const vega::SystemError*>(&error)) {

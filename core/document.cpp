@@ -247,6 +247,15 @@ DataTable Document::ReadTable(const std::string& path, Progress* progress, FileF
   return read;
 }
 
+std::optional<DataTable> Document::ReadTable(const std::string& path, const SheetChoice& choose,
+                                             Progress* progress, FileForm* form) const {
+  DataTable read;
+  read.SetColCount(table_.ColCount());
+  read.SetRowCount(table_.RowCount());
+  if (!ReadTableFile(read, path, separators_.decimal, choose, form, true, progress)) return std::nullopt;
+  return read;
+}
+
 void Document::RequirePastableSize(std::uint64_t utf8Bytes) {
   if (utf8Bytes > kMaxTableFileBytes) throw ClipboardTextTooLong();
 }

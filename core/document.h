@@ -151,6 +151,10 @@ class Document {
   // document unchanged. `form` gets how the file is written, `taken` what of
   // the text's table was taken.
   DataTable ReadTable(const std::string& path, Progress* progress = nullptr, FileForm* form = nullptr) const;
+  // The same, a workbook's sheet as `choose` gives it; nothing when it gives
+  // none.
+  std::optional<DataTable> ReadTable(const std::string& path, const SheetChoice& choose, Progress* progress = nullptr,
+                                     FileForm* form = nullptr) const;
   DataTable ReadPastedTable(std::string_view text, Progress* progress = nullptr, RecordsTaken* taken = nullptr) const;
   // "Вставить таблицу" takes a text up to the size of a table file (as
   // UTF-8): longer ones are refused before they are converted.

@@ -39,4 +39,6 @@ Error ClipboardTextTooLong() {
                            " МБ."));
 }
 
+WorkbookDamaged::WorkbookDamaged() : Error("книга электронной таблицы повреждена или не поддерживается.") {}
+
 }  // namespace vega

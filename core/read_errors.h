@@ -54,6 +54,13 @@ Error InClipboard(const Error& fault);
 // A clipboard text longer than a table file may be, taken as a table.
 Error ClipboardTextTooLong();
 
+// A workbook that cannot be read: damaged, encrypted, of a kind the readers
+// do not know, or larger unpacked than a table file may be.
+class WorkbookDamaged : public Error {
+ public:
+  WorkbookDamaged();
+};
+
 }  // namespace vega
 
 #endif

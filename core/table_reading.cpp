@@ -96,10 +96,45 @@ std::string ReadFileBytes(const std::string& path, ProgressMeter& meter) {
   return bytes;
 }
 
-bool IsWorkbook(std::string_view bytes) {
-  // A ZIP archive (.xlsx, .ods) or a compound document (.xls).
-  return bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4) || bytes.substr(0, 4) == "\xD0\xCF\x11\xE0";
+bool IsWorkbook(std::string_view bytes) { return IsZipArchive(bytes) || IsLegacyWorkbook(bytes); }
+
+bool IsWorkbookFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const FileCloser closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  char head[4];
+  ssize_t got = 0;
+  do {
+    got = ::read(fd, head, sizeof head);
+  } while (got < 0 && errno == EINTR);
+  return got > 0 && IsWorkbook(std::string_view(head, static_cast<size_t>(got)));
 }
+
+namespace {
+
+// A workbook's sheet, its faults told with the file's name.
+bool ReadWorkbook(DataTable& table, std::string bytes, const std::string& path, char decimal,
+                  const SheetChoice& choose, FileForm* form, bool limits) {
+  RecordsTaken taken;
+  try {
+    switch (ReadWorkbookBytes(table, std::move(bytes), decimal, choose, &taken, nullptr, limits)) {
+      case WorkbookRead::kRead:
+        if (form != nullptr) *form = {false, CsvDialect(), taken, true};
+        return true;
+      case WorkbookRead::kNotChosen: return false;
+      case WorkbookRead::kNoTable: break;
+    }
+  } catch (const WorkbookDamaged& fault) {
+    throw InFile(path, fault);
+  } catch (const CellTooLong& fault) {
+    throw InFile(path, fault);
+  }
+  throw NoTableInFile(path);
+}
+
+}  // namespace
 
 bool IsNoTextTable(std::string_view bytes) {
   constexpr std::string_view kSignatures[] = {"\x89PNG\r\n\x1A\n", "\xFF\xD8\xFF", "GIF87a", "GIF89a", "%PDF-"};
@@ -128,6 +163,11 @@ bool IsNoTextTable(std::string_view bytes) {
 
 void ReadTableFile(DataTable& table, const std::string& path, char decimal, FileForm* form, bool limits,
                    Progress* progress) {
+  ReadTableFile(table, path, decimal, SheetChoice(), form, limits, progress);
+}
+
+bool ReadTableFile(DataTable& table, const std::string& path, char decimal, const SheetChoice& choose,
+                   FileForm* form, bool limits, Progress* progress) {
   ProgressMeter meter;
   if (progress != nullptr) {
     // Which reader is known only from the bytes: a name other than ".tdt"
@@ -136,10 +176,11 @@ void ReadTableFile(DataTable& table, const std::string& path, char decimal, File
     const bool tableName = IsTableFileName(path) && !ahead.wide;
     meter = ProgressMeter(progress, ahead.size, 1 + (tableName ? kTableFilePasses : kCsvPasses));
   }
-  const std::string bytes = ReadFileBytes(path, meter);
-  if (IsWorkbook(bytes)) {
+  std::string bytes = ReadFileBytes(path, meter);
+  if (IsLegacyWorkbook(bytes)) {
     throw Error("Файл " + path + " — книга электронной таблицы. Сохраните лист в формате CSV и откройте CSV.");
   }
+  if (IsZipArchive(bytes)) return ReadWorkbook(table, std::move(bytes), path, decimal, choose, form, limits);
   if (IsNoTextTable(bytes)) throw NotATable(path);
   // A table file is Windows-1251, its first line a count: text after a
   // UTF-16 or UTF-32 mark (a spreadsheet's "Unicode text") is never one,
@@ -150,16 +191,17 @@ void ReadTableFile(DataTable& table, const std::string& path, char decimal, File
     if (tableFile) {
       ReadTableBytes(table, bytes, meter);
       if (form != nullptr) *form = FileForm();
-      return;
+      return true;
     }
     CsvFileRead read;
     const CsvRefusal refusal = ReadCsvBytes(table, bytes, decimal, &read, limits, meter);
     if (refusal.noCell) throw NoTableInFile(path);
     if (refusal.unclosedQuoteLine != 0) throw InFile(path, UnclosedQuote(refusal.unclosedQuoteLine));
-    if (form != nullptr) *form = {true, read.dialect, read.taken};
+    if (form != nullptr) *form = {true, read.dialect, read.taken, false};
   } catch (const CellTooLong& fault) {
     throw InFile(path, fault);
   }
+  return true;
 }
 
 void ReadTableFile(DataTable& table, const std::string& path, char decimal, Progress* progress) {

@@ -1,13 +1,18 @@
 #ifndef CORE_TABLE_READING_H
 #define CORE_TABLE_READING_H
 
+#include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/csv_dialect.h"
 #include "core/data_table.h"
 #include "core/progress.h"
 #include "core/table_records.h"
+#include "core/workbook.h"
 
 namespace vega {
 
@@ -27,9 +32,13 @@ bool IsTableFileName(std::string_view path);
 // over the file's bytes as they are read.
 std::string ReadFileBytes(const std::string& path, ProgressMeter& meter = ProgressMeter::None());
 
-// Whether the bytes are a spreadsheet's workbook, which only its program
-// reads: they start with a ZIP or a compound-document signature.
+// Whether the bytes are a spreadsheet's workbook: they start with a ZIP or a
+// compound-document signature.
 bool IsWorkbook(std::string_view bytes);
+
+// Whether the file at `path` starts as a workbook does; false for a file that
+// cannot be read. "Сохранить" never writes over one.
+bool IsWorkbookFile(const std::string& path);
 
 // Whether the bytes are no text table: XML or HTML (the first character
 // that is no blank is "<"), a NUL in the first 4 KiB outside UTF-16 or
@@ -40,15 +49,22 @@ bool IsNoTextTable(std::string_view bytes);
 struct FileForm {
   bool delimited = false;  // CSV or delimited text; a table file otherwise
   CsvDialect dialect;      // of delimited text
-  RecordsTaken taken;      // of delimited text: what its table took
+  RecordsTaken taken;      // of delimited text and a workbook's sheet: what its table took
+  bool workbook = false;   // a workbook's sheet, which is never written back
 };
 
 // Reads a file into the table by what it is: CSV when the name ends with
 // ".csv" or the text starts with a UTF-16 or UTF-32 byte-order mark; a table
 // file when the name ends with ".tdt", or when its lines are a table file's
 // (HasTableFileLines); CSV or delimited text otherwise, whatever the name. `decimal` is the table's separator, which CSV numbers are
-// brought to; `form`, when given, gets how the file is written. Refused with
-// nothing changed: a workbook, whatever its name ("Файл %s — книга
+// brought to; `form`, when given, gets how the file is written. An .xlsx or
+// .ods workbook, whatever its name, is read by its content: the sheet
+// `choose` gives (without one, the first that holds a cell) becomes records
+// that the same rules take; false, with nothing changed, when `choose` gives
+// none. Refused with nothing changed: a damaged, encrypted or unknown
+// workbook ("Ошибка в файле %s: книга электронной таблицы повреждена или не
+// поддерживается."), a sheet with no cell ("Файл %s не содержит
+// таблицы."); a legacy .xls, whatever its name ("Файл %s — книга
 // электронной таблицы. ..."); a file that is no text table (NotATable); a
 // cell too long ("Ошибка в файле %s: ячейка в строке %d длиннее 1048576
 // знаков."); a quote that no quote closes ("Ошибка в файле %s: незакрытая
@@ -58,10 +74,14 @@ struct FileForm {
 // delimited text is taken whole (MakeTable). The progress is told the
 // reading of the bytes and the reader's passes over them as one work;
 // stopped by it, the reader throws Stopped, and the table may hold part of
-// the file.
+// the file. A workbook's sheet is unpacked after the reading, untold.
 void ReadTableFile(DataTable& table, const std::string& path, char decimal, FileForm* form, bool limits = true,
                    Progress* progress = nullptr);
 void ReadTableFile(DataTable& table, const std::string& path, char decimal, Progress* progress = nullptr);
+// The same, a workbook's sheet as `choose` gives it (without one, the first
+// that holds a cell); false, nothing read, when it gives none.
+bool ReadTableFile(DataTable& table, const std::string& path, char decimal, const SheetChoice& choose,
+                   FileForm* form = nullptr, bool limits = true, Progress* progress = nullptr);
 
 }  // namespace vega
 

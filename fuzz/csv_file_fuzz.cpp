@@ -18,17 +18,7 @@ namespace {
 
 using fuzz::Check;
 
-// The start-up table, which a refused file must leave as it was.
-bool Untouched(const vega::DataTable& table) {
-  const vega::DataTable fresh;
-  if (table.ColCount() != fresh.ColCount() || table.RowCount() != fresh.RowCount()) return false;
-  for (int c = 0; c < table.ColCount(); ++c) {
-    for (int r = 0; r < table.RowCount(); ++r) {
-      if (!table.Cell(c, r).empty()) return false;
-    }
-  }
-  return true;
-}
+using fuzz::Untouched;
 
 }  // namespace
 

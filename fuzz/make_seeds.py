@@ -1,7 +1,8 @@
 """Writes the fuzz targets' seed corpora from what the tests already hold:
 the model's table files, the texts of the CSV, number-text and paste tests,
 the numbers of the number-text and calculation tests as report column
-values, and the argument vectors of the command-line tests.
+values, the argument vectors of the command-line tests, and the tests'
+workbooks, whole and as their XML parts.
 
     python3 fuzz/make_seeds.py OUT    # OUT/<target>/<n>, one input a file
 
@@ -15,6 +16,7 @@ import hashlib
 import os
 import re
 import sys
+import zipfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -156,6 +158,31 @@ def position_labels_seeds():
         yield body + bytes([17, 0])
 
 
+def workbook_seeds(suffix, content):
+    """The tests' workbooks whole, and the XML parts of the LibreOffice ones
+    as the target packs them; the settings after each."""
+    folder = os.path.join(ROOT, "tests", "core", "workbooks")
+    # The default sheet (1 of -1 ... 3), ".", then lead 2 and rows 5.
+    settings = b"\x01" + POINT + TABLE_SETTINGS
+    for name in sorted(os.listdir(folder)):
+        path = os.path.join(folder, name)
+        if not name.endswith(suffix) or os.path.getsize(path) > 65536:
+            continue
+        with open(path, "rb") as f:
+            book = f.read()
+        yield book + settings
+        # The parts of the readable ones, the hostile left whole.
+        try:
+            with zipfile.ZipFile(path) as z:
+                sizes = {info.filename: info.file_size for info in z.infolist()}
+                if any(sizes.get(part, 0) > 65536 for part in content):
+                    continue
+                parts = [z.read(part) if part in sizes else b"" for part in content]
+        except (zipfile.BadZipFile, RuntimeError):
+            continue
+        yield b"\0".join(parts) + settings
+
+
 def write(folder, seeds):
     os.makedirs(folder, exist_ok=True)
     for seed in seeds:
@@ -173,6 +200,9 @@ def main():
     write(os.path.join(out, "paste_fuzz"), paste_seeds())
     write(os.path.join(out, "report_column_fuzz"), report_column_seeds())
     write(os.path.join(out, "position_labels_fuzz"), position_labels_seeds())
+    write(os.path.join(out, "xlsx_fuzz"), workbook_seeds(
+        ".xlsx", ["xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml"]))
+    write(os.path.join(out, "ods_fuzz"), workbook_seeds(".ods", ["content.xml"]))
 
 
 if __name__ == "__main__":

@@ -12,6 +12,18 @@
 
 namespace fuzz {
 
+// The start-up table, which a refused file must leave as it was.
+inline bool Untouched(const vega::DataTable& table) {
+  const vega::DataTable fresh;
+  if (table.ColCount() != fresh.ColCount() || table.RowCount() != fresh.RowCount()) return false;
+  for (int c = 0; c < table.ColCount(); ++c) {
+    for (int r = 0; r < table.RowCount(); ++r) {
+      if (!table.Cell(c, r).empty()) return false;
+    }
+  }
+  return true;
+}
+
 inline int Clamp(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
 
 // No cell of the shape is longer than the cell limit; looked at for shapes

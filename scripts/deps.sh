@@ -8,6 +8,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev qt6-qpa-plugins libgl-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
+  libzip-dev libexpat1-dev
   xvfb xauth openbox xdotool xclip imagemagick
   locales python3 dpkg-dev fonts-dejavu-core xdg-utils
 )

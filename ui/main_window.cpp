@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -52,6 +53,7 @@
 #include "ui/recovery.h"
 #include "ui/save_file.h"
 #include "ui/seam.h"
+#include "ui/sheet_dialog.h"
 #include "ui/table_history.h"
 #include "ui/table_model.h"
 #include "ui/text.h"
@@ -89,11 +91,13 @@ const QString kHelpMissing = QStringLiteral("Ошибка \nОтсутствуе
 const QString kSaveTitle = QStringLiteral("Сохранение таблицы данных");
 const QString kOpenTitle = QStringLiteral("Открытие файла данных");
 // The open dialog's first filter shows every format read.
-const QString kDataFilter = QStringLiteral("Файлы данных (*.tdt *.csv *.txt *.tsv)");
+const QString kDataFilter = QStringLiteral("Файлы данных (*.tdt *.csv *.txt *.tsv *.xlsx *.ods)");
 const QString kTableFilter = QStringLiteral("Файл таблиц (*.tdt)");
 const QString kTextFilter = QStringLiteral("Текст с разделителями (*.txt *.tsv)");
+const QString kWorkbookFilter = QStringLiteral("Книги электронных таблиц (*.xlsx *.ods)");
 const QString kAllFilter = QStringLiteral("Все файлы (*)");
 const QStringList kTextSuffixes = {QStringLiteral("txt"), QStringLiteral("tsv")};
+const QString kCsvSuffix = QStringLiteral("csv");
 const QString kFirstSaveName = QStringLiteral("Таблица1");
 const QString kTableCut = QString::fromUtf8(vega::kTableCutMessage);
 const QString kUnsavedQuestion = QStringLiteral("Таблица изменена. Сохранить изменения?");
@@ -205,6 +209,11 @@ bool IsTextName(const QString& fileName) {
   return kTextSuffixes.contains(QFileInfo(fileName).suffix(), Qt::CaseInsensitive);
 }
 
+// Whether the file on disk is a workbook, whatever its name.
+bool IsWorkbookFile(const QString& fileName) {
+  return !fileName.isEmpty() && vega::IsWorkbookFile(QFile::encodeName(fileName).toStdString());
+}
+
 // The filter that shows a file of the format of `name`; in the open dialog,
 // a name of no format's shows every file.
 const QString& FilterOf(const QString& name, FileDialogMode mode) {
@@ -264,11 +273,18 @@ class ReportText : public vega::CalculationSink {
   bool reserved_ = false;
 };
 
-// The table of a file; a failure that knows why says so beside its message.
-vega::DataTable ReadFile(const vega::Document& document, const QString& fileName, const std::string& path,
-                         vega::Progress& progress, vega::FileForm* form) {
+// The table of a file, a workbook's sheet as the user chooses it (nothing
+// when the choice is cancelled); a failure that knows why says so beside its
+// message.
+std::optional<vega::DataTable> ReadFile(QWidget* parent, const vega::Document& document, const QString& fileName,
+                                        const std::string& path, vega::Progress& progress, vega::FileForm* form) {
   try {
-    return document.ReadTable(path, &progress, form);
+    return document.ReadTable(
+        path,
+        [parent](const std::vector<vega::SheetInfo>& sheets, int fallback) {
+          return SheetDialog::Choose(parent, sheets, fallback);
+        },
+        &progress, form);
   } catch (const vega::SystemError& error) {
     throw Informed(fileName, error);
   } catch (const vega::LineError& error) {
@@ -291,7 +307,7 @@ TForm1::TForm1(vega::Document& document, RecentFolder& recent, int recoveryDelay
       recent_(recent),
       saveDialog1_(this, kSaveTitle, FileDialogMode::kSave, {kTableFilter, kCsvFilter, kTextFilter}),
       openDialog1_(this, kOpenTitle, FileDialogMode::kOpen,
-                   {kDataFilter, kTableFilter, kCsvFilter, kTextFilter, kAllFilter}) {
+                   {kDataFilter, kTableFilter, kCsvFilter, kTextFilter, kWorkbookFilter, kAllFilter}) {
   setWindowTitle(kCaption);
   setWindowIcon(QIcon(kWindowIcon));
   resize(kWindowSize);
@@ -583,7 +599,9 @@ void TForm1::RsaveAsExecute() { SaveAs(); }
 
 bool TForm1::Save() {
   const QString current = CurrentFileName();
-  if (current.isEmpty()) return SaveAs();
+  // A table read from a workbook is never written into it: "Сохранить" asks
+  // for a name as "Сохранить как…" does.
+  if (current.isEmpty() || ReadFromWorkbook()) return SaveAs();
   StringGrid1->finishEditing();
   // The file read had lines the table did not take: written in its own
   // form, it would lose them.
@@ -599,9 +617,19 @@ bool TForm1::Save() {
   return SaveTo(current, document_.CurrentForm());
 }
 
+bool TForm1::ReadFromWorkbook() const {
+  // The file on disk decides too: a recovered table knows its file's name only.
+  return document_.CurrentForm().workbook || IsWorkbookFile(CurrentFileName());
+}
+
 bool TForm1::SaveAs() {
   const QString current = CurrentFileName();
-  const QString name = current.isEmpty() ? kFirstSaveName : current;
+  QString name = current.isEmpty() ? kFirstSaveName : current;
+  // The workbook's name with ".csv" is proposed, never the workbook itself.
+  if (!current.isEmpty() && ReadFromWorkbook()) {
+    const QFileInfo workbook(current);
+    name = workbook.dir().filePath(workbook.completeBaseName() + QLatin1Char('.') + kCsvSuffix);
+  }
   const QString fileName = ChooseFile(*SaveDialog1(), recent_, name, FilterOf(name, FileDialogMode::kSave));
   if (fileName.isEmpty()) return false;
   // A file chosen here is written in the program's own form of its name.
@@ -653,7 +681,9 @@ QString TForm1::CurrentFileName() const { return QFile::decodeName(QByteArray::f
 
 void TForm1::RopenExecute() {
   const QString current = CurrentFileName();
-  const QString& filter = current.isEmpty() ? kDataFilter : FilterOf(current, FileDialogMode::kOpen);
+  const QString& filter = current.isEmpty()      ? kDataFilter
+                          : ReadFromWorkbook() ? kWorkbookFilter
+                                               : FilterOf(current, FileDialogMode::kOpen);
   const QString fileName = ChooseFile(*OpenDialog1(), recent_, openFileName_, filter);
   if (fileName.isEmpty()) {
     StringGrid1->finishEditing();
@@ -672,25 +702,27 @@ bool TForm1::OpenFile(const QString& fileName, OpenAs openAs) {
   std::string path = QFile::encodeName(fileName).toStdString();
   // The file is read into a table of its own: cancelled, the open changes
   // nothing.
-  vega::DataTable read;
+  std::optional<vega::DataTable> read;
   vega::FileForm form;
   if (!RunLongWork(this, ReadingFileLabel(fileName), [&](vega::Progress& progress) {
-        read = ReadFile(document_, fileName, path, progress, &form);
+        read = ReadFile(this, document_, fileName, path, progress, &form);
       })) {
     return false;
   }
+  // "Отмена" in the choice of a sheet changes nothing.
+  if (!read) return false;
   // Delimited text is taken within the limits as it is read, and says what
   // it took; a table file is cut to them when it is taken.
   const QString taken = QString::fromStdString(vega::TakenMessage(form.taken));
   if (openAs == OpenAs::kStartTable) {
     // Nothing to undo before it: a step would copy the whole table only for
     // the history to be cleared.
-    SayIfCut(document_.StartWithFile(std::move(read), std::move(path), std::move(form)), taken);
+    SayIfCut(document_.StartWithFile(std::move(*read), std::move(path), std::move(form)), taken);
     recentFiles_->Add(fileName);
     return true;
   }
-  if (!MayEmptyHistory(document_.ReplacementFits(read))) return false;
-  SayIfCut(document_.OpenFile(std::move(read), std::move(path), std::move(form)), taken);
+  if (!MayEmptyHistory(document_.ReplacementFits(*read))) return false;
+  SayIfCut(document_.OpenFile(std::move(*read), std::move(path), std::move(form)), taken);
   recentFiles_->Add(fileName);
   return true;
 }

@@ -201,6 +201,8 @@ class TForm1 : public QMainWindow {
   bool SaveTo(const QString& fileName, vega::FileForm form);
   // The caption names the current file, "*" while the table is changed.
   void UpdateCaption();
+  // Whether the current file is a workbook, which is never written.
+  bool ReadFromWorkbook() const;
 
   vega::Document& document_;
   TForm2* report_ = nullptr;

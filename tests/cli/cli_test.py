@@ -486,15 +486,50 @@ class CommandLine(unittest.TestCase):
                 self.assertEqual((got.returncode, got.stderr), (0, b""))
                 self.assertEqual(got.stdout, expected.stdout)
 
-    def test_workbooks_are_refused(self):
-        for name, data in (("book.xlsx", b"PK\x03\x04\x14\x00"), ("book.ods", b"PK\x03\x04"),
-                           ("book.xls", b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1"), ("book.csv", b"PK\x03\x04")):
+    def test_workbooks(self):
+        # The statistics office's sheet as LibreOffice Calc saved it: the
+        # report of the same table typed in; the second sheet by number or name.
+        books = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "core", "workbooks")
+        dates = ["31.12.%d" % year for year in range(2018, 2024)]
+        first = self.write("first.tdt", table_of_records(
+            [["Дата", "Выручка, млн руб.", "Доля экспорта", "Прибыль, руб."]] + [
+                [d, a, b, c] for d, a, b, c in zip(
+                    dates, ["1512,3", "1634,75", "1498", "1720,4", "1815,05", "1902,6"],
+                    ["0,125", "0,131", "0,118", "0,142", "0,15", "0,157"],
+                    ["20500,5", "21000", "19875,25", "22350", "23100,75", "24010"])]))
+        second = self.write("second.tdt", table_of_records(
+            [["Год", "Численность, чел."]] + [[str(y), v] for y, v in zip(
+                range(2018, 2023), ["1250", "1284", "1190", "1302", "1347"])]))
+        for name in ("statistics.xlsx", "statistics.ods"):
+            book = os.path.join(books, name)
+            for args, typed in (([], first), (["--sheet", "1"], first), (["--sheet", "2"], second),
+                                (["--sheet=Численность"], second)):
+                with self.subTest(name=name, args=args):
+                    expected = run(["--decimal", ",", typed])
+                    got = run(["--decimal", ","] + args + [book])
+                    self.assertEqual(expected.returncode, 0, expected.stderr)
+                    self.assertEqual((got.returncode, got.stderr, got.stdout), (0, b"", expected.stdout))
+            for sheet in ("3", "0", "Лист1"):
+                with self.subTest(name=name, sheet=sheet):
+                    got = run(["--sheet", sheet, book])
+                    self.assertEqual((got.returncode, got.stdout, got.stderr.decode()), (
+                        2, b"", "vega-report: --sheet: no sheet '%s' in %s (sheets: Показатели, Численность)\n"
+                        % (sheet, book)))
+        got = run(["--sheet", "1", self.worked])
+        self.assertEqual((got.returncode, got.stdout, got.stderr.decode()),
+                         (2, b"", "vega-report: --sheet: not a workbook: %s\n" % self.worked))
+        # Legacy .xls is not read; a damaged or unknown workbook says so.
+        for name, data, message in (
+                ("book.xls", b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1",
+                 "Файл %s — книга электронной таблицы. Сохраните лист в формате CSV и откройте CSV.\n"),
+                ("book.xlsx", b"PK\x03\x04\x14\x00",
+                 "Ошибка в файле %s: книга электронной таблицы повреждена или не поддерживается.\n"),
+                ("book.csv", b"PK\x03\x04",
+                 "Ошибка в файле %s: книга электронной таблицы повреждена или не поддерживается.\n")):
             with self.subTest(name=name):
                 path = self.write(name, data)
                 result = run([path])
-                self.assertEqual((result.returncode, result.stdout, result.stderr.decode()), (
-                    2, b"", "Файл %s — книга электронной таблицы. Сохраните лист в формате CSV и откройте CSV.\n"
-                    % path))
+                self.assertEqual((result.returncode, result.stdout, result.stderr.decode()), (2, b"", message % path))
 
     def test_csv_errors(self):
         unclosed = self.write("quote.csv", b"t;Y\r\n1;\"2\r\n")

@@ -91,5 +91,33 @@ TEST(Options, Transpose) {
   EXPECT_EQ(ParseOptions({"--", "--transpose"}).file, "--transpose");
 }
 
+// The sheet is kept as given, a number or a name, and asked for once; which
+// sheets there are only the file tells.
+TEST(Options, Sheet) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;  // nullptr: taken
+    const char* sheet;
+  };
+  const Case cases[] = {
+      {{"--sheet", "2", "b.xlsx"}, nullptr, "2"},
+      {{"--sheet=Лист 1", "b.ods"}, nullptr, "Лист 1"},
+      {{"--sheet", "", "b.ods"}, nullptr, ""},
+      {{"--sheet", "1", "--sheet", "2", "b.xlsx"}, "--sheet: given twice", nullptr},
+      {{"b.xlsx", "--sheet"}, "--sheet: missing value", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    if (c.error == nullptr) {
+      const Options options = ParseOptions(c.args);
+      ASSERT_TRUE(options.sheet.has_value());
+      EXPECT_EQ(*options.sheet, c.sheet);
+    } else {
+      ExpectRefused(c.args, c.error);
+    }
+  }
+  EXPECT_FALSE(ParseOptions({"b.xlsx"}).sheet.has_value());
+}
+
 }  // namespace
 }  // namespace cli

@@ -498,7 +498,9 @@ TEST_F(CsvFile, OpensAsATableFileOfTheSameCells) {
 }
 
 TEST_F(CsvFile, TheFirstBytesDecideOverTheName) {
-  const std::string workbook = " — книга электронной таблицы. Сохраните лист в формате CSV и откройте CSV.";
+  const std::string legacy = " — книга электронной таблицы. Сохраните лист в формате CSV и откройте CSV.";
+  // A ZIP signature is a workbook, read as one; these are no archives.
+  const std::string damaged = ": книга электронной таблицы повреждена или не поддерживается.";
   const std::string utf16(
       "\xFF\xFE"
       "t\0\t\0Y\0\r\0\n\0"
@@ -508,13 +510,14 @@ TEST_F(CsvFile, TheFirstBytesDecideOverTheName) {
     const char* name;
     std::string bytes;
     TextBlock table;  // empty: refused as a workbook
+    bool legacy = false;
   };
   const Case cases[] = {
       {"book.xlsx", std::string("PK\x03\x04\x14\0\x06\0", 8), {}},
       {"book.ods", std::string("PK\x03\x04", 4), {}},
       {"book.csv", std::string("PK\x03\x04\x0A\0", 6), {}},
-      {"book.xls", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", {}},
-      {"book.tdt", "\xD0\xCF\x11\xE0", {}},
+      {"book.xls", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", {}, true},
+      {"book.tdt", "\xD0\xCF\x11\xE0", {}, true},
       // A spreadsheet's "Unicode text": a tab-separated .txt in UTF-16.
       {"unicode.txt", utf16, {{"t", "Y"}, {"1", "-2"}}},
       {"unicode.tdt", std::string("\0\0\xFE\xFF\0\0\0" "a\0\0\0;\0\0\0" "b", 16), {{"a", "b"}}},
@@ -528,7 +531,8 @@ TEST_F(CsvFile, TheFirstBytesDecideOverTheName) {
     DataTable table;
     table.SetCell(1, 1, "kept");
     if (c.table.empty()) {
-      EXPECT_THAT([&] { ReadTableFile(table, path, '.'); }, ThrowsMessage<Error>(StrEq("Файл " + path + workbook)));
+      const std::string message = c.legacy ? "Файл " + path + legacy : "Ошибка в файле " + path + damaged;
+      EXPECT_THAT([&] { ReadTableFile(table, path, '.'); }, ThrowsMessage<Error>(StrEq(message)));
       EXPECT_EQ(table.ColCount(), kInitialColCount);
       EXPECT_EQ(table.Cell(1, 1), "kept");
     } else {

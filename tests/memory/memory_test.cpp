@@ -179,6 +179,11 @@ class Memory : public ::testing::Test {
     }
     std::fputs("\r\n", file);
     std::fclose(file);
+    // The workbooks: ZIP bombs of 256 MiB + 1 unpacked, honest and lying,
+    // an archive of 10,001 entries, an entity bomb, a truncated archive, a
+    // sheet at the cell limit.
+    const std::string workbooks = std::string(VEGA_PYTHON) + " " + VEGA_MAKE_ARCHIVES + " --large " + dir_;
+    ASSERT_EQ(std::system(workbooks.c_str()), 0);
     reportStartUp_ = VegaReport(At("empty.csv")).peakBytes;
     windowsStartUp_ = Windows([](AppFixture&) {}).peakBytes;
   }
@@ -217,6 +222,12 @@ const OpenCase kOpenCases[] = {
     // One series: column t numbered beside the lines.
     {"utf16LinesOfU4E00256MiB", "cjk.txt", 2 * kCjkRecords, true},
     {"quotes256MiB", "quotes.csv", 0, false},
+    {"workbookAtTheCellLimit", "tall.xlsx", vega::kMaxTableCells, true},
+    {"zipBomb256MiB", "bomb.xlsx", 0, false},
+    {"zipBombLyingHeaders", "lying-bomb.xlsx", 0, false},
+    {"archiveOf10001Entries", "entries.xlsx", 0, false},
+    {"entityBomb", "entity-bomb.xlsx", 0, false},
+    {"truncatedArchive", "truncated.xlsx", 0, false},
 };
 
 TEST_F(Memory, OpeningAndCalculatingStayWithinTheBound) {

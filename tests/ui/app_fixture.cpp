@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QProgressDialog>
 #include <QTimer>
 #include <QtTest>
 #include <clocale>
@@ -63,12 +64,13 @@ AppFixture::~AppFixture() { windows_.reset(); }
 void WhenModal(const std::function<void()>& action) {
   QTimer::singleShot(0, qApp, [action] {
     // Long work processes the events without a loop of its own: the modal
-    // window comes after it.
-    if (LongWorkUnderWay()) {
+    // window comes after it, unless the work itself asks (the choice of a
+    // workbook's sheet).
+    QWidget* modal = QApplication::activeModalWidget();
+    if (LongWorkUnderWay() && (modal == nullptr || qobject_cast<QProgressDialog*>(modal) != nullptr)) {
       WhenModal(action);
       return;
     }
-    QWidget* modal = QApplication::activeModalWidget();
     action();
     if (modal != nullptr && modal->isVisible()) modal->close();
   });

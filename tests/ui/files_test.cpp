@@ -31,7 +31,8 @@
 
 namespace {
 
-const QString kDataFilter = QStringLiteral("Файлы данных (*.tdt *.csv *.txt *.tsv)");
+const QString kDataFilter = QStringLiteral("Файлы данных (*.tdt *.csv *.txt *.tsv *.xlsx *.ods)");
+const QString kWorkbookFilter = QStringLiteral("Книги электронных таблиц (*.xlsx *.ods)");
 const QString kTableFilter = QStringLiteral("Файл таблиц (*.tdt)");
 const QString kCsvFiles = QStringLiteral("Файлы CSV (*.csv)");
 const QString kTextFiles = QStringLiteral("Текст с разделителями (*.txt *.tsv)");
@@ -85,7 +86,7 @@ struct FileDialogCase {
 };
 const FileDialogCase kFileDialogs[] = {
     {"open", [] { return Form1->OpenDialog1(); }, "Открытие файла данных",
-     {kDataFilter, kTableFilter, kCsvFiles, kTextFiles, kAllFiles}, {}},
+     {kDataFilter, kTableFilter, kCsvFiles, kTextFiles, kWorkbookFilter, kAllFiles}, {}},
     {"save", [] { return Form1->SaveDialog1(); }, "Сохранение таблицы данных", {kTableFilter, kCsvFiles, kTextFiles},
      {"tdt", "csv", "txt"}},
     {"report", [] { return Form2->SaveReportDialog(); }, "Сохранение отчёта",
@@ -215,7 +216,8 @@ void FilesTest::dialogsStartInTheLastFolder() {
   const QString opened = WriteFile(openFolder.path(), "y.tdt", kTableBytes);
   const QString current = QDir::currentPath();
   startWithOk();
-  QCOMPARE(Form1->OpenDialog1()->nameFilters(), (QStringList{kDataFilter, kTableFilter, kCsvFiles, kTextFiles, kAllFiles}));
+  QCOMPARE(Form1->OpenDialog1()->nameFilters(),
+           (QStringList{kDataFilter, kTableFilter, kCsvFiles, kTextFiles, kWorkbookFilter, kAllFiles}));
   app_->seam.answers = {QString(), saveFolder.filePath("x.csv"), opened};
   Form1->Ropen->trigger();  // cancelled
   Form1->rsave->trigger();
