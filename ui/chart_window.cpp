@@ -20,6 +20,7 @@
 #include "core/document.h"
 #include "ui/chart_axes.h"
 #include "ui/chart_export.h"
+#include "ui/chart_look.h"
 #include "ui/error_display.h"
 #include "ui/hint_router.h"
 #include "ui/save_file.h"
@@ -33,12 +34,8 @@ namespace {
 
 // The window's user texts. Every "Y" in the titles is a Latin letter.
 const QString kCaption = QStringLiteral("График прогноза");
-const QString kChartTitle = QStringLiteral("График прогноза");
 const QString kDesignTitle = QStringLiteral("График по прогнозным значениям  Y1");
 const QString kPageTitlePrefix = QStringLiteral("График по прогнозным значениям Y");
-const QString kActualTitle = QStringLiteral("Фактические значения");
-const QString kTrendTitle = QStringLiteral("Прогнозные значения");
-const QString kBoundsTitle = QStringLiteral("Границы прогноза");
 const QString kPreviousHint = QStringLiteral("Назад|Предыдущий график");
 const QString kNextHint = QStringLiteral("Вперёд|Следующий график");
 const QString kMarksHint = QStringLiteral("значения на графике|Показ/Скрытие значений на графике");
@@ -70,8 +67,6 @@ const KeyCommand kKeyCommands[] = {
     {Qt::Key_A, &TForm4::ToolButton3},      {Qt::CTRL | Qt::Key_C, &TForm4::ToolButton5},
 };
 
-const QColor kBandColor(173, 216, 230);
-
 // The designed client area and bars.
 constexpr int kClientWidth = 557;
 constexpr int kClientHeight = 336;
@@ -80,7 +75,6 @@ constexpr int kSeparatorWidth = 12;
 constexpr int kTitlePanelHeight = 41;
 constexpr int kTitleFontPixels = 24;
 constexpr int kStatusBarHeight = 19;
-constexpr int kLineWidth = 2;
 
 // The whole hint goes to the main window's hint handler, its short part is
 // the tool-tip.
@@ -154,8 +148,8 @@ void TForm4::createChart() {
   chart->setTitle(kChartTitle);
   chart->legend()->setAlignment(Qt::AlignBottom);
   chart->setLocalizeNumbers(true);
-  Series1 = NewSeries(kActualTitle, Qt::red);
-  Series2 = NewSeries(kTrendTitle, Qt::blue);
+  Series1 = NewSeries(kActualTitle, kActualColor);
+  Series2 = NewSeries(kTrendTitle, kTrendColor);
   Series3 = new QAreaSeries;
   Series3->setName(kBoundsTitle);
   Series3->setUpperSeries(new QLineSeries(Series3));

@@ -28,6 +28,8 @@
 #include "core/errors.h"
 #include "core/limits.h"
 #include "core/report.h"
+#include "core/print_layout.h"
+#include "core/report_outline.h"
 #include "core/table_file.h"
 #include "core/table_limits.h"
 #include "core/table_reading.h"
@@ -49,6 +51,7 @@
 #include "ui/table_history.h"
 #include "ui/table_model.h"
 #include "ui/text.h"
+#include "ui/work_commands.h"
 
 TForm1* Form1 = nullptr;
 
@@ -82,7 +85,7 @@ const QString kOpenTitle = QStringLiteral("Открытие файла данн�
 const QString kDataFilter = QStringLiteral("Файлы данных (*.tdt *.csv)");
 const QString kTableFilter = QStringLiteral("Файл таблиц (*.tdt)");
 const QString kTableSuffix = QStringLiteral("tdt");
-const QString kFirstSaveName = QStringLiteral("Таблица1");
+const QString kFirstSaveName = QString::fromUtf8(vega::print::kUntitledName);
 const QString kTableCut = QString::fromUtf8(vega::kTableCutMessage);
 // Dropped spreadsheet workbooks go to the open command, which tells the user
 // to save the sheet as CSV.
@@ -130,6 +133,10 @@ const Command kCommands[] = {
     {&TForm1::Rgraph, "Построить график", "График|Построение графика по данным таблицы", 6, Qt::CTRL | Qt::Key_G,
      &TForm1::RgraphExecute},
     {&TForm1::Rhelp, "Помощь", "Помощь|Вызов файла помощи 'Help.doc'", 4, Qt::Key_F1, &TForm1::RhelpExecute},
+    {&TForm1::Rprint, "Печать…", "Печать|Печать таблицы, отчёта и графиков", kNoPicture, Qt::CTRL | Qt::Key_P,
+     &TForm1::RprintExecute},
+    {&TForm1::Rpdf, "Экспорт в PDF…", "Экспорт в PDF|Сохранить таблицу, отчёт и графики в файле PDF", kNoPicture,
+     QKeyCombination(), &TForm1::RpdfExecute},
 };
 
 // The edit commands: menu items without pictures or tool buttons, acting in
@@ -287,7 +294,7 @@ void TForm1::createActions() {
     auto* action = new QAction(Picture(command.picture), QString::fromUtf8(command.caption), this);
     const QString hint = QString::fromUtf8(command.hint);
     if (!hint.isEmpty()) SetHint(action, hint);
-    action->setShortcut(QKeySequence(command.shortcut));
+    if (command.shortcut.key() != Qt::Key_unknown) action->setShortcut(QKeySequence(command.shortcut));
     // The shortcuts act in the report window too; a modal window blocks them.
     action->setShortcutContext(Qt::ApplicationShortcut);
     action->setToolTip(ToolTip(hint, action->shortcut()));
@@ -343,6 +350,8 @@ void TForm1::createMenus() {
   bar->setNativeMenuBar(false);
   N1 = bar->addMenu(kFileMenu);
   N1->addActions({Rnew, Ropen, rsave, RsaveAs});
+  N1->addSeparator();
+  N1->addActions({Rprint, Rpdf});
   N1->addSeparator();
   N1->addAction(Rexit);
   N4 = bar->addMenu(kEditMenu);
@@ -687,17 +696,18 @@ void TForm1::RaschExecute() {
   {
     const WaitCursor wait;
     ReportText report(document_.Table().ColCount() - 1);
+    vega::ReportOutline outline(report);
     try {
-      document_.Calculate(report);
+      document_.Calculate(outline);
     } catch (const vega::CalculationError& error) {
       calculated = false;
       failedCell = error.Cell();
     } catch (...) {
-      report_->SetReport(report.TakeText());
+      report_->SetReport(report.TakeText(), outline.TakeSeries());
       throw;
     }
     // The partial report of a failed calculation shows as well.
-    report_->SetReport(report.TakeText());
+    report_->SetReport(report.TakeText(), outline.TakeSeries());
     if (calculated) report_->ShowReport();
   }
   if (calculated) return;
@@ -743,6 +753,16 @@ void TForm1::StringGrid1Paste(QPoint cell, const QString& text) {
     return;
   }
   if (!pasted.isEmpty()) StringGrid1->selectCells(pasted);
+}
+
+void TForm1::RprintExecute() {
+  StringGrid1->finishEditing();
+  report_->Work()->Print(this);
+}
+
+void TForm1::RpdfExecute() {
+  StringGrid1->finishEditing();
+  report_->Work()->ExportPdf(this);
 }
 
 void TForm1::N11Click() { about_->exec(); }

@@ -58,6 +58,8 @@ class TForm1 : public QMainWindow {
   void RaschExecute();
   void RgraphExecute();
   void RhelpExecute();
+  void RprintExecute();
+  void RpdfExecute();
   void N11Click();
   void RundoExecute();
   void RredoExecute();
@@ -104,6 +106,8 @@ class TForm1 : public QMainWindow {
   QAction* Rshow = nullptr;
   QAction* Rgraph = nullptr;
   QAction* Rhelp = nullptr;
+  QAction* Rprint = nullptr;
+  QAction* Rpdf = nullptr;
   QAction* N11 = nullptr;
   QAction* Rundo = nullptr;
   QAction* Rredo = nullptr;
