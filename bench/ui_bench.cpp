@@ -14,7 +14,9 @@
 #include <QChart>
 #include <QChartView>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QLineSeries>
 #include <QPlainTextEdit>
@@ -46,6 +48,7 @@
 #include "ui/report_window.h"
 #include "ui/seam.h"
 #include "ui/table_history.h"
+#include "ui/work_commands.h"
 
 extern char** environ;
 
@@ -249,6 +252,23 @@ void MeasureChart() {
   Form4->close();
 }
 
+// The PDF of the work of the largest table, calculated: every page of the
+// table, the 50 reports and charts, written to a file (a few runs: each
+// takes seconds). Its budget is 30 s.
+void MeasurePdf(const QString& folder) {
+  constexpr int kPdfRuns = 3;
+  const QString path = QDir(folder).filePath(QStringLiteral("largest.pdf"));
+  std::vector<double> ms;
+  for (int run = 0; run < kPdfRuns; ++run) {
+    QElapsedTimer timer;
+    timer.start();
+    Form2->Work()->Save(path, WorkFormat::kPdf, Form1);
+    ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+  }
+  Print("pdf_50x600", Median(ms));
+  std::printf("pdf_50x600_mib %.1f\n", static_cast<double>(QFileInfo(path).size()) / (1 << 20));
+}
+
 // A start-up child: the program's start as ui/main.cpp makes it, with the
 // file when one is named, until its first window is painted.
 //
@@ -383,6 +403,7 @@ int main(int argc, char* argv[]) {
   MeasurePaste(windows.document());
   FillLargestTable(windows.document());
   MeasureReport();
+  MeasurePdf(folder.path());
   // The chart command opens its window modally: the figures are taken once
   // its loop runs.
   QTimer::singleShot(0, &application, MeasureChart);

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openbox xdotool xclip imagemagick
   locales python3 dpkg-dev fonts-dejavu-core xdg-utils
+  libzip-dev poppler-utils
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang-14 libclang-rt-14-dev)

@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr qsizetype kTitleChars = 120;
+
 QLineSeries* NewLine(const QString& name, const QColor& color, const QList<QPointF>& points) {
   auto* series = new QLineSeries;
   series->setName(name);
@@ -27,7 +29,8 @@ class ChartScene {
   explicit ChartScene(const WorkSeries& series) {
     auto* chart = new QChart;
     scene_.addItem(chart);
-    chart->setTitle(kChartTitle + QStringLiteral(": ") + series.title);
+    // A title may be as long as a cell: the chart shows its start.
+    chart->setTitle(kChartTitle + QStringLiteral(": ") + series.title.left(kTitleChars));
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->setLocalizeNumbers(true);
     chart->setBackgroundRoundness(0);

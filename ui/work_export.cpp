@@ -345,12 +345,14 @@ void WriteContentStyles(QXmlStreamWriter& xml, const TableLayout& table, qreal m
   xml.writeEndElement();  // automatic-styles
 }
 
-void WriteCell(QXmlStreamWriter& xml, const QString& text, bool title) {
+// A cell of the titles' row (shaded, bold), of column t (shaded) or of data.
+enum class CellKind { kTitle, kLabel, kData };
+void WriteCell(QXmlStreamWriter& xml, const QString& text, CellKind kind) {
   xml.writeStartElement(kTableNs, QStringLiteral("table-cell"));
-  xml.writeAttribute(kTableNs, QStringLiteral("style-name"), title ? kTitleCellStyle : kCellStyle);
+  xml.writeAttribute(kTableNs, QStringLiteral("style-name"), kind == CellKind::kData ? kCellStyle : kTitleCellStyle);
   xml.writeAttribute(kOfficeNs, QStringLiteral("value-type"), QStringLiteral("string"));
   xml.writeStartElement(kTextNs, QStringLiteral("p"));
-  xml.writeAttribute(kTextNs, QStringLiteral("style-name"), title ? kTitleTextStyle : kCellTextStyle);
+  xml.writeAttribute(kTextNs, QStringLiteral("style-name"), kind == CellKind::kTitle ? kTitleTextStyle : kCellTextStyle);
   WriteSpacedText(xml, text);
   xml.writeEndElement();
   xml.writeEndElement();
@@ -369,12 +371,12 @@ void WriteOdtTable(QXmlStreamWriter& xml, const WorkContent& work, const TableLa
     // The titles repeat on every page the table runs over.
     xml.writeStartElement(kTableNs, QStringLiteral("table-header-rows"));
     xml.writeStartElement(kTableNs, QStringLiteral("table-row"));
-    for (const int c : columns) WriteCell(xml, work.Cell(c, 0), true);
+    for (const int c : columns) WriteCell(xml, work.Cell(c, 0), CellKind::kTitle);
     xml.writeEndElement();
     xml.writeEndElement();
     for (int r = 1; r < work.table->RowCount(); ++r) {
       xml.writeStartElement(kTableNs, QStringLiteral("table-row"));
-      for (const int c : columns) WriteCell(xml, work.Cell(c, r), c == 0);
+      for (const int c : columns) WriteCell(xml, work.Cell(c, r), c == 0 ? CellKind::kLabel : CellKind::kData);
       xml.writeEndElement();
     }
     xml.writeEndElement();

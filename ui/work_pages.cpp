@@ -22,6 +22,9 @@ constexpr int kMonoMaxChars = 160;
 constexpr qreal kCellPaddingMm = 1.2;
 constexpr qreal kColumnMinMm = 12;
 constexpr qreal kColumnMaxMm = 70;
+// A cell longer than this is wider than any column anyway: only its start
+// is measured and drawn (a cell may hold a million characters).
+constexpr qsizetype kMeasuredChars = 200;
 const QColor kHeaderCellColor(235, 235, 235);
 const QColor kGridColor(140, 140, 140);
 const char kNotPainted[] = "Не удалось начать печать";
@@ -72,8 +75,10 @@ std::vector<double> WorkColumnWidths(const WorkContent& work, QPaintDevice& devi
   const vega::DataTable& cells = *work.table;
   std::vector<double> widths;
   for (int c = 0; c < cells.ColCount(); ++c) {
-    qreal widthOf = title.horizontalAdvance(work.Cell(c, 0));
-    for (int r = 1; r < cells.RowCount(); ++r) widthOf = std::max(widthOf, table.horizontalAdvance(work.Cell(c, r)));
+    qreal widthOf = title.horizontalAdvance(work.Cell(c, 0).left(kMeasuredChars));
+    for (int r = 1; r < cells.RowCount(); ++r) {
+      widthOf = std::max(widthOf, table.horizontalAdvance(work.Cell(c, r).left(kMeasuredChars)));
+    }
     widths.push_back(std::clamp(widthOf + 2 * padding, minWidth, maxWidth));
   }
   return widths;
@@ -170,7 +175,7 @@ void WorkPages::PaintTable(QPainter& painter, const vega::print::Piece& piece) c
       painter.setFont(row == 0 ? titleFont_ : tableFont_);
       const QFontMetricsF& m = row == 0 ? titleMetrics : metrics;
       painter.drawText(cell.adjusted(padding_, 0, -padding_, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                       m.elidedText(work_.Cell(c, row), Qt::ElideRight, w - 2 * padding_));
+                       m.elidedText(work_.Cell(c, row).left(kMeasuredChars), Qt::ElideRight, w - 2 * padding_));
       x += w;
     }
   };
@@ -190,7 +195,7 @@ void WorkPages::PaintLines(QPainter& painter, const QStringList& lines, const ve
       continue;
     }
     QString shown = ExpandTabs(line);
-    if (shown.size() > lineChars_) shown = metrics.elidedText(shown, Qt::ElideRight, width_);
+    if (shown.size() > lineChars_) shown = metrics.elidedText(shown.left(lineChars_ + 1), Qt::ElideRight, width_);
     painter.setPen(Qt::black);
     painter.drawText(QPointF(0, top + metrics.ascent()), shown);
   }
