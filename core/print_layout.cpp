@@ -24,6 +24,12 @@ std::vector<ColumnGroup> ColumnGroups(const std::vector<double>& widths, double 
   return groups;
 }
 
+std::vector<int> PrintedColumns(const ColumnGroup& group) {
+  std::vector<int> columns = {0};
+  for (int column = group.first; column <= group.last; ++column) columns.push_back(column);
+  return columns;
+}
+
 namespace {
 
 // Fills pages from the top, a piece under the other with a gap between.

@@ -32,6 +32,8 @@ struct ColumnGroup {
 // columns, in order, as fit in `available` beside column 0, and at least one.
 // `widths` holds every column's width, column 0 first.
 std::vector<ColumnGroup> ColumnGroups(const std::vector<double>& widths, double available);
+// The columns a group prints: 0, then its own.
+std::vector<int> PrintedColumns(const ColumnGroup& group);
 
 enum class PieceKind {
   kTable,     // `index` the column group, `first` its first data row, `count` rows under the header row

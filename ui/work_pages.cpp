@@ -157,8 +157,7 @@ void WorkPages::PaintHeader(QPainter& painter, int page) const {
 
 void WorkPages::PaintTable(QPainter& painter, const vega::print::Piece& piece) const {
   const vega::print::ColumnGroup& group = groups_[static_cast<size_t>(piece.index)];
-  std::vector<int> columns = {0};
-  for (int c = group.first; c <= group.last; ++c) columns.push_back(c);
+  const std::vector<int> columns = vega::print::PrintedColumns(group);
   const QFontMetricsF metrics(tableFont_, painter.device());
   const QFontMetricsF titleMetrics(titleFont_, painter.device());
   const QPen grid(kGridColor, 0);
