@@ -1,15 +1,16 @@
 #include "ui/work_commands.h"
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QProgressDialog>
 #include <QTimer>
+#include <cstdint>
 
 #include "core/document.h"
+#include "core/progress.h"
 #include "ui/error_display.h"
+#include "ui/long_work.h"
 #include "ui/report_window.h"
 #include "ui/save_file.h"
 #include "ui/work_content.h"
@@ -23,38 +24,13 @@ const QString kPdfTitle = QStringLiteral("Экспорт в PDF");
 const QString kPdfFilter = QStringLiteral("Документ PDF (*.pdf)");
 const QString kPdfSuffix = QStringLiteral(".pdf");
 const QString kPreparing = QStringLiteral("Подготовка документа…");
-const QString kWriting = QStringLiteral("Запись файла %1…");
-const QString kCancel = QStringLiteral("Отмена");
-constexpr int kProgressDelayMs = 500;
 
-// The user stopped the work.
-struct Stopped {};
-
-// Shows how far the work is after half a second; Отмена stops it at the
-// next step.
-class WorkProgress {
- public:
-  WorkProgress(const QString& label, QWidget* parent) : dialog_(label, kCancel, 0, 1, parent) {
-    dialog_.setWindowTitle(kApplicationTitle);
-    dialog_.setWindowModality(Qt::ApplicationModal);
-    dialog_.setMinimumDuration(kProgressDelayMs);
-    dialog_.setAutoReset(false);
-    dialog_.setAutoClose(false);
-    dialog_.setValue(0);
-  }
-  void Step(int done, int total) {
-    if (dialog_.maximum() != total) dialog_.setMaximum(total);
-    dialog_.setValue(done);
-    QCoreApplication::processEvents();
-    if (dialog_.wasCanceled()) throw Stopped();
-  }
-  WorkSteps Steps() {
-    return [this](int done, int total) { Step(done, total); };
-  }
-
- private:
-  QProgressDialog dialog_;
-};
+// The work's steps told to the long work's progress, which may stop it.
+WorkSteps StepsOf(vega::Progress& progress) {
+  return [&progress](int done, int total) {
+    if (!progress.GoOn(static_cast<std::uint64_t>(done), static_cast<std::uint64_t>(total))) throw vega::Stopped();
+  };
+}
 
 }  // namespace
 
@@ -86,14 +62,10 @@ void WorkOutput::Print(QWidget* parent) {
 }
 
 bool WorkOutput::PaintOn(QPrinter& printer, const WorkContent& work, QWidget* parent) {
-  WorkProgress progress(kPreparing, parent);
-  try {
-    PaintWork(work, printer, progress.Steps());
-  } catch (const Stopped&) {
-    printer.abort();
-    return false;
-  }
-  return true;
+  const bool painted =
+      RunLongWork(parent, kPreparing, [&](vega::Progress& progress) { PaintWork(work, printer, StepsOf(progress)); });
+  if (!painted) printer.abort();
+  return painted;
 }
 
 void WorkOutput::ExportPdf(QWidget* parent) {
@@ -106,22 +78,21 @@ void WorkOutput::ExportPdf(QWidget* parent) {
 
 void WorkOutput::Save(const QString& fileName, WorkFormat format, QWidget* parent) {
   const WorkContent work = Gather();
-  WorkProgress progress(kWriting.arg(QFileInfo(fileName).fileName()), parent);
-  try {
+  // Stopped, nothing is written: the file that was there stays as it was.
+  RunLongWork(parent, WritingFileLabel(fileName), [&](vega::Progress& progress) {
+    const WorkSteps steps = StepsOf(progress);
     switch (format) {
       case WorkFormat::kPdf:
-        SaveFile(fileName, [&](vega::ByteSink& sink) { WriteWorkPdf(work, sink, progress.Steps()); });
+        SaveFile(fileName, [&](vega::ByteSink& sink) { WriteWorkPdf(work, sink, steps); });
         break;
       case WorkFormat::kOdt: {
-        const QByteArray bytes = WorkOdt(work, progress.Steps());
+        const QByteArray bytes = WorkOdt(work, steps);
         SaveFileBytes(fileName, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
         break;
       }
       case WorkFormat::kHtml:
-        SaveFile(fileName, [&](vega::ByteSink& sink) { WriteWorkHtml(work, sink, progress.Steps()); });
+        SaveFile(fileName, [&](vega::ByteSink& sink) { WriteWorkHtml(work, sink, steps); });
         break;
     }
-  } catch (const Stopped&) {
-    // Nothing was written: the file that was there stays as it was.
-  }
+  });
 }

@@ -12,6 +12,7 @@
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -23,6 +24,7 @@
 
 #include "core/document.h"
 #include "tests/ui/app_fixture.h"
+#include "ui/long_work.h"
 #include "ui/main_window.h"
 #include "ui/parameters_dialog.h"
 #include "ui/report_window.h"
@@ -149,14 +151,14 @@ OdtContent ReadContent(const QByteArray& xml) {
   return content;
 }
 
-// Presses Отмена of the progress dialog at the work's first step.
+// Presses Отмена of the progress dialog, shown at the work's first step.
 void CancelWork() {
+  SetLongWorkDialogDelay(0);
   QTimer::singleShot(0, qApp, [] {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* progress = qobject_cast<QProgressDialog*>(widget)) progress->cancel();
+      auto* progress = qobject_cast<QProgressDialog*>(widget);
+      if (progress != nullptr && progress->isVisible()) progress->findChild<QPushButton*>()->click();
     }
-    for (QProgressDialog* progress : Form1->findChildren<QProgressDialog*>()) progress->cancel();
-    for (QProgressDialog* progress : Form2->findChildren<QProgressDialog*>()) progress->cancel();
   });
 }
 
@@ -166,7 +168,10 @@ class PrintTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void cleanup() { app_.reset(); }
+  void cleanup() {
+    app_.reset();
+    SetLongWorkDialogDelay(kLongWorkDialogMs);
+  }
 
   void menuItems();
   void pdfHoldsTheWork_data();
