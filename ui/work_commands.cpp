@@ -1,8 +1,10 @@
 #include "ui/work_commands.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPrintPreviewDialog>
+#include <QPaintEngine>
 #include <QPrinter>
 #include <QTimer>
 #include <cstdint>
@@ -55,16 +57,23 @@ void WorkOutput::Print(QWidget* parent) {
   connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [this, &work, &preview](QPrinter* target) {
     Guarded([&] {
       // Stopped, the preview goes with what it would have shown.
-      if (!PaintOn(*target, work, &preview)) QTimer::singleShot(0, &preview, &QDialog::reject);
+      if (!PrintOn(*target, work, &preview)) QTimer::singleShot(0, &preview, &QDialog::reject);
     });
   });
   preview.exec();
 }
 
-bool WorkOutput::PaintOn(QPrinter& printer, const WorkContent& work, QWidget* parent) {
-  const bool painted =
-      RunLongWork(parent, kPreparing, [&](vega::Progress& progress) { PaintWork(work, printer, StepsOf(progress)); });
-  if (!painted) printer.abort();
+bool WorkOutput::PrintOn(QPrinter& printer, const WorkContent& work, QWidget* parent) {
+  // The preview records pages as pictures: its printer is no print job, and
+  // aborting it would leave the printer broken. A real job stopped is
+  // aborted, so that no part of it prints, and a file it printed to goes.
+  const bool preview = printer.paintEngine() != nullptr && printer.paintEngine()->type() == QPaintEngine::Picture;
+  const auto abandon = [&printer, preview] {
+    if (!preview) printer.abort();
+  };
+  const bool painted = RunLongWork(
+      parent, kPreparing, [&](vega::Progress& progress) { PaintWork(work, printer, StepsOf(progress), abandon); });
+  if (!painted && !preview && !printer.outputFileName().isEmpty()) QFile::remove(printer.outputFileName());
   return painted;
 }
 

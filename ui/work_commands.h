@@ -41,13 +41,14 @@ class WorkOutput : public QObject {
   // The work written to `fileName` as `format`.
   void Save(const QString& fileName, WorkFormat format, QWidget* parent);
 
+  // Paints the work on the preview's or the printer's pages, with the
+  // progress over `parent`; false when the user stopped it.
+  bool PrintOn(QPrinter& printer, const WorkContent& work, QWidget* parent);
+
   QFileDialog* PdfDialog() { return pdfDialog_.Get(); }
   WorkContent Gather() const;
 
  private:
-  // Paints the work on the preview's or the printer's pages; false when
-  // the user stopped it.
-  bool PaintOn(QPrinter& printer, const WorkContent& work, QWidget* parent);
 
   const vega::Document& document_;
   RecentFolder& recent_;

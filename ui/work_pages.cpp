@@ -201,14 +201,19 @@ void WorkPages::PaintLines(QPainter& painter, const QStringList& lines, const ve
 }
 
 void PaintWork(const WorkContent& work, QPagedPaintDevice& device,
-               const std::function<void(int done, int total)>& pagePainted) {
+               const std::function<void(int done, int total)>& pagePainted, const std::function<void()>& abandon) {
   QPainter painter;
   if (!painter.begin(&device)) throw vega::Error(kNotPainted);
-  const WorkPages pages(work, device);
-  for (int page = 0; page < pages.Count(); ++page) {
-    if (page > 0) device.newPage();
-    pages.Paint(painter, page);
-    pagePainted(page + 1, pages.Count());
+  try {
+    const WorkPages pages(work, device);
+    for (int page = 0; page < pages.Count(); ++page) {
+      if (page > 0) device.newPage();
+      pages.Paint(painter, page);
+      pagePainted(page + 1, pages.Count());
+    }
+  } catch (...) {
+    if (abandon) abandon();
+    throw;
   }
   painter.end();
 }

@@ -62,8 +62,10 @@ std::vector<double> WorkColumnWidths(const WorkContent& work, QPaintDevice& devi
 
 // Every page of `work` on `device` (a PDF writer, a printer), through a
 // painter begun on it here; `pagePainted` after each page with the count
-// done and the count of all, and may throw to stop.
+// done and the count of all, and may throw to stop. `abandon` runs when the
+// work stops before the painter ends: a print job is aborted there.
 void PaintWork(const WorkContent& work, QPagedPaintDevice& device,
-               const std::function<void(int done, int total)>& pagePainted);
+               const std::function<void(int done, int total)>& pagePainted,
+               const std::function<void()>& abandon = {});
 
 #endif

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -31,6 +32,7 @@
 #include "ui/spin_edit.h"
 #include "ui/text.h"
 #include "ui/work_commands.h"
+#include "ui/work_content.h"
 
 namespace {
 
@@ -179,6 +181,8 @@ class PrintTest : public QObject {
   void odtReportIsMonospacedWithItsPictures();
   void htmlHoldsItsPicturesInline();
   void previewShowsThePages();
+  void cancelledPreviewCloses();
+  void cancelledPrintJobIsAborted();
   void cancelLeavesNoFile_data();
   void cancelLeavesNoFile();
 
@@ -340,6 +344,38 @@ void PrintTest::previewShowsThePages() {
   Form1->Rpdf->trigger();
   QVERIFY(pages >= 3);
   QCOMPARE(pages, PdfText(path).count(QLatin1Char('\f')));
+}
+
+// Отмена while the pages are prepared: the preview goes, the program goes on.
+void PrintTest::cancelledPreviewCloses() {
+  start(14, 2, true);
+  CancelWork();
+  QTimer guard;
+  bool shown = false;
+  connect(&guard, &QTimer::timeout, this, [&shown] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (widget->findChild<QPrintPreviewWidget*>() != nullptr && widget->isVisible()) {
+        shown = true;
+        widget->close();
+      }
+    }
+  });
+  guard.start(1000);
+  Form1->Rprint->trigger();
+  QVERIFY(!shown);
+  QVERIFY(Form1->isVisible());
+}
+
+// A print job stopped half-way prints nothing: the printer's file is gone.
+void PrintTest::cancelledPrintJobIsAborted() {
+  QTemporaryDir dir;
+  start(14, 2, true);
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath(QStringLiteral("задание.pdf")));
+  CancelWork();
+  QVERIFY(!Form2->Work()->PrintOn(printer, Form2->Work()->Gather(), Form1));
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
 }
 
 void PrintTest::cancelLeavesNoFile_data() {
