@@ -9,6 +9,7 @@
 
 #include "ui/file_dialog.h"
 
+class AnalysisWindow;
 class DataGrid;
 class HintRouter;
 class QAction;
@@ -57,6 +58,7 @@ class TForm1 : public QMainWindow {
   void RshowExecute();
   void RaschExecute();
   void RgraphExecute();
+  void RanalysisExecute();
   void RhelpExecute();
   void RprintExecute();
   void RpdfExecute();
@@ -86,6 +88,9 @@ class TForm1 : public QMainWindow {
   Recovery* Recovery1() const { return recovery_; }
   // The other four windows, once all five exist: the commands show them.
   void Wire(TForm2& report, TForm3& parameters, TForm4& chart, TForm5& about);
+  // The trend analysis window, which each calculation refreshes.
+  void SetAnalysisWindow(AnalysisWindow& analysis) { analysis_ = &analysis; }
+  AnalysisWindow* AnalysisWindow1() const { return analysis_; }
   // A file named on the command line: opened by the open command's rules on
   // the first showing; the start-up dialog comes only when it cannot be
   // opened.
@@ -105,6 +110,7 @@ class TForm1 : public QMainWindow {
   QAction* Rasch = nullptr;
   QAction* Rshow = nullptr;
   QAction* Rgraph = nullptr;
+  QAction* Ranalysis = nullptr;
   QAction* Rhelp = nullptr;
   QAction* Rprint = nullptr;
   QAction* Rpdf = nullptr;
@@ -180,6 +186,7 @@ class TForm1 : public QMainWindow {
   TForm3* parameters_ = nullptr;
   TForm4* chart_ = nullptr;
   TForm5* about_ = nullptr;
+  AnalysisWindow* analysis_ = nullptr;
   TableModel* model_ = nullptr;
   TableHistory* history_ = nullptr;
   Recovery* recovery_ = nullptr;
