@@ -9,12 +9,15 @@
 #include <QTimer>
 #include <cstdint>
 
+#include "core/analysis_text.h"
 #include "core/document.h"
 #include "core/progress.h"
+#include "ui/analysis_window.h"
 #include "ui/error_display.h"
 #include "ui/long_work.h"
 #include "ui/report_window.h"
 #include "ui/save_file.h"
+#include "ui/text.h"
 #include "ui/work_content.h"
 #include "ui/work_export.h"
 #include "ui/work_pages.h"
@@ -44,8 +47,17 @@ WorkOutput::WorkOutput(const vega::Document& document, RecentFolder& recent, con
       pdfDialog_(parent, kPdfTitle, FileDialogMode::kSave, {kPdfFilter}) {}
 
 WorkContent WorkOutput::Gather() const {
-  return GatherWork(document_, report_.ReportDocument(), report_.Outline(),
-                    analyses_ ? analyses_() : std::vector<QStringList>());
+  // The analysis as the window shows it, at its level, series by series.
+  std::vector<QStringList> analyses;
+  if (analysis_ != nullptr && analysis_->OpenedForCurrentCalculation()) {
+    for (const vega::SeriesAnalysis& series : analysis_->Analyses()) {
+      QStringList lines =
+          FromCp1251(vega::analysis_text::SeriesText(series, document_.Separators().decimal)).split(QLatin1Char('\n'));
+      while (!lines.isEmpty() && lines.constLast().isEmpty()) lines.removeLast();
+      analyses.push_back(std::move(lines));
+    }
+  }
+  return GatherWork(document_, report_.ReportDocument(), report_.Outline(), analyses);
 }
 
 void WorkOutput::Print(QWidget* parent) {

@@ -4,11 +4,11 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <vector>
 
 #include "ui/file_dialog.h"
 
+class AnalysisWindow;
 class QFileDialog;
 class QPrinter;
 class QWidget;
@@ -30,9 +30,9 @@ class WorkOutput : public QObject {
  public:
   WorkOutput(const vega::Document& document, RecentFolder& recent, const TForm2& report, QWidget* parent);
 
-  // The analyses of the series, when the analysis window was opened for
-  // the last calculation.
-  void SetAnalyses(std::function<std::vector<QStringList>()> analyses) { analyses_ = std::move(analyses); }
+  // The analysis window, whose analyses the work holds when it was opened
+  // for the last calculation.
+  void SetAnalysisWindow(AnalysisWindow& analysis) { analysis_ = &analysis; }
 
   // "Печать…": Qt's print preview of the work, which prints it.
   void Print(QWidget* parent);
@@ -53,7 +53,7 @@ class WorkOutput : public QObject {
   const vega::Document& document_;
   RecentFolder& recent_;
   const TForm2& report_;
-  std::function<std::vector<QStringList>()> analyses_;
+  AnalysisWindow* analysis_ = nullptr;
   LazyFileDialog pdfDialog_;
 
   Q_DISABLE_COPY(WorkOutput)

@@ -68,7 +68,16 @@ WorkContent GatherWork(const vega::Document& document, const QTextDocument& repo
     while (line < outline[s].end && report.findBlockByNumber(line).text().isEmpty()) ++line;
     for (; line < outline[s].end; ++line) series.report.append(report.findBlockByNumber(line).text());
     if (s < analyses.size()) series.analysis = analyses[s];
-    for (int r = 1; r < table.RowCount(); ++r) AppendPoint(series.actual, r, table.Cell(series.column, r), decimal);
+    // The values the calculation read, as its report shows them, whatever
+    // the table holds since.
+    const std::vector<vega::SeriesValues>& calculated = document.LastValues().series;
+    if (s < calculated.size()) {
+      for (size_t r = 0; r < calculated[s].y.size(); ++r) {
+        series.actual.append(QPointF(static_cast<double>(r + 1), calculated[s].y[r]));
+      }
+    } else {
+      for (int r = 1; r < table.RowCount(); ++r) AppendPoint(series.actual, r, table.Cell(series.column, r), decimal);
+    }
     for (long long j = 0; j < perSeries; ++j) {
       AppendPoint(series.trend, static_cast<double>(j + 1),
                   vega::ForecastLine(list, static_cast<long long>(s) * perSeries + j), decimal);

@@ -23,8 +23,10 @@
 #include <memory>
 #include <zip.h>
 
+#include "core/analysis_text.h"
 #include "core/document.h"
 #include "tests/ui/app_fixture.h"
+#include "ui/analysis_window.h"
 #include "ui/long_work.h"
 #include "ui/main_window.h"
 #include "ui/parameters_dialog.h"
@@ -223,14 +225,18 @@ void PrintTest::menuItems() {
 
 void PrintTest::pdfHoldsTheWork_data() {
   QTest::addColumn<bool>("calculated");
-  QTest::newRow("before any calculation: the table alone") << false;
-  QTest::newRow("calculated: the report and the charts") << true;
+  QTest::addColumn<bool>("analysed");
+  QTest::newRow("before any calculation: the table alone") << false << false;
+  QTest::newRow("calculated: the report and the charts") << true << false;
+  QTest::newRow("the analysis opened: and the analyses") << true << true;
 }
 
 void PrintTest::pdfHoldsTheWork() {
   QFETCH(bool, calculated);
+  QFETCH(bool, analysed);
   QTemporaryDir dir;
   start(14, 2, calculated);
+  if (analysed) Form1->Ranalysis->trigger();
   const QString path = dir.filePath(QStringLiteral("работа.pdf"));
   app_->seam.answers << path;
   Form1->Rpdf->trigger();
@@ -263,6 +269,18 @@ void PrintTest::pdfHoldsTheWork() {
   }
   QVERIFY(text.contains(QStringLiteral("Фактические значения")));
   QVERIFY(text.contains(QStringLiteral("Границы прогноза")));
+  // The analysis of each series, line by line, only once its window was
+  // opened for this calculation.
+  QStringList analysis;
+  for (const vega::SeriesAnalysis& series : Form1->AnalysisWindow1()->Analyses()) {
+    const std::string block = vega::analysis_text::SeriesText(series, app_->document().Separators().decimal);
+    for (const QString& line : FromCp1251(block).split(QLatin1Char('\n'))) {
+      if (!line.trimmed().isEmpty()) analysis << line;
+    }
+  }
+  QVERIFY(!analysis.isEmpty());
+  QCOMPARE(FirstMissingLine(words, analysis).isEmpty(), analysed);
+  QCOMPARE(text.contains(QStringLiteral("Критерий Дарбина")), analysed);
 }
 
 void PrintTest::odtReportIsMonospacedWithItsPictures() {
