@@ -216,8 +216,10 @@ void PrintTest::menuItems() {
   start(5, 1, false);
   QStringList items;
   for (QAction* action : Form1->N1->actions()) items << (action->isSeparator() ? QStringLiteral("-") : action->text());
-  QCOMPARE(items, (QStringList{"Очистить", "Открыть", "Сохранить", "Сохранить как…", "-", "Печать…",
-                               "Экспорт в PDF…", "-", "Выход"}));
+  // After "Сохранить как…", between separators; the recent files follow.
+  QCOMPARE(items.mid(0, 8), (QStringList{"Очистить", "Открыть", "Сохранить", "Сохранить как…", "-", "Печать…",
+                                        "Экспорт в PDF…", "-"}));
+  QCOMPARE(items.constLast(), QStringLiteral("Выход"));
   QCOMPARE(Form1->Rprint->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
   QCOMPARE(Form1->Rprint->shortcutContext(), Qt::ApplicationShortcut);
   QVERIFY(Form1->Rpdf->shortcut().isEmpty());
