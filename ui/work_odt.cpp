@@ -107,11 +107,16 @@ void WriteSpacedText(QXmlStreamWriter& xml, const QString& text) {
   flush();
 }
 
-void WriteParagraphStyle(QXmlStreamWriter& xml, const QString& name, const std::function<void()>& paragraph,
-                         const std::function<void()>& text) {
+// A style of the family given, its properties written next.
+void StartStyle(QXmlStreamWriter& xml, const QString& name, const QString& family) {
   xml.writeStartElement(kStyleNs, QStringLiteral("style"));
   xml.writeAttribute(kStyleNs, QStringLiteral("name"), name);
-  xml.writeAttribute(kStyleNs, QStringLiteral("family"), QStringLiteral("paragraph"));
+  xml.writeAttribute(kStyleNs, QStringLiteral("family"), family);
+}
+
+void WriteParagraphStyle(QXmlStreamWriter& xml, const QString& name, const std::function<void()>& paragraph,
+                         const std::function<void()>& text) {
+  StartStyle(xml, name, QStringLiteral("paragraph"));
   xml.writeStartElement(kStyleNs, QStringLiteral("paragraph-properties"));
   xml.writeAttribute(kFoNs, QStringLiteral("margin-top"), QStringLiteral("0mm"));
   xml.writeAttribute(kFoNs, QStringLiteral("margin-bottom"), QStringLiteral("0mm"));
@@ -250,9 +255,7 @@ void WriteContentStyles(QXmlStreamWriter& xml, const TableLayout& table, qreal m
   for (size_t g = 0; g < table.groups.size(); ++g) {
     qreal width = 0;
     for (const int c : vega::print::PrintedColumns(table.groups[g])) width += table.widths[static_cast<size_t>(c)];
-    xml.writeStartElement(kStyleNs, QStringLiteral("style"));
-    xml.writeAttribute(kStyleNs, QStringLiteral("name"), QStringLiteral("Table%1").arg(g + 1));
-    xml.writeAttribute(kStyleNs, QStringLiteral("family"), QStringLiteral("table"));
+    StartStyle(xml, QStringLiteral("Table%1").arg(g + 1), QStringLiteral("table"));
     xml.writeEmptyElement(kStyleNs, QStringLiteral("table-properties"));
     xml.writeAttribute(kStyleNs, QStringLiteral("width"), Points(width));
     xml.writeAttribute(kTableNs, QStringLiteral("align"), QStringLiteral("left"));
@@ -260,26 +263,20 @@ void WriteContentStyles(QXmlStreamWriter& xml, const TableLayout& table, qreal m
     xml.writeEndElement();
   }
   for (size_t c = 0; c < table.widths.size(); ++c) {
-    xml.writeStartElement(kStyleNs, QStringLiteral("style"));
-    xml.writeAttribute(kStyleNs, QStringLiteral("name"), QStringLiteral("Column%1").arg(c));
-    xml.writeAttribute(kStyleNs, QStringLiteral("family"), QStringLiteral("table-column"));
+    StartStyle(xml, QStringLiteral("Column%1").arg(c), QStringLiteral("table-column"));
     xml.writeEmptyElement(kStyleNs, QStringLiteral("table-column-properties"));
     xml.writeAttribute(kStyleNs, QStringLiteral("column-width"), Points(table.widths[c]));
     xml.writeEndElement();
   }
   for (const QString& name : {kCellStyle, kTitleCellStyle}) {
-    xml.writeStartElement(kStyleNs, QStringLiteral("style"));
-    xml.writeAttribute(kStyleNs, QStringLiteral("name"), name);
-    xml.writeAttribute(kStyleNs, QStringLiteral("family"), QStringLiteral("table-cell"));
+    StartStyle(xml, name, QStringLiteral("table-cell"));
     xml.writeEmptyElement(kStyleNs, QStringLiteral("table-cell-properties"));
     xml.writeAttribute(kFoNs, QStringLiteral("border"), QStringLiteral("0.5pt solid #8c8c8c"));
     xml.writeAttribute(kFoNs, QStringLiteral("padding"), QStringLiteral("0.8mm"));
     if (name == kTitleCellStyle) xml.writeAttribute(kFoNs, QStringLiteral("background-color"), QStringLiteral("#ebebeb"));
     xml.writeEndElement();
   }
-  xml.writeStartElement(kStyleNs, QStringLiteral("style"));
-  xml.writeAttribute(kStyleNs, QStringLiteral("name"), kChartFrameStyle);
-  xml.writeAttribute(kStyleNs, QStringLiteral("family"), QStringLiteral("graphic"));
+  StartStyle(xml, kChartFrameStyle, QStringLiteral("graphic"));
   xml.writeEmptyElement(kStyleNs, QStringLiteral("graphic-properties"));
   xml.writeAttribute(kStyleNs, QStringLiteral("vertical-pos"), QStringLiteral("top"));
   xml.writeAttribute(kStyleNs, QStringLiteral("vertical-rel"), QStringLiteral("baseline"));
