@@ -5,6 +5,10 @@
 #include <QString>
 #include <QTextDocument>
 #include <QWidget>
+#include <string>
+#include <vector>
+
+#include "core/text_block.h"
 
 #include <vector>
 
@@ -23,8 +27,9 @@ class Document;
 }
 
 // The report window: a read-only plain-text control filling the window,
-// navigable and selectable from the keyboard, its context menu (copy, select
-// all, find, save the report, save the forecast as CSV) and a find bar under
+// navigable and selectable from the keyboard, its context menu (copy, copy
+// the tables of the series under the pointer as cells, select all, find,
+// save the report, save the forecast as CSV) and a find bar under
 // the report. Not modal; closing it only hides it. The main window's
 // shortcuts act here too, also in the find bar's field, whose editing keys
 // stay its own.
@@ -36,7 +41,8 @@ class TForm2 : public QWidget {
 
   // Puts the whole report into the control in one go: entry-by-entry
   // appends of a large report take seconds. `outline` tells the completed
-  // series' lines.
+  // series' lines; the labels of the last calculation go with it, for the
+  // copied tables.
   void SetReport(const QString& text, std::vector<vega::LineRange> outline = {});
   const QTextDocument& ReportDocument() const;
   const std::vector<vega::LineRange>& Outline() const { return outline_; }
@@ -49,6 +55,7 @@ class TForm2 : public QWidget {
   QPlainTextEdit* RichEdit1 = nullptr;
   QMenu* ReportMenu = nullptr;
   QAction* CopyAction = nullptr;
+  QAction* CopyTablesAction = nullptr;
   QAction* SelectAllAction = nullptr;
   QAction* FindAction = nullptr;
   QAction* SaveReportAction = nullptr;
@@ -67,6 +74,10 @@ class TForm2 : public QWidget {
   void createFindBar();
   void createActions();
 
+  // The context menu at `at` (the control's viewport), its "Копировать
+  // таблицы" for the series there.
+  void showMenu(const QPoint& at);
+  void copyTables();
   void showFindBar();
   void closeFindBar();
   // Finds the find field's text after (or before) the selection, going on
@@ -79,6 +90,9 @@ class TForm2 : public QWidget {
   const vega::Document& document_;
   RecentFolder& recent_;
   bool placed_ = false;
+  std::vector<std::string> labels_;
+  // The tables of the series where the context menu was opened.
+  vega::TextBlock menuTables_;
   QPalette fieldPalette_;
   QString reportFileName_;
   QString forecastFileName_;
