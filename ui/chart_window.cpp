@@ -81,11 +81,6 @@ constexpr int kSeparatorWidth = 12;
 constexpr int kTitlePanelHeight = 41;
 constexpr int kTitleFontPixels = 24;
 constexpr int kStatusBarHeight = 19;
-// Room between two labels of the x axis, in widths of the digit 0.
-constexpr qreal kLabelGapDigits = 1.5;
-// QCategoryAxis takes each label once: a repeated label is told apart by
-// zero-width spaces after it.
-const QChar kZeroWidthSpace(0x200B);
 
 // The whole hint goes to the main window's hint handler, its short part is
 // the tool-tip.
@@ -435,9 +430,7 @@ void TForm4::fitAxes(const QList<QPointF>& actual, const QList<QPointF>& trend) 
 }
 
 void TForm4::showSeriesTitle(int column) {
-  const std::string& title = document_.Table().Cell(column, 0);
-  const bool named = !title.empty() && title != vega::DefaultTitle(column);
-  Chart1->chart()->setTitle(named ? kNamedChartTitle.arg(FromCp1251(title)) : kChartTitle);
+  Chart1->chart()->setTitle(ChartTitleOf(document_.Table().Cell(column, 0), column));
 }
 
 // Paging keeps the table's column t: the same labels keep their axis, and
@@ -457,22 +450,11 @@ void TForm4::takePositionLabels(int count) {
 // Only a change of the spacing puts new labels on the axis: they change the
 // plot area in turn.
 void TForm4::showPositionLabels() {
-  const QFontMetricsF metrics(axisX_->labelsFont());
-  const qreal span = axisX_->max() - axisX_->min();
-  const qreal perPosition = span > 0 ? Chart1->chart()->plotArea().width() / span : 0;
-  const LabelSpacing spacing = SpaceLabels(static_cast<int>(positionLabels_.size()), widestLabel_,
-                                           kLabelGapDigits * metrics.horizontalAdvance(QLatin1Char('0')), perPosition);
+  const LabelSpacing spacing = AxisLabelSpacing(*axisX_, static_cast<int>(positionLabels_.size()), widestLabel_,
+                                                Chart1->chart()->plotArea().width());
   if (spacing.step == labelStep_) return;
   labelStep_ = spacing.step;
-  for (const QString& old : axisX_->categoriesLabels()) axisX_->remove(old);
-  axisX_->setStartValue(axisX_->min());
-  QSet<QString> shown;
-  for (const int position : spacing.positions) {
-    QString label = positionLabels_[position - 1];
-    while (shown.contains(label)) label += kZeroWidthSpace;
-    shown.insert(label);
-    axisX_->append(label, position);
-  }
+  PutPositionLabels(*axisX_, positionLabels_, spacing);
 }
 
 ChartScene TForm4::scene() { return {*this, *Panel1, *Chart1}; }

@@ -1,11 +1,15 @@
 #include "ui/work_chart.h"
 
 #include <QAreaSeries>
+#include <QCategoryAxis>
+#include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QChart>
 #include <QGraphicsScene>
 #include <QLineSeries>
 #include <QPainter>
 #include <QValueAxis>
+#include <algorithm>
 
 #include "ui/chart_axes.h"
 #include "ui/chart_look.h"
@@ -30,15 +34,14 @@ class ChartScene {
     auto* chart = new QChart;
     scene_.addItem(chart);
     // A title may be as long as a cell: the chart shows its start.
-    chart->setTitle(kChartTitle + QStringLiteral(": ") + series.title.left(kTitleChars));
+    chart->setTitle(series.chartTitle.left(kTitleChars));
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->setLocalizeNumbers(true);
     chart->setBackgroundRoundness(0);
     chart->setDropShadowEnabled(false);
-    auto* axisX = new QValueAxis;
-    axisX->setTickType(QValueAxis::TicksDynamic);
-    axisX->setTickAnchor(0);
-    axisX->setLabelFormat(QStringLiteral("%.0f"));
+    // The positions named by the table's labels, as many as fit.
+    auto* axisX = new QCategoryAxis;
+    axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     auto* axisY = new QValueAxis;
     axisY->setTickType(QValueAxis::TicksDynamic);
     axisY->setTickAnchor(0);
@@ -68,13 +71,23 @@ class ChartScene {
     }
     if (!bounds.empty()) {
       const ChartAxes axes = FitAxes(bounds);
-      axisX->setTickInterval(axes.x.step);
       axisX->setRange(axes.x.min, axes.x.max);
       axisY->setTickInterval(axes.y.step);
       axisY->setRange(axes.y.min, axes.y.max);
     }
     chart->setGeometry(QRectF(QPointF(), kWorkChartSize));
     scene_.setSceneRect(QRectF(QPointF(), kWorkChartSize));
+    // Laid out once, so that the plot area's width tells how many labels fit.
+    QCoreApplication::sendPostedEvents(chart, QEvent::LayoutRequest);
+    const QFontMetricsF metrics(axisX->labelsFont());
+    qreal widest = 0;
+    for (const QString& label : series.labels) widest = std::max(widest, metrics.horizontalAdvance(label));
+    const int count = static_cast<int>(std::max(series.labels.size(), series.trend.size()));
+    QStringList labels = series.labels;
+    for (qsizetype position = labels.size() + 1; position <= count; ++position) labels.append(QString::number(position));
+    PutPositionLabels(*axisX, labels, AxisLabelSpacing(*axisX, count, widest, chart->plotArea().width()));
+    // The axis draws its new labels once laid out again.
+    QCoreApplication::sendPostedEvents(chart, QEvent::LayoutRequest);
   }
 
   void Paint(QPainter& painter, const QRectF& target) {

@@ -7,12 +7,15 @@
 #include <QPageSize>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <algorithm>
 
 #include "core/checked_math.h"
 #include "core/document.h"
 #include "core/errors.h"
 #include "core/number_text.h"
 #include "core/print_layout.h"
+#include "core/report_tabs.h"
+#include "ui/chart_look.h"
 #include "ui/text.h"
 
 namespace {
@@ -63,6 +66,8 @@ WorkContent GatherWork(const vega::Document& document, const QTextDocument& repo
     WorkSeries series;
     series.column = static_cast<int>(s) + 1;
     series.title = FromCp1251(forecasts[s].title);
+    series.chartTitle = ChartTitleOf(forecasts[s].title, series.column);
+    for (const std::string& label : document.LastLabels()) series.labels.append(FromCp1251(label));
     // The heading entry's empty line before it is a gap on screen only.
     int line = outline[s].first;
     while (line < outline[s].end && report.findBlockByNumber(line).text().isEmpty()) ++line;
@@ -91,16 +96,26 @@ WorkContent GatherWork(const vega::Document& document, const QTextDocument& repo
   return work;
 }
 
+int NextTabStop(int column) {
+  const std::vector<int>& stops = vega::report::ReportTabStops();
+  const auto stop = std::upper_bound(stops.begin(), stops.end(), column);
+  if (stop != stops.end()) return *stop;
+  const int last = stops.empty() ? 0 : stops.back();
+  const int every = vega::report::kTabStopAfterLast;
+  return last + ((column - last) / every + 1) * every;
+}
+
 QString ExpandTabs(const QString& line) {
   if (!line.contains(QLatin1Char('\t'))) return line;
   QString expanded;
-  expanded.reserve(line.size() + 4 * kReportTabColumns);
+  expanded.reserve(line.size() + 64);
   for (const QChar ch : line) {
     if (ch != QLatin1Char('\t')) {
       expanded += ch;
       continue;
     }
-    expanded += QString(kReportTabColumns - expanded.size() % kReportTabColumns, QLatin1Char(' '));
+    const int column = static_cast<int>(expanded.size());
+    expanded += QString(NextTabStop(column) - column, QLatin1Char(' '));
   }
   return expanded;
 }

@@ -19,6 +19,7 @@ class Document;
 struct WorkSeries {
   int column = 0;        // its column in the table
   QString title;
+  QString chartTitle;    // as the chart window names it
   QStringList report;    // its report lines from the heading on, tabs kept
   QStringList analysis;  // empty when the analysis was not opened
   // The chart: the actual values, the trend values of the calculation and
@@ -27,6 +28,8 @@ struct WorkSeries {
   QList<QPointF> trend;
   QList<QPointF> lower;
   QList<QPointF> upper;
+  // The labels of the positions 1 ... N + L, for the chart's x axis.
+  QStringList labels;
 };
 
 // Everything the printed work, the PDF and the documents for a word
@@ -49,12 +52,11 @@ struct WorkContent {
 WorkContent GatherWork(const vega::Document& document, const QTextDocument& report,
                        const std::vector<vega::LineRange>& outline, const std::vector<QStringList>& analyses);
 
-// The report's tab stops on paper and in documents: every this many
-// characters of its monospaced font.
-inline constexpr int kReportTabColumns = 8;
 // Report text for paper: a monospaced font lines its columns up when each tab
-// is made the blanks up to the next tab stop.
+// is made the blanks up to the report's next tab stop.
 QString ExpandTabs(const QString& line);
+// The character the report's next tab stop after `column` stands at.
+int NextTabStop(int column);
 // Whether a report line is the closing rule, drawn as a line.
 bool IsRule(const QString& line);
 

@@ -220,13 +220,13 @@ void WriteContentStyles(QXmlStreamWriter& xml, const TableLayout& table, qreal m
     xml.writeAttribute(kStyleNs, QStringLiteral("font-pitch"), QStringLiteral("fixed"));
     xml.writeAttribute(kFoNs, QStringLiteral("font-size"), Points(monoPoints));
   };
-  // Tab stops at every kReportTabColumns characters across the text.
+  // The report's tab stops across the text, at their characters.
   const auto tabStops = [&xml, monoPoints] {
     xml.writeStartElement(kStyleNs, QStringLiteral("tab-stops"));
-    const qreal step = kReportTabColumns * kMonoAdvanceEm * monoPoints;
-    for (qreal at = step; at < TextWidthPoints(); at += step) {
+    const qreal advance = kMonoAdvanceEm * monoPoints;
+    for (int column = NextTabStop(0); column * advance < TextWidthPoints(); column = NextTabStop(column)) {
       xml.writeEmptyElement(kStyleNs, QStringLiteral("tab-stop"));
-      xml.writeAttribute(kStyleNs, QStringLiteral("position"), Points(at));
+      xml.writeAttribute(kStyleNs, QStringLiteral("position"), Points(column * advance));
     }
     xml.writeEndElement();
   };

@@ -271,6 +271,13 @@ void PrintTest::pdfHoldsTheWork() {
   }
   QVERIFY(text.contains(QStringLiteral("Фактические значения")));
   QVERIFY(text.contains(QStringLiteral("Границы прогноза")));
+  // The forecast positions by their labels, which only the charts' axes
+  // print (the table ends at 2023, the report counts t = 15, 16).
+  const QString report = ReportLines().join(QLatin1Char('\n'));
+  for (const QString& label : {QStringLiteral("2024"), QStringLiteral("2025")}) {
+    QVERIFY(!report.contains(label));
+    QVERIFY2(words.count(label) >= 2, qPrintable(label));
+  }
   // The analysis of each series, line by line, only once its window was
   // opened for this calculation.
   QStringList analysis;
