@@ -12,6 +12,11 @@ bool ProgressPart::GoOn(std::uint64_t done, std::uint64_t total) {
                      static_cast<std::uint64_t>(kScale));
 }
 
+ProgressMeter& ProgressMeter::None() {
+  static ProgressMeter none;
+  return none;
+}
+
 void ProgressMeter::Tell(std::uint64_t position) {
   const std::uint64_t within = std::min(position, units_);
   const std::uint64_t done = static_cast<std::uint64_t>(pass_) * units_ + within;

@@ -53,6 +53,9 @@ class ProgressMeter {
 
   // Tells no one.
   ProgressMeter() = default;
+  // A meter that tells no one, for work without a progress: it never
+  // changes, so one serves every caller.
+  static ProgressMeter& None();
   // `passes` passes over `units` units each; nothing is told without a
   // progress.
   ProgressMeter(Progress* progress, std::uint64_t units, int passes)

@@ -26,6 +26,27 @@ struct FileCloser {
   throw SystemError("Cannot open file " + path, errorNumber);
 }
 
+// What a progress is told of a file before it is read: its size, and
+// whether a wide byte-order mark makes it CSV; nothing when it cannot be
+// opened, which the reading then reports.
+struct FileAhead {
+  std::uint64_t size = 0;
+  bool wide = false;
+};
+FileAhead LookAhead(const std::string& path) {
+  FileAhead ahead;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return ahead;
+  const FileCloser closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return ahead;
+  ahead.size = static_cast<std::uint64_t>(info.st_size);
+  char mark[4];
+  const ssize_t got = ::read(fd, mark, sizeof mark);
+  ahead.wide = got > 0 && HasWideByteOrderMark(std::string_view(mark, static_cast<size_t>(got)));
+  return ahead;
+}
+
 }  // namespace
 
 bool IsCsvFileName(std::string_view path) {
@@ -37,7 +58,7 @@ bool IsCsvFileName(std::string_view path) {
   });
 }
 
-std::string ReadFileBytes(const std::string& path) {
+std::string ReadFileBytes(const std::string& path, ProgressMeter& meter) {
   // Non-blocking, so that a pipe or device named by the path cannot hang the
   // program before the check below refuses it.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -52,7 +73,9 @@ std::string ReadFileBytes(const std::string& path) {
   std::string bytes;
   bytes.reserve(static_cast<size_t>(info.st_size));
   char buffer[65536];
+  meter.NextPass();
   for (;;) {
+    meter.At(bytes.size());
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got == 0) break;
     if (got < 0) {
@@ -71,18 +94,24 @@ bool IsWorkbook(std::string_view bytes) {
   return bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4) || bytes.substr(0, 4) == "\xD0\xCF\x11\xE0";
 }
 
-void ReadTableFile(DataTable& table, const std::string& path, char decimal) {
-  const std::string bytes = ReadFileBytes(path);
+void ReadTableFile(DataTable& table, const std::string& path, char decimal, Progress* progress) {
+  ProgressMeter meter;
+  if (progress != nullptr) {
+    const FileAhead ahead = LookAhead(path);
+    meter = ProgressMeter(progress, ahead.size, 1 + (IsCsvFileName(path) || ahead.wide ? kCsvPasses : kTableFilePasses));
+  }
+  const std::string bytes = ReadFileBytes(path, meter);
+  const bool csv = IsCsvFileName(path) || HasWideByteOrderMark(bytes);
   if (IsWorkbook(bytes)) {
     throw Error("Файл " + path + " — книга электронной таблицы. Сохраните лист в формате CSV и откройте CSV.");
   }
   try {
-    if (IsCsvFileName(path) || HasWideByteOrderMark(bytes)) {
-      const CsvRefusal refusal = ReadCsvBytes(table, bytes, decimal);
+    if (csv) {
+      const CsvRefusal refusal = ReadCsvBytes(table, bytes, decimal, meter);
       if (refusal.noCell) throw NoTableInFile(path);
       if (refusal.unclosedQuoteLine != 0) throw InFile(path, UnclosedQuote(refusal.unclosedQuoteLine));
     } else {
-      ReadTableBytes(table, bytes);
+      ReadTableBytes(table, bytes, meter);
     }
   } catch (const CellTooLong& fault) {
     throw InFile(path, fault);

@@ -8,6 +8,7 @@
 #include <QProgressDialog>
 #include <QWidget>
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -66,7 +67,8 @@ bool IsInput(QEvent::Type type) {
 // the dialog.
 class LongWork : public QObject, public vega::Progress {
  public:
-  LongWork(QWidget* parent, QString label) : parent_(parent), label_(std::move(label)) {
+  LongWork(QWidget* parent, QString label)
+      : parent_(parent), label_(std::move(label)), active_(QApplication::activeWindow()) {
     for (QWidget* window : QApplication::topLevelWidgets()) blocked_.emplace_back(window);
     qApp->installEventFilter(this);
     QApplication::setOverrideCursor(Qt::BusyCursor);
@@ -74,8 +76,14 @@ class LongWork : public QObject, public vega::Progress {
   }
 
   ~LongWork() override {
-    // Input that came since the last telling is swallowed with the rest.
-    QCoreApplication::processEvents();
+    // The window active before the dialog is active again at once (the
+    // window system's word on it comes later), so that keys and shortcuts go
+    // where they went.
+    if (dialog_ && active_ && active_->isVisible()) {
+      dialog_.reset();
+      QApplication::setActiveWindow(active_);
+      active_->activateWindow();
+    }
     dialog_.reset();
     QApplication::restoreOverrideCursor();
     qApp->removeEventFilter(this);
@@ -87,9 +95,10 @@ class LongWork : public QObject, public vega::Progress {
   bool GoOn(std::uint64_t done, std::uint64_t total) override {
     if (stopped_) return false;
     const qint64 now = clock_.elapsed();
-    if (now - lastEvents_ < kLongWorkEventsMs) return true;
+    const bool dialogDue = !dialog_ && now >= g_dialogDelayMs;
+    if (now - lastEvents_ < kLongWorkEventsMs && !dialogDue) return true;
     lastEvents_ = now;
-    if (!dialog_ && now >= g_dialogDelayMs) ShowDialog();
+    if (dialogDue) ShowDialog();
     if (dialog_) {
       if (total == 0) {
         dialog_->setMaximum(0);  // a busy bar
@@ -101,6 +110,10 @@ class LongWork : public QObject, public vega::Progress {
     QCoreApplication::processEvents();
     return !stopped_;
   }
+
+  // The work is over: input that came since the last telling is swallowed
+  // with the rest.
+  void Finish() { QCoreApplication::processEvents(); }
 
   void StopThen(std::function<void()> action) {
     stopped_ = true;
@@ -153,8 +166,10 @@ class LongWork : public QObject, public vega::Progress {
   QString label_;
   std::vector<QPointer<QWidget>> blocked_;
   QElapsedTimer clock_;
-  // The first telling processes the events at once.
-  qint64 lastEvents_ = -kLongWorkEventsMs;
+  // Work shorter than kLongWorkEventsMs runs as any command does, without
+  // an event between its start and its end.
+  qint64 lastEvents_ = 0;
+  QPointer<QWidget> active_;
   std::unique_ptr<QProgressDialog> dialog_;
   bool stopped_ = false;
   std::function<void()> after_;
@@ -174,6 +189,7 @@ bool RunLongWork(QWidget* parent, const QString& label, const std::function<void
     }
   }
   bool done = false;
+  std::exception_ptr error;
   std::function<void()> after;
   {
     LongWork longWork(parent, label);
@@ -183,18 +199,18 @@ bool RunLongWork(QWidget* parent, const QString& label, const std::function<void
       done = true;
     } catch (const vega::Stopped&) {
     } catch (...) {
-      g_current = nullptr;
-      after = longWork.TakeAfter();
-      if (!after) throw;
+      error = std::current_exception();
     }
+    longWork.Finish();
     g_current = nullptr;
-    if (!after) after = longWork.TakeAfter();
+    after = longWork.TakeAfter();
   }
   // The work has unwound: its files are closed and removed.
   if (after) {
     after();
     return false;
   }
+  if (error) std::rethrow_exception(error);
   return done;
 }
 
