@@ -27,10 +27,10 @@ std::string LevelsText() {
 
 const std::string& Usage() {
   static const std::string usage =
-      "Usage: vega-report [options] [--] FILE.tdt|FILE.csv\n"
+      "Usage: vega-report [options] [--] FILE\n"
       "\n"
-      "Fits a linear trend to every series of a table file (a CSV file when its\n"
-      "name ends with .csv), tests the residuals by their turning points and\n"
+      "Fits a linear trend to every series of a table file, CSV file or text\n"
+      "with separators, tests the residuals by their turning points and\n"
       "forecasts L periods ahead, printing the report.\n"
       "\n"
       "  --lead L           lead period, " + std::to_string(vega::kMinLeadPeriod) + " to " +
@@ -39,6 +39,7 @@ const std::string& Usage() {
       std::to_string(vega::kMaxDataRows) + " (default: the file's)\n" +
       "  --decimal C        decimal separator (default: the locale's)\n"
       "  --encoding E       report text as utf-8 (default) or cp1251 bytes\n"
+      "  --transpose        turn the table read, rows becoming columns\n"
       "  --forecast-list    print the trend values instead of the report\n"
       "  --json             print the results as one JSON document\n"
       "  --analysis         print the trend analysis instead of the report (with\n"
@@ -148,6 +149,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
       } else {
         throw UsageError("--encoding: utf-8 or cp1251, not '" + vega::ExcerptUtf8(encoding) + "'");
       }
+    } else if (name == "--transpose") {
+      if (inlineValue) throw UsageError(name + ": takes no value");
+      once(options.transpose);
+      options.transpose = true;
     } else if (name == "--forecast-list") {
       flag(Output::kForecastList);
     } else if (name == "--json") {

@@ -15,11 +15,12 @@
 #include "core/analysis_text.h"
 #include "core/calculate.h"
 #include "core/errors.h"
-#include "core/input_excerpt.h"
+#include "core/failed_cell.h"
 #include "core/position_labels.h"
 #include "core/report.h"
 #include "core/table_limits.h"
 #include "core/table_reading.h"
+#include "core/table_transpose.h"
 #include "core/trend_analysis.h"
 
 namespace cli {
@@ -170,12 +171,6 @@ std::unique_ptr<Writer> NewWriter(const Options& options, const vega::TableParam
   return std::make_unique<ReportWriter>(output, options.encoding);
 }
 
-// The line after the input error that says which cell is no number.
-std::string FailedCellMessage(const vega::DataTable& table, const vega::FailedCell& cell) {
-  return "Ряд " + vega::ExcerptCp1251(table.Cell(cell.column, 0)) + ", наблюдение " + std::to_string(cell.row) +
-         ": '" + vega::ExcerptCp1251(cell.text) + "' не является числом.";
-}
-
 // The system's reason for an errno, in the C locale's words whatever the
 // environment, as the tool's other messages are.
 std::string ReasonOf(int errorNumber) {
@@ -183,11 +178,17 @@ std::string ReasonOf(int errorNumber) {
   return strerror_l(errorNumber, c);
 }
 
-vega::DataTable ReadTable(const std::string& path, char decimal) {
+vega::DataTable ReadTable(const std::string& path, char decimal, vega::FileForm& form, bool transpose) {
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) PrefaultHeap(static_cast<std::uint64_t>(info.st_size));
   vega::DataTable table;
-  vega::ReadTableFile(table, path, decimal);
+  // Turned, the table is read whole, and the limits of its format apply to
+  // the turned table.
+  vega::ReadTableFile(table, path, decimal, &form, !transpose);
+  if (transpose) {
+    table = vega::Transposed(table);
+    if (form.delimited) form.taken = vega::TakeWithinLimits(table);
+  }
   return table;
 }
 
@@ -209,8 +210,9 @@ int RunSteps(const std::vector<std::string>& args, char localeSeparator, OutputS
 
   const char decimal = options.decimal.value_or(localeSeparator);
   vega::DataTable table;
+  vega::FileForm form;
   try {
-    table = ReadTable(options.file, decimal);
+    table = ReadTable(options.file, decimal, form, options.transpose);
   } catch (const vega::Error& error) {
     message = std::string(error.what()) + "\n";
     if (const auto* system = dynamic_cast<const vega::SystemError*>(&error)) {
@@ -218,7 +220,13 @@ int RunSteps(const std::vector<std::string>& args, char localeSeparator, OutputS
     }
     return kUsageOrFileError;
   }
-  if (vega::CutToLimits(table)) message = std::string(vega::kTableCutMessage) + "\n";
+  // Delimited text was taken within the limits as it was read; a table
+  // file is cut to them.
+  if (const std::string taken = vega::TakenMessage(form.taken); form.delimited && !taken.empty()) {
+    message = taken + "\n";
+  } else if (vega::CutToLimits(table)) {
+    message = std::string(vega::kTableCutMessage) + "\n";
+  }
 
   vega::TableParameters parameters;
   parameters.SetDataRows(options.rows.value_or(table.RowCount() - 1));
@@ -231,7 +239,7 @@ int RunSteps(const std::vector<std::string>& args, char localeSeparator, OutputS
   } catch (const vega::CalculationError& error) {
     writer->Finish(vega::report::kInputErrorMessage, error.Cell());
     message += std::string(vega::report::kInputErrorMessage) + "\n";
-    if (error.Cell()) message += FailedCellMessage(table, *error.Cell()) + "\n";
+    if (error.Cell()) message += vega::FailedCellSentence(table, *error.Cell()) + "\n";
     return kCalculationFailed;
   }
   writer->Finish(nullptr, std::nullopt);
