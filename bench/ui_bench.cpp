@@ -15,6 +15,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -48,6 +49,7 @@
 #include "ui/report_window.h"
 #include "ui/seam.h"
 #include "ui/table_history.h"
+#include "ui/work_commands.h"
 
 extern char** environ;
 
@@ -249,6 +251,23 @@ void MeasureChart() {
   Print("chart_floor", floor);
   Print("chart_page_marks", withMarks);
   Form4->close();
+}
+
+// The PDF of the work of the largest table, calculated: every page of the
+// table, the 50 reports and charts, written to a file (a few runs: each
+// takes seconds). Its budget is 30 s.
+void MeasurePdf(const QString& folder) {
+  constexpr int kPdfRuns = 3;
+  const QString path = QDir(folder).filePath(QStringLiteral("largest.pdf"));
+  std::vector<double> ms;
+  for (int run = 0; run < kPdfRuns; ++run) {
+    QElapsedTimer timer;
+    timer.start();
+    Form2->Work()->Save(path, WorkFormat::kPdf, Form1);
+    ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+  }
+  Print("pdf_50x600", Median(ms));
+  std::printf("pdf_50x600_mib %.1f\n", static_cast<double>(QFileInfo(path).size()) / (1 << 20));
 }
 
 // Posts itself again each time it is handled: the longest one waited is the
@@ -468,6 +487,7 @@ int main(int argc, char* argv[]) {
   MeasurePaste(windows.document());
   FillLargestTable(windows.document());
   MeasureReport();
+  MeasurePdf(folder.path());
   Form4->RgraphExecute();
   MeasureChart();
   // Too large for the history, the file is taken without a question over a

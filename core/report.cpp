@@ -55,7 +55,6 @@ class RowText {
   size_t size_ = 0;
 };
 
-constexpr size_t kRuleWidth = 204;
 
 }  // namespace
 

@@ -35,6 +35,8 @@ void AppendResidualRowEntry(std::string& entry, const ResidualRow& row, char dec
 std::string TurningPointEntry(const TurningPointResult& result);
 std::string ForecastHeaderEntry();
 void AppendForecastRowEntry(std::string& entry, const ForecastRow& row, char decimal);
+// The closing entry ends with a rule of this many hyphens.
+inline constexpr size_t kRuleWidth = 204;
 std::string ClosingEntry(float studentCoefficient, char decimal);
 
 // The message the window shows when the calculation fails, UTF-8.

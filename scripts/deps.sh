@@ -11,6 +11,7 @@ packages=(
   libzip-dev libexpat1-dev
   xvfb xauth openbox xdotool xclip imagemagick
   locales python3 dpkg-dev fonts-dejavu-core xdg-utils
+  libzip-dev poppler-utils
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang-14 libclang-rt-14-dev)

@@ -12,6 +12,7 @@
 #include "ui/about_window.h"
 #include "ui/analysis_window.h"
 #include "ui/error_display.h"
+#include "ui/work_commands.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ AppWindows::AppWindows(const vega::LocaleSeparators& separators, int recoveryDel
   Form5 = new TForm5(Form1);
   Form1->Wire(*Form2, *Form3, *Form4, *Form5);
   Form1->SetAnalysisWindow(*new AnalysisWindow(document_, recentFolder_, Form1));
+  Form2->Work()->SetAnalysisWindow(*Form1->AnalysisWindow1());
 }
 
 AppWindows::~AppWindows() {

@@ -1,9 +1,18 @@
 #include "ui/chart_axes.h"
 
+#include <QCategoryAxis>
+#include <QFontMetricsF>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
+// Room between two labels of the x axis, in widths of the digit 0.
+constexpr qreal kLabelGapDigits = 1.5;
+// QCategoryAxis takes each label once: a repeated label is told apart by
+// zero-width spaces after it.
+const QChar kZeroWidthSpace(0x200B);
 
 constexpr int kMostXSteps = 10;
 constexpr int kMostYSteps = 5;
@@ -73,4 +82,23 @@ LabelSpacing SpaceLabels(int count, qreal widest, qreal gap, qreal perPosition) 
   spacing.step = needed < count ? std::max(1, static_cast<int>(needed)) : count;
   for (int position = 1; position <= count; position += spacing.step) spacing.positions.append(position);
   return spacing;
+}
+
+LabelSpacing AxisLabelSpacing(const QCategoryAxis& axis, int count, qreal widest, qreal plotWidth) {
+  const QFontMetricsF metrics(axis.labelsFont());
+  const qreal span = axis.max() - axis.min();
+  const qreal perPosition = span > 0 ? plotWidth / span : 0;
+  return SpaceLabels(count, widest, kLabelGapDigits * metrics.horizontalAdvance(QLatin1Char('0')), perPosition);
+}
+
+void PutPositionLabels(QCategoryAxis& axis, const QStringList& labels, const LabelSpacing& spacing) {
+  for (const QString& old : axis.categoriesLabels()) axis.remove(old);
+  axis.setStartValue(axis.min());
+  QSet<QString> shown;
+  for (const int position : spacing.positions) {
+    QString label = labels[position - 1];
+    while (shown.contains(label)) label += kZeroWidthSpace;
+    shown.insert(label);
+    axis.append(label, position);
+  }
 }

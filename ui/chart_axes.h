@@ -2,8 +2,11 @@
 #define UI_CHART_AXES_H
 
 #include <QList>
+#include <QStringList>
 #include <QPointF>
 #include <limits>
+
+class QCategoryAxis;
 
 // The smallest and largest coordinates of the points taken so far.
 struct PointBounds {
@@ -44,5 +47,12 @@ struct LabelSpacing {
   QList<int> positions;
 };
 LabelSpacing SpaceLabels(int count, qreal widest, qreal gap, qreal perPosition);
+
+// The spacing of `count` labels, the widest `widest` pixels wide, on `axis`
+// across a plot area `plotWidth` pixels wide, with room between them.
+LabelSpacing AxisLabelSpacing(const QCategoryAxis& axis, int count, qreal widest, qreal plotWidth);
+// Puts the labels (of the positions 1 ...) at the spacing's positions on
+// `axis` in place of those it had.
+void PutPositionLabels(QCategoryAxis& axis, const QStringList& labels, const LabelSpacing& spacing);
 
 #endif

@@ -23,6 +23,7 @@
 #include "core/position_labels.h"
 #include "ui/chart_axes.h"
 #include "ui/chart_export.h"
+#include "ui/chart_look.h"
 #include "ui/error_display.h"
 #include "ui/hint_router.h"
 #include "ui/save_file.h"
@@ -37,14 +38,8 @@ namespace {
 
 // The window's user texts. Every "Y" in the titles is a Latin letter.
 const QString kCaption = QStringLiteral("График прогноза");
-const QString kChartTitle = QStringLiteral("График прогноза");
-// Before a series' own title; a default title "Y<k>" is not repeated.
-const QString kNamedChartTitle = QStringLiteral("График прогноза: %1");
 const QString kDesignTitle = QStringLiteral("График по прогнозным значениям  Y1");
 const QString kPageTitlePrefix = QStringLiteral("График по прогнозным значениям Y");
-const QString kActualTitle = QStringLiteral("Фактические значения");
-const QString kTrendTitle = QStringLiteral("Прогнозные значения");
-const QString kBoundsTitle = QStringLiteral("Границы прогноза");
 const QString kPreviousHint = QStringLiteral("Назад|Предыдущий график");
 const QString kNextHint = QStringLiteral("Вперёд|Следующий график");
 const QString kMarksHint = QStringLiteral("значения на графике|Показ/Скрытие значений на графике");
@@ -78,8 +73,6 @@ const KeyCommand kKeyCommands[] = {
     {Qt::Key_A, &TForm4::ToolButton3},      {Qt::CTRL | Qt::Key_C, &TForm4::ToolButton5},
 };
 
-const QColor kBandColor(173, 216, 230);
-
 // The designed client area and bars.
 constexpr int kClientWidth = 557;
 constexpr int kClientHeight = 336;
@@ -88,12 +81,6 @@ constexpr int kSeparatorWidth = 12;
 constexpr int kTitlePanelHeight = 41;
 constexpr int kTitleFontPixels = 24;
 constexpr int kStatusBarHeight = 19;
-constexpr int kLineWidth = 2;
-// Room between two labels of the x axis, in widths of the digit 0.
-constexpr qreal kLabelGapDigits = 1.5;
-// QCategoryAxis takes each label once: a repeated label is told apart by
-// zero-width spaces after it.
-const QChar kZeroWidthSpace(0x200B);
 
 // The whole hint goes to the main window's hint handler, its short part is
 // the tool-tip.
@@ -167,8 +154,8 @@ void TForm4::createChart() {
   chart->setTitle(kChartTitle);
   chart->legend()->setAlignment(Qt::AlignBottom);
   chart->setLocalizeNumbers(true);
-  Series1 = NewSeries(kActualTitle, Qt::red);
-  Series2 = NewSeries(kTrendTitle, Qt::blue);
+  Series1 = NewSeries(kActualTitle, kActualColor);
+  Series2 = NewSeries(kTrendTitle, kTrendColor);
   Series3 = new QAreaSeries;
   Series3->setName(kBoundsTitle);
   Series3->setUpperSeries(new QLineSeries(Series3));
@@ -443,9 +430,7 @@ void TForm4::fitAxes(const QList<QPointF>& actual, const QList<QPointF>& trend) 
 }
 
 void TForm4::showSeriesTitle(int column) {
-  const std::string& title = document_.Table().Cell(column, 0);
-  const bool named = !title.empty() && title != vega::DefaultTitle(column);
-  Chart1->chart()->setTitle(named ? kNamedChartTitle.arg(FromCp1251(title)) : kChartTitle);
+  Chart1->chart()->setTitle(ChartTitleOf(document_.Table().Cell(column, 0), column));
 }
 
 // Paging keeps the table's column t: the same labels keep their axis, and
@@ -465,22 +450,11 @@ void TForm4::takePositionLabels(int count) {
 // Only a change of the spacing puts new labels on the axis: they change the
 // plot area in turn.
 void TForm4::showPositionLabels() {
-  const QFontMetricsF metrics(axisX_->labelsFont());
-  const qreal span = axisX_->max() - axisX_->min();
-  const qreal perPosition = span > 0 ? Chart1->chart()->plotArea().width() / span : 0;
-  const LabelSpacing spacing = SpaceLabels(static_cast<int>(positionLabels_.size()), widestLabel_,
-                                           kLabelGapDigits * metrics.horizontalAdvance(QLatin1Char('0')), perPosition);
+  const LabelSpacing spacing = AxisLabelSpacing(*axisX_, static_cast<int>(positionLabels_.size()), widestLabel_,
+                                                Chart1->chart()->plotArea().width());
   if (spacing.step == labelStep_) return;
   labelStep_ = spacing.step;
-  for (const QString& old : axisX_->categoriesLabels()) axisX_->remove(old);
-  axisX_->setStartValue(axisX_->min());
-  QSet<QString> shown;
-  for (const int position : spacing.positions) {
-    QString label = positionLabels_[position - 1];
-    while (shown.contains(label)) label += kZeroWidthSpace;
-    shown.insert(label);
-    axisX_->append(label, position);
-  }
+  PutPositionLabels(*axisX_, positionLabels_, spacing);
 }
 
 ChartScene TForm4::scene() { return {*this, *Panel1, *Chart1}; }

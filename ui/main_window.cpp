@@ -32,6 +32,8 @@
 #include "core/failed_cell.h"
 #include "core/limits.h"
 #include "core/report.h"
+#include "core/print_layout.h"
+#include "core/report_outline.h"
 #include "core/table_file.h"
 #include "core/table_limits.h"
 #include "core/table_reading.h"
@@ -57,6 +59,7 @@
 #include "ui/table_history.h"
 #include "ui/table_model.h"
 #include "ui/text.h"
+#include "ui/work_commands.h"
 
 TForm1* Form1 = nullptr;
 
@@ -98,7 +101,7 @@ const QString kWorkbookFilter = QStringLiteral("Книги электронны�
 const QString kAllFilter = QStringLiteral("Все файлы (*)");
 const QStringList kTextSuffixes = {QStringLiteral("txt"), QStringLiteral("tsv")};
 const QString kCsvSuffix = QStringLiteral("csv");
-const QString kFirstSaveName = QStringLiteral("Таблица1");
+const QString kFirstSaveName = QString::fromUtf8(vega::print::kUntitledName);
 const QString kTableCut = QString::fromUtf8(vega::kTableCutMessage);
 const QString kUnsavedQuestion = QStringLiteral("Таблица изменена. Сохранить изменения?");
 const QString kDropsLinesQuestion = QStringLiteral(
@@ -153,6 +156,10 @@ const Command kCommands[] = {
     {&TForm1::Rhelp, "Помощь", "Помощь|Вызов файла помощи 'Help.doc'", 4, Qt::Key_F1, &TForm1::RhelpExecute},
     {&TForm1::Ranalysis, "Анализ тренда…", "Анализ тренда|Показатели качества, проверка остатков и выбор формы тренда",
      kNoPicture, Qt::CTRL | Qt::Key_R, &TForm1::RanalysisExecute},
+    {&TForm1::Rprint, "Печать…", "Печать|Печать таблицы, отчёта и графиков", kNoPicture, Qt::CTRL | Qt::Key_P,
+     &TForm1::RprintExecute},
+    {&TForm1::Rpdf, "Экспорт в PDF…", "Экспорт в PDF|Сохранить таблицу, отчёт и графики в файле PDF", kNoPicture,
+     QKeyCombination(), &TForm1::RpdfExecute},
 };
 // The analysis command's picture has a name of its own.
 const QString kAnalysisPicture = QStringLiteral(":/icons/analysis.png");
@@ -341,7 +348,7 @@ void TForm1::createActions() {
     auto* action = new QAction(Picture(command.picture), QString::fromUtf8(command.caption), this);
     const QString hint = QString::fromUtf8(command.hint);
     if (!hint.isEmpty()) SetHint(action, hint);
-    action->setShortcut(QKeySequence(command.shortcut));
+    if (command.shortcut.key() != Qt::Key_unknown) action->setShortcut(QKeySequence(command.shortcut));
     // The shortcuts act in the report window too; a modal window blocks them.
     action->setShortcutContext(Qt::ApplicationShortcut);
     action->setToolTip(ToolTip(hint, action->shortcut()));
@@ -398,6 +405,8 @@ void TForm1::createMenus() {
   bar->setNativeMenuBar(false);
   N1 = bar->addMenu(kFileMenu);
   N1->addActions({Rnew, Ropen, rsave, RsaveAs});
+  N1->addSeparator();
+  N1->addActions({Rprint, Rpdf});
   N1->addSeparator();
   N1->addAction(Rexit);
   recentFiles_ = new RecentFiles(N1, Rexit, this);
@@ -841,20 +850,21 @@ void TForm1::RaschExecute() {
   {
     const WaitCursor wait;
     ReportText report(document_.Table().ColCount() - 1);
+    vega::ReportOutline outline(report);
     try {
-      document_.Calculate(report);
+      document_.Calculate(outline);
     } catch (const vega::CalculationError& error) {
       calculated = false;
       failedCell = error.Cell();
     } catch (...) {
-      report_->SetReport(report.TakeText());
+      report_->SetReport(report.TakeText(), outline.TakeSeries());
       chart_->ShowCalculation(false);
       analysis_->Refresh();
       throw;
     }
     // The partial report of a failed calculation shows as well, and so
     // does the open chart.
-    report_->SetReport(report.TakeText());
+    report_->SetReport(report.TakeText(), outline.TakeSeries());
     chart_->ShowCalculation(calculated);
     analysis_->Refresh();
     if (calculated) report_->ShowReport();
@@ -907,6 +917,16 @@ void TForm1::StringGrid1Paste(QPoint cell, const QString& text) {
     return;
   }
   if (!pasted.isEmpty()) StringGrid1->selectCells(pasted);
+}
+
+void TForm1::RprintExecute() {
+  StringGrid1->finishEditing();
+  report_->Work()->Print(this);
+}
+
+void TForm1::RpdfExecute() {
+  StringGrid1->finishEditing();
+  report_->Work()->ExportPdf(this);
 }
 
 void TForm1::N11Click() { about_->exec(); }

@@ -64,6 +64,8 @@ class TForm1 : public QMainWindow {
   void RgraphExecute();
   void RanalysisExecute();
   void RhelpExecute();
+  void RprintExecute();
+  void RpdfExecute();
   void N11Click();
   void RundoExecute();
   void RredoExecute();
@@ -124,6 +126,8 @@ class TForm1 : public QMainWindow {
   QAction* Rgraph = nullptr;
   QAction* Ranalysis = nullptr;
   QAction* Rhelp = nullptr;
+  QAction* Rprint = nullptr;
+  QAction* Rpdf = nullptr;
   QAction* N11 = nullptr;
   QAction* Rundo = nullptr;
   QAction* Rredo = nullptr;

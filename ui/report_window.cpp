@@ -30,6 +30,7 @@
 #include "ui/report_font.h"
 #include "ui/save_file.h"
 #include "ui/text.h"
+#include "ui/work_commands.h"
 #include "ui/text_view.h"
 
 TForm2* Form2 = nullptr;
@@ -48,6 +49,8 @@ const QString kNotFound = QStringLiteral("Не найдено");
 const QString kSaveReportTitle = QStringLiteral("Сохранение отчёта");
 const QString kUtf8Filter = QStringLiteral("Текст UTF-8 (*.txt)");
 const QString kCp1251Filter = QStringLiteral("Текст Windows-1251 (*.txt)");
+const QString kOdtFilter = QStringLiteral("Документ ODF (*.odt)");
+const QString kHtmlFilter = QStringLiteral("Веб-страница HTML (*.html)");
 const QString kReportFileName = QStringLiteral("Отчёт.txt");
 const QString kSaveForecastTitle = QStringLiteral("Сохранение прогноза");
 const QString kForecastFileName = QStringLiteral("Прогноз.csv");
@@ -111,7 +114,8 @@ TForm2::TForm2(const vega::Document& document, RecentFolder& recent, QWidget* pa
       recent_(recent),
       reportFileName_(kReportFileName),
       forecastFileName_(kForecastFileName),
-      saveReportDialog_(this, kSaveReportTitle, FileDialogMode::kSave, {kUtf8Filter, kCp1251Filter}),
+      saveReportDialog_(this, kSaveReportTitle, FileDialogMode::kSave,
+                        {kUtf8Filter, kCp1251Filter, kOdtFilter, kHtmlFilter}),
       saveForecastDialog_(this, kSaveForecastTitle, FileDialogMode::kSave, {kCsvFilter}) {
   setWindowTitle(kCaption);
   setWindowIcon(QIcon(kIcon));
@@ -119,6 +123,7 @@ TForm2::TForm2(const vega::Document& document, RecentFolder& recent, QWidget* pa
   createControls();
   createFindBar();
   createActions();
+  work_ = new WorkOutput(document_, recent_, *this, this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -209,7 +214,8 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void TForm2::SetReport(const QString& text) {
+void TForm2::SetReport(const QString& text, std::vector<vega::LineRange> outline) {
+  outline_ = std::move(outline);
   labels_ = document_.LastLabels();
   // The control's own setPlainText gives every block the cursor's character
   // format once more after the text is in, a second pass over all the
@@ -218,6 +224,8 @@ void TForm2::SetReport(const QString& text) {
   RichEdit1->document()->setPlainText(text);
   RichEdit1->moveCursor(QTextCursor::Start);
 }
+
+const QTextDocument& TForm2::ReportDocument() const { return *RichEdit1->document(); }
 
 void TForm2::ShowReport() {
   if (!placed_) {
@@ -286,7 +294,13 @@ void TForm2::saveReport() {
   const QString fileName = ChooseFile(*SaveReportDialog(), recent_, reportFileName_);
   if (fileName.isEmpty()) return;
   reportFileName_ = fileName;
-  const bool windows1251 = SaveReportDialog()->selectedNameFilter() == kCp1251Filter;
+  const QString filter = SaveReportDialog()->selectedNameFilter();
+  // The documents for a word processor hold the whole work, as the PDF does.
+  if (filter == kOdtFilter || filter == kHtmlFilter) {
+    work_->Save(fileName, filter == kOdtFilter ? WorkFormat::kOdt : WorkFormat::kHtml, this);
+    return;
+  }
+  const bool windows1251 = filter == kCp1251Filter;
   SaveFileBytes(fileName, ReportFileBytes(RichEdit1->toPlainText(), windows1251));
 }
 

@@ -10,6 +10,9 @@
 
 #include "core/text_block.h"
 
+#include <vector>
+
+#include "core/report_outline.h"
 #include "ui/file_dialog.h"
 
 class QAction;
@@ -18,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class WorkOutput;
 namespace vega {
 class Document;
 }
@@ -36,9 +40,14 @@ class TForm2 : public QWidget {
   TForm2(const vega::Document& document, RecentFolder& recent, QWidget* parent);
 
   // Puts the whole report into the control in one go: entry-by-entry
-  // appends of a large report take seconds. The labels of the last
-  // calculation go with it, for the copied tables.
-  void SetReport(const QString& text);
+  // appends of a large report take seconds. `outline` tells the completed
+  // series' lines; the labels of the last calculation go with it, for the
+  // copied tables.
+  void SetReport(const QString& text, std::vector<vega::LineRange> outline = {});
+  const QTextDocument& ReportDocument() const;
+  const std::vector<vega::LineRange>& Outline() const { return outline_; }
+  // Printing and the documents of the work.
+  WorkOutput* Work() const { return work_; }
   // Makes the window visible and brings it to the front; the first time
   // maximized, with the design size centred over the main window to restore to.
   void ShowReport();
@@ -89,6 +98,8 @@ class TForm2 : public QWidget {
   QString forecastFileName_;
   LazyFileDialog saveReportDialog_;
   LazyFileDialog saveForecastDialog_;
+  std::vector<vega::LineRange> outline_;
+  WorkOutput* work_ = nullptr;
 
   Q_DISABLE_COPY(TForm2)
 };

@@ -24,6 +24,7 @@
 #include "ui/chart_window.h"
 #include "ui/main_window.h"
 #include "ui/report_window.h"
+#include "ui/work_commands.h"
 #include "ui/parameters_dialog.h"
 #include "ui/spin_edit.h"
 #include "ui/table_history.h"
@@ -90,7 +91,9 @@ const FileDialogCase kFileDialogs[] = {
     {"save", [] { return Form1->SaveDialog1(); }, "Сохранение таблицы данных", {kTableFilter, kCsvFiles, kTextFiles},
      {"tdt", "csv", "txt"}},
     {"report", [] { return Form2->SaveReportDialog(); }, "Сохранение отчёта",
-     {"Текст UTF-8 (*.txt)", "Текст Windows-1251 (*.txt)"}, {"txt", "txt"}},
+     {"Текст UTF-8 (*.txt)", "Текст Windows-1251 (*.txt)", "Документ ODF (*.odt)", "Веб-страница HTML (*.html)"},
+     {"txt", "txt", "odt", "html"}},
+    {"pdf", [] { return Form2->Work()->PdfDialog(); }, "Экспорт в PDF", {"Документ PDF (*.pdf)"}, {"pdf"}},
     {"forecast", [] { return Form2->SaveForecastDialog(); }, "Сохранение прогноза", {kCsvFiles}, {"csv"}},
     {"chart", [] { return Form4->SaveDialog1(); }, "Сохранение графика",
      {"Рисунок PNG (*.png)", "Рисунок PNG, вдвое крупнее (*.png)", "Рисунок SVG (*.svg)"}, {"png", "png", "svg"}},

@@ -314,7 +314,8 @@ void ReportWindowTest::saveReport() {
   QCOMPARE(app_->seam.dialogs[0].title, QStringLiteral("Сохранение отчёта"));
   QCOMPARE(app_->seam.dialogs[0].proposed, QStringLiteral("Отчёт.txt"));
   QCOMPARE(Form2->SaveReportDialog()->nameFilters(),
-           (QStringList{"Текст UTF-8 (*.txt)", "Текст Windows-1251 (*.txt)"}));
+           (QStringList{"Текст UTF-8 (*.txt)", "Текст Windows-1251 (*.txt)", "Документ ODF (*.odt)",
+                        "Веб-страница HTML (*.html)"}));
   const QString report = Report()->toPlainText();
   QVERIFY(report.contains(QStringLiteral("Коэффициент t-Стьюдента")));
   const QByteArray expected = windows1251 ? QByteArray::fromStdString(ToCp1251(report)).replace("\n", "\r\n")
