@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +25,29 @@ struct FileCloser {
 
 [[noreturn]] void FailOpen(const std::string& path, int errorNumber) {
   throw SystemError("Cannot open file " + path, errorNumber);
+}
+
+Error TooLarge(const std::string& path) { return Error("Table file too large: " + path); }
+
+// Reads up to the end of the file or stream, within the file limit: a file
+// may grow while it is read, and a stream tells no size before.
+void AppendToEnd(int fd, const std::string& path, std::string& bytes) {
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      // A stream left non-blocking by whoever handed it over: wait for it.
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        pollfd ready{fd, POLLIN, 0};
+        if (::poll(&ready, 1, -1) >= 0 || errno == EINTR) continue;
+      }
+      FailOpen(path, errno);
+    }
+    if (bytes.size() + static_cast<size_t>(got) > kMaxTableFileBytes) throw TooLarge(path);
+    bytes.append(buffer, static_cast<size_t>(got));
+  }
 }
 
 }  // namespace
@@ -47,22 +71,16 @@ std::string ReadFileBytes(const std::string& path) {
   if (::fstat(fd, &info) != 0) FailOpen(path, errno);
   // What read() says of a folder, and of another object unsuitable for it.
   if (!S_ISREG(info.st_mode)) FailOpen(path, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
-  const auto tooLarge = [&path] { return Error("Table file too large: " + path); };
-  if (static_cast<std::uint64_t>(info.st_size) > kMaxTableFileBytes) throw tooLarge();
+  if (static_cast<std::uint64_t>(info.st_size) > kMaxTableFileBytes) throw TooLarge(path);
   std::string bytes;
   bytes.reserve(static_cast<size_t>(info.st_size));
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      FailOpen(path, errno);
-    }
-    bytes.append(buffer, static_cast<size_t>(got));
-    // The file may grow while it is read.
-    if (bytes.size() > kMaxTableFileBytes) throw tooLarge();
-  }
+  AppendToEnd(fd, path, bytes);
+  return bytes;
+}
+
+std::string ReadStreamBytes(int fd, const std::string& name) {
+  std::string bytes;
+  AppendToEnd(fd, name, bytes);
   return bytes;
 }
 
@@ -72,20 +90,24 @@ bool IsWorkbook(std::string_view bytes) {
 }
 
 void ReadTableFile(DataTable& table, const std::string& path, char decimal) {
-  const std::string bytes = ReadFileBytes(path);
+  ReadTableOfBytes(table, ReadFileBytes(path), path, true, decimal);
+}
+
+void ReadTableOfBytes(DataTable& table, const std::string& bytes, const std::string& source, bool byName,
+                      char decimal) {
   if (IsWorkbook(bytes)) {
-    throw Error("Файл " + path + " — книга электронной таблицы. Сохраните лист в формате CSV и откройте CSV.");
+    throw Error("Файл " + source + " — книга электронной таблицы. Сохраните лист в формате CSV и откройте CSV.");
   }
   try {
-    if (IsCsvFileName(path) || HasWideByteOrderMark(bytes)) {
+    if ((byName && IsCsvFileName(source)) || HasWideByteOrderMark(bytes)) {
       const CsvRefusal refusal = ReadCsvBytes(table, bytes, decimal);
-      if (refusal.noCell) throw NoTableInFile(path);
-      if (refusal.unclosedQuoteLine != 0) throw InFile(path, UnclosedQuote(refusal.unclosedQuoteLine));
+      if (refusal.noCell) throw NoTableInFile(source);
+      if (refusal.unclosedQuoteLine != 0) throw InFile(source, UnclosedQuote(refusal.unclosedQuoteLine));
     } else {
       ReadTableBytes(table, bytes);
     }
   } catch (const CellTooLong& fault) {
-    throw InFile(path, fault);
+    throw InFile(source, fault);
   }
 }
 

@@ -19,6 +19,9 @@ bool IsCsvFileName(std::string_view path);
 // file), and "Table file too large: %s". The path is the platform's own
 // bytes and goes into the message unchanged.
 std::string ReadFileBytes(const std::string& path);
+// The bytes of an open stream (standard input, a pipe) up to its end, under
+// the same limit; `name` stands for the stream in the messages.
+std::string ReadStreamBytes(int fd, const std::string& name);
 
 // Whether the bytes are a spreadsheet's workbook, which only its program
 // reads: they start with a ZIP or a compound-document signature.
@@ -36,6 +39,11 @@ bool IsWorkbook(std::string_view bytes);
 // and CSV with no cell (nothing but line breaks, separators and blanks) with
 // "Файл %s не содержит таблицы.".
 void ReadTableFile(DataTable& table, const std::string& path, char decimal);
+// The same for bytes already read from `source`, the name the messages give.
+// With `byName` false the source has no file name to go by (standard
+// input): only the bytes decide the format.
+void ReadTableOfBytes(DataTable& table, const std::string& bytes, const std::string& source, bool byName,
+                      char decimal);
 
 }  // namespace vega
 
