@@ -9,11 +9,13 @@ namespace cli {
 
 const std::string& Usage() {
   static const std::string usage =
-      "Usage: vega-report [options] [--] FILE.tdt|FILE.csv\n"
+      "Usage: vega-report [options] [--] FILE...\n"
       "\n"
-      "Fits a linear trend to every series of a table file (a CSV file when its\n"
-      "name ends with .csv), tests the residuals by their turning points and\n"
-      "forecasts L periods ahead, printing the report.\n"
+      "Fits a linear trend to every series of each table file (a CSV file when\n"
+      "its name ends with .csv; - is standard input), tests the residuals by\n"
+      "their turning points and forecasts L periods ahead, printing the report.\n"
+      "Of several files, each output follows a line ==> FILE <==, or is one\n"
+      "JSON document a line.\n"
       "\n"
       "  --lead L           lead period, " + std::to_string(vega::kMinLeadPeriod) + " to " +
       std::to_string(vega::kMaxLeadPeriod) + " (default " + std::to_string(vega::kDefaultLeadPeriod) + ")\n" +
@@ -23,9 +25,11 @@ const std::string& Usage() {
       "  --encoding E       report text as utf-8 (default) or cp1251 bytes\n"
       "  --forecast-list    print the trend values instead of the report\n"
       "  --json             print the results as one JSON document\n"
+      "  --output-dir DIR   write each file's output to DIR/NAME.txt (.json with\n"
+      "                     --json), NAME the file's name without its extension\n"
       "  --help             print this text\n"
-      "  --                 end of the options: what follows is the file, even\n"
-      "                     when its name begins with \"-\"\n";
+      "  --                 end of the options: what follows are files, even\n"
+      "                     when their names begin with \"-\"\n";
   return usage;
 }
 
@@ -66,7 +70,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
   }
   bool seenEncoding = false;
   bool seenOutput = false;
-  bool seenFile = false;
+  bool seenStandardInput = false;
   bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -75,9 +79,12 @@ Options ParseOptions(const std::vector<std::string>& args) {
       continue;
     }
     if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-      if (seenFile) throw UsageError("more than one file");
-      options.file = arg;
-      seenFile = true;
+      if (arg == kStandardInput) {
+        // Standard input holds one table; a second read would find nothing.
+        if (seenStandardInput) throw UsageError("standard input (-) given twice");
+        seenStandardInput = true;
+      }
+      options.files.push_back(arg);
       continue;
     }
     const size_t equals = arg.find('=');
@@ -118,6 +125,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
       } else {
         throw UsageError("--encoding: utf-8 or cp1251, not '" + vega::ExcerptUtf8(encoding) + "'");
       }
+    } else if (name == "--output-dir") {
+      once(options.outputDir.has_value());
+      options.outputDir = value();
     } else if (name == "--forecast-list") {
       flag(Output::kForecastList);
     } else if (name == "--json") {
@@ -126,7 +136,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
       throw UsageError("unknown option " + vega::ExcerptUtf8(arg));
     }
   }
-  if (!seenFile) throw UsageError("no table file given");
+  if (options.files.empty()) throw UsageError("no table file given");
   return options;
 }
 
