@@ -17,13 +17,19 @@ namespace {
 // that was killed may be.
 constexpr int kNameTries = 100;
 
+// Asked once: a batch makes a temporary name for every file.
+pid_t ProcessId() {
+  static const pid_t id = ::getpid();
+  return id;
+}
+
 // A new file that is no one else's, under a hidden name made from `path`'s
 // own: ".NAME.PID-K.tmp" in the same folder, so that the rename stays in one
 // file system. Gives its descriptor and name, or -1 with errno set.
 int CreateTemporary(const std::string& path, std::string& temporary) {
   const size_t slash = path.rfind('/');
   const size_t start = slash == std::string::npos ? 0 : slash + 1;
-  const std::string stem = path.substr(0, start) + "." + path.substr(start) + "." + std::to_string(::getpid()) + "-";
+  const std::string stem = path.substr(0, start) + "." + path.substr(start) + "." + std::to_string(ProcessId()) + "-";
   for (int k = 0; k < kNameTries; ++k) {
     temporary = stem + std::to_string(k) + ".tmp";
     // The mode the user's umask makes of 0666, as for any new file.
