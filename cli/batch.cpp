@@ -22,6 +22,30 @@ std::string HeaderLine(const std::string& file, Encoding encoding) {
   return "==> " + (encoding == Encoding::kCp1251 ? vega::Utf8ToCp1251(file) : file) + " <==\n";
 }
 
+namespace {
+
+// Puts a file's output in the folder once its run is whole, or leaves the
+// file that was there; false, the message said, when the output could not
+// be written.
+bool PutInPlace(OutputFile& target, OutputStream& stream, bool whole, std::string_view prefix,
+                std::string& message) {
+  stream.Flush();
+  int errorNumber = stream.ErrorNumber();
+  if (errorNumber == 0 && whole) {
+    try {
+      target.Commit();
+    } catch (const vega::SystemError& error) {
+      errorNumber = error.ErrorNumber();
+    }
+  }
+  if (errorNumber == 0) return true;
+  AddMessage(message, prefix, std::string(kStreamWriteError) + "\nФайл: " + target.Path() + "\nПричина: " +
+                                  ReasonOf(errorNumber));
+  return false;
+}
+
+}  // namespace
+
 int RunBatch(const Options& options, char decimal, int in, int out, int err) {
   const std::vector<std::string>& files = options.files;
   // One file and no folder: the output and the messages as they always were.
@@ -60,12 +84,15 @@ int RunBatch(const Options& options, char decimal, int in, int out, int err) {
     };
 
     int status = kUsageOrFileError;
-    bool complete = false;  // whether the output holds all the run wrote
+    // Whether the run ended as runs end; one cut short leaves no part of
+    // its output in the folder.
+    bool whole = false;
     try {
       status = RunFile(options, file, decimal, in, named, open, prefix, message);
-      complete = true;
+      whole = true;
     } catch (const vega::SystemError& error) {
-      // The output file could not be made.
+      // Only the output file's making throws this far: RunFile itself says
+      // why a table cannot be read.
       AddMessage(message, prefix, std::string(error.what()) + "\nПричина: " + ReasonOf(error.ErrorNumber()));
     } catch (const std::bad_alloc&) {
       AddMessage(message, prefix, kOutOfMemory);
@@ -73,27 +100,9 @@ int RunBatch(const Options& options, char decimal, int in, int out, int err) {
       AddMessage(message, prefix, error.what());
     }
 
-    if (targetStream) {
-      targetStream->Flush();
-      int errorNumber = targetStream->ErrorNumber();
-      if (errorNumber == 0 && complete) {
-        try {
-          target->Commit();
-        } catch (const vega::SystemError& error) {
-          errorNumber = error.ErrorNumber();
-        }
-      }
-      if (errorNumber != 0) {
-        AddMessage(message, prefix, std::string(kStreamWriteError) + "\nФайл: " + paths[i] +
-                                        "\nПричина: " + ReasonOf(errorNumber));
-        status = kUsageOrFileError;
-      }
-      // A run cut short leaves no part of its output: the file that was
-      // there stays.
-      target.reset();
-    } else {
-      standardOutput.Flush();
-    }
+    if (targetStream && !PutInPlace(*target, *targetStream, whole, prefix, message)) status = kUsageOrFileError;
+    target.reset();
+    if (!targetStream) standardOutput.Flush();
     worst = std::max(worst, status);
     if (!options.outputDir && standardOutput.Failed()) {
       // What follows could go nowhere.

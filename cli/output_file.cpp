@@ -23,20 +23,38 @@ pid_t ProcessId() {
   return id;
 }
 
-// A new file that is no one else's, under a hidden name made from `path`'s
-// own: ".NAME.PID-K.tmp" in the same folder, so that the rename stays in one
-// file system. Gives its descriptor and name, or -1 with errno set.
+// A new file that is no one else's, under a hidden name of its own in the
+// folder that `path` names a file of, so that the rename stays in one file
+// system: ".vega-report.PID-K.tmp", as short whatever the output's name, so
+// that a name as long as the system allows still has its temporary file.
+// Gives its descriptor and name, or -1 with errno set. The file is the one
+// a signal removes (SetPendingFile) from before it exists, so that no moment
+// is left when it would stay: a file of that name that is there already can
+// only be left by an ended process of the same number.
 int CreateTemporary(const std::string& path, std::string& temporary) {
   const size_t slash = path.rfind('/');
-  const size_t start = slash == std::string::npos ? 0 : slash + 1;
-  const std::string stem = path.substr(0, start) + "." + path.substr(start) + "." + std::to_string(ProcessId()) + "-";
+  const std::string stem =
+      path.substr(0, slash == std::string::npos ? 0 : slash + 1) + ".vega-report." + std::to_string(ProcessId()) + "-";
   for (int k = 0; k < kNameTries; ++k) {
+    SetPendingFile(nullptr);
     temporary = stem + std::to_string(k) + ".tmp";
+    SetPendingFile(temporary.c_str());
     // The mode the user's umask makes of 0666, as for any new file.
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) break;
   }
+  const int errorNumber = errno;
+  SetPendingFile(nullptr);
+  errno = errorNumber;
   return -1;
+}
+
+// Closes and removes a temporary file.
+void Remove(int fd, const std::string& temporary) {
+  if (fd >= 0) ::close(fd);
+  ::unlink(temporary.c_str());
+  SetPendingFile(nullptr);
 }
 
 }  // namespace
@@ -48,28 +66,26 @@ void RequireWritableFolder(const std::string& dir) {
   // An empty name is no folder; joined to a name it would mean the root.
   if (dir.empty()) refuse(ENOENT);
   std::string probe;
-  const int fd = CreateTemporary(dir + "/vega-report-probe", probe);
+  const int fd = CreateTemporary(dir + "/", probe);
   if (fd < 0) refuse(errno);
-  ::close(fd);
-  ::unlink(probe.c_str());
+  Remove(fd, probe);
 }
 
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
   fd_ = CreateTemporary(path_, temporary_);
-  if (fd_ < 0) throw vega::SystemError("Cannot create file " + path_, errno);
-  SetPendingFile(temporary_.c_str());
+  if (fd_ < 0) {
+    const int errorNumber = errno;
+    temporary_.clear();
+    throw vega::SystemError("Cannot create file " + path_, errorNumber);
+  }
 }
 
 OutputFile::~OutputFile() { Discard(); }
 
 void OutputFile::Discard() {
-  if (fd_ >= 0) ::close(fd_);
+  if (!temporary_.empty()) Remove(fd_, temporary_);
   fd_ = -1;
-  if (!temporary_.empty()) {
-    SetPendingFile(nullptr);
-    ::unlink(temporary_.c_str());
-    temporary_.clear();
-  }
+  temporary_.clear();
 }
 
 void OutputFile::Commit() {

@@ -15,6 +15,7 @@ import subprocess
 import sys
 import tempfile
 import termios
+import time
 import unittest
 
 import cli_test
@@ -157,6 +158,11 @@ class Batch(unittest.TestCase):
         self.assertEqual(sorted(os.listdir(out)), sorted(
             ["bad.txt"] + [stem + extension for stem in ("worked", "broken", "a.b", "cell") for extension in
                            (".txt", ".json")]))
+        # The longest name a file may have: its output has a temporary file too.
+        longest = "x" * 251
+        self.write(longest + ".tdt", WORKED)
+        self.assertEqual(self.run_here(["--output-dir", "out", longest + ".tdt"]).returncode, 0)
+        os.remove(os.path.join(out, longest + ".txt"))
         # One file with a folder: its messages name it, as in any batch.
         alone = self.run_here(["--output-dir=out/", "broken.tdt"])
         self.assertEqual((alone.returncode, alone.stdout), (1, b""))
@@ -218,6 +224,27 @@ class Batch(unittest.TestCase):
             self.assertEqual(f.read(), b"an earlier report")
         with open(os.path.join(out, "years.txt"), "rb") as f:
             self.assertEqual(f.read(), self.single([], "years.csv").stdout)
+
+    def test_signal_leaves_no_temporary_file(self):
+        # Killed at some moment of a batch of large reports, mostly while one
+        # is being written: the process ends by the signal, and its
+        # temporary file goes with it.
+        out = os.path.join(self.here, "out")
+        os.mkdir(out)
+        names = [os.path.basename(self.write("large%02d.tdt" % i, LARGEST)) for i in range(30)]
+        killed = 0
+        for delay in (0.03, 0.08, 0.15):
+            with self.subTest(delay=delay):
+                process = subprocess.Popen([cli_test.TOOL, "--output-dir", "out"] + names, cwd=self.here,
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                time.sleep(delay)
+                process.send_signal(signal.SIGTERM)
+                status = process.wait(30)
+                # A machine fast enough ends the batch first.
+                self.assertIn(status, (0, -signal.SIGTERM))
+                killed += status != 0
+                self.assertEqual([entry for entry in os.listdir(out) if not entry.endswith(".txt")], [])
+        self.assertGreater(killed, 0)
 
     def test_output_that_cannot_be_made(self):
         out = os.path.join(self.here, "out")
