@@ -4,6 +4,7 @@
 #include <exception>
 #include <new>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -44,6 +45,11 @@ bool PutInPlace(OutputFile& target, OutputStream& stream, bool whole, std::strin
   return false;
 }
 
+bool IsPipe(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
+}
+
 }  // namespace
 
 int RunBatch(const Options& options, char decimal, int in, int out, int err) {
@@ -58,7 +64,9 @@ int RunBatch(const Options& options, char decimal, int in, int out, int err) {
     RequireWritableFolder(*options.outputDir);
   }
 
-  ProgressLine progress(err, files.size());
+  // Outputs into a pipe show no progress: what reads them may write to the
+  // terminal too, between the line's rewritings.
+  ProgressLine progress(err, files.size(), options.outputDir || !IsPipe(out));
   OutputStream standardOutput(out);
   if (::isatty(out)) standardOutput.BeforeWrite([&progress] { progress.Clear(); });
   bool headed = false;

@@ -43,7 +43,8 @@ std::string ProgressText(size_t number, size_t total, std::string_view name, siz
   return text;
 }
 
-ProgressLine::ProgressLine(int fd, size_t total) : fd_(total > kProgressAbove && ::isatty(fd) ? fd : -1), total_(total) {}
+ProgressLine::ProgressLine(int fd, size_t total, bool wanted)
+    : fd_(wanted && total > kProgressAbove && ::isatty(fd) ? fd : -1), total_(total) {}
 
 void ProgressLine::Show(size_t number, std::string_view name) {
   if (fd_ < 0) return;

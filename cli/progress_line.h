@@ -16,11 +16,11 @@ inline constexpr size_t kProgressAbove = 20;
 
 // The line "[ 340/1000] NAME" on a terminal, rewritten in place as a batch
 // goes, and cleared before anything else is written to that terminal and at
-// the end. Nothing at all unless `fd` is a terminal and the batch has more
-// than kProgressAbove files.
+// the end. Nothing at all unless `fd` is a terminal, the batch has more
+// than kProgressAbove files and it is `wanted`.
 class ProgressLine {
  public:
-  ProgressLine(int fd, size_t total);
+  ProgressLine(int fd, size_t total, bool wanted);
   ~ProgressLine() { Clear(); }
   ProgressLine(const ProgressLine&) = delete;
   ProgressLine& operator=(const ProgressLine&) = delete;

@@ -332,15 +332,15 @@ class Progress(unittest.TestCase):
     def tearDown(self):
         self.dir.cleanup()
 
-    def terminal_run(self, names, columns=80):
+    def terminal_run(self, names, columns=80, args=("--output-dir", "out"), stdout=subprocess.DEVNULL):
         for name in names:
             if name != "none.tdt":
                 with open(os.path.join(self.here, name), "wb") as f:
                     f.write(WORKED)
         master, slave = pty.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, columns, 0, 0))
-        process = subprocess.Popen([cli_test.TOOL, "--output-dir", "out"] + names, cwd=self.here,
-                                   stdout=subprocess.DEVNULL, stderr=slave, env=dict(os.environ, LC_ALL="C.UTF-8"))
+        process = subprocess.Popen([cli_test.TOOL] + list(args) + names, cwd=self.here,
+                                   stdout=stdout, stderr=slave, env=dict(os.environ, LC_ALL="C.UTF-8"))
         os.close(slave)
         seen = b""
         while True:
@@ -377,6 +377,21 @@ class Progress(unittest.TestCase):
     def test_twenty_files_show_nothing(self):
         status, seen = self.terminal_run(["f%02d.tdt" % i for i in range(1, 21)])
         self.assertEqual((status, seen), (0, b""))
+
+    def test_outputs_into_a_pipe_show_nothing(self):
+        # What reads the pipe may write to the same terminal; a file does not.
+        names = ["f%02d.tdt" % i for i in range(1, 22)]
+        reader, writer = os.pipe()
+        try:
+            status, seen = self.terminal_run(names, args=["--json"], stdout=writer)
+        finally:
+            os.close(writer)
+            os.close(reader)
+        self.assertEqual((status, seen), (0, b""))
+        with open(os.path.join(self.here, "all.txt"), "wb") as out:
+            status, seen = self.terminal_run(names, args=[], stdout=out)
+        self.assertEqual(status, 0)
+        self.assertTrue(seen.startswith(b"\r\x1b[K[ 1/21] f01\r\x1b[K[ 2/21] f02"), seen[:40])
 
     def test_names_shown_safely_and_never_wrapped(self):
         names = ["f%02d.tdt" % i for i in range(1, 22)]
