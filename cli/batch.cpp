@@ -62,6 +62,7 @@ int RunBatch(const Options& options, char decimal, int in, int out, int err) {
   if (options.outputDir) {
     paths = OutputPaths(*options.outputDir, files, options.output);
     RequireWritableFolder(*options.outputDir);
+    RequireNoTableReplaced(files, paths);
   }
 
   // Outputs into a pipe show no progress: what reads them may write to the

@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <map>
+#include <sys/stat.h>
+#include <utility>
 #include <unistd.h>
 
 #include "cli/interruption.h"
@@ -69,6 +72,24 @@ void RequireWritableFolder(const std::string& dir) {
   const int fd = CreateTemporary(dir + "/", probe);
   if (fd < 0) refuse(errno);
   Remove(fd, probe);
+}
+
+void RequireNoTableReplaced(const std::vector<std::string>& files, const std::vector<std::string>& paths) {
+  // Each table file by its device and inode, and its argument.
+  std::map<std::pair<dev_t, ino_t>, const std::string*> tables;
+  for (const std::string& file : files) {
+    struct stat info {};
+    if (file != kStandardInput && ::stat(file.c_str(), &info) == 0) tables.emplace(std::pair(info.st_dev, info.st_ino), &file);
+  }
+  for (const std::string& path : paths) {
+    // The rename replaces a link at the path, never what it points to.
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) continue;
+    const auto table = tables.find(std::pair(info.st_dev, info.st_ino));
+    if (table != tables.end()) {
+      throw UsageError("--output-dir: '" + path + "' would replace the table '" + *table->second + "'");
+    }
+  }
 }
 
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {

@@ -2,6 +2,7 @@
 #define CLI_OUTPUT_FILE_H
 
 #include <string>
+#include <vector>
 
 namespace cli {
 
@@ -9,6 +10,12 @@ namespace cli {
 // before anything runs, a folder that does not exist, is no folder or takes
 // no new file: it tries to make one there, and removes it.
 void RequireWritableFolder(const std::string& dir);
+
+// Refuses, as a UsageError "--output-dir: 'PATH' would replace the table
+// 'FILE'", outputs (`paths`, in the order of `files`) that would be written
+// over one of the batch's own files, as a folder of text tables reported
+// into itself would be. Told by the file itself, whatever path names it.
+void RequireNoTableReplaced(const std::vector<std::string>& files, const std::vector<std::string>& paths);
 
 // One output file, written under a hidden temporary name in its folder and
 // renamed over its path only once it is whole, so that a failed or

@@ -192,6 +192,28 @@ class Batch(unittest.TestCase):
                 self.assertTrue(lines[0].startswith("vega-report: " + message), lines[0])
                 self.assertTrue(lines[1].startswith("Usage: vega-report"))
                 self.assertEqual(os.listdir(out), [])
+                self.assertEqual(os.listdir(os.path.join(self.here, "sub")), ["worked.tdt"])
+        # Outputs written over the batch's own tables, by any path.
+        self.write("out/table.txt", WORKED)
+        os.link(os.path.join(out, "table.txt"), os.path.join(self.here, "linked.tdt"))
+        os.symlink("../worked.tdt", os.path.join(out, "worked.txt"))
+        for names, folder, message in [
+            (["worked.tdt", "out/table.txt"], "out", "'out/table.txt' would replace the table 'out/table.txt'"),
+            (["./out/../out/table.txt"], "sub/../out/", "'sub/../out/table.txt' would replace the table "
+                                                        "'./out/../out/table.txt'"),
+            (["linked.tdt", "table.tdt"], "out", "'out/table.txt' would replace the table 'linked.tdt'"),
+        ]:
+            with self.subTest(names=names, folder=folder):
+                result = self.run_here(["--output-dir", folder] + names)
+                self.assertEqual((result.returncode, result.stdout), (2, b""))
+                self.assertTrue(result.stderr.decode().startswith("vega-report: --output-dir: %s\nUsage:" % message))
+        with open(os.path.join(out, "table.txt"), "rb") as f:
+            self.assertEqual(f.read(), WORKED)
+        # A link at an output's name is replaced itself, not what it names.
+        self.assertEqual(self.run_here(["--output-dir", "out", "worked.tdt"]).returncode, 0)
+        self.assertFalse(os.path.islink(os.path.join(out, "worked.txt")))
+        with open(os.path.join(self.here, "worked.tdt"), "rb") as f:
+            self.assertEqual(f.read(), WORKED)
         if os.geteuid() != 0:
             os.chmod(out, 0o555)
             try:
