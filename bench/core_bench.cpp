@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_table.h"
+#include "core/analysis_text.h"
+#include "core/trend_analysis.h"
 #include "core/number_text.h"
 #include "core/table_file.h"
 
@@ -25,6 +27,20 @@ void BM_CalculateLargestTable(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CalculateLargestTable)->Unit(benchmark::kMillisecond);
+
+// The trend analysis of every series of that table at 95 %, its text made:
+// what the analysis window, its file and vega-report --analysis cost.
+void BM_AnalyzeLargestTable(benchmark::State& state) {
+  vega::Document w;
+  FillLargestTable(w);
+  NullSink sink;
+  w.Calculate(sink);
+  for (auto _ : state) {
+    const std::string text = vega::analysis_text::AnalysisText(vega::AnalyzeCalculation(w.LastValues(), 95), '.');
+    benchmark::DoNotOptimize(text.size());
+  }
+}
+BENCHMARK(BM_AnalyzeLargestTable)->Unit(benchmark::kMillisecond);
 
 void BM_ReadTableFile(benchmark::State& state) {
   vega::Document w;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "cli/analysis_json.h"
 #include "core/cp1251.h"
 #include "core/report.h"
 
@@ -57,7 +58,7 @@ std::string JsonString(std::string_view utf8) {
 std::string JsonNumber(float value) { return Shortest(value); }
 std::string JsonNumber(double value) { return Shortest(value); }
 
-std::string JsonSeries(const vega::SeriesResult& series) {
+std::string JsonSeries(const vega::SeriesResult& series, const vega::SeriesAnalysis* analysis) {
   const vega::TrendFit& fit = series.fit;
   std::string out = "{\"title\": " + JsonString(vega::Cp1251ToUtf8(series.title));
   out += ", \"Tcp\": " + JsonNumber(fit.tcp);
@@ -78,7 +79,9 @@ std::string JsonSeries(const vega::SeriesResult& series) {
            ", \"Yp\": " + JsonNumber(row.yp) + ", \"lower\": " + JsonNumber(row.lower) +
            ", \"upper\": " + JsonNumber(row.upper) + "}";
   }
-  return out + "]}";
+  out += "]";
+  if (analysis != nullptr) out += ", \"analysis\": " + JsonAnalysis(*analysis);
+  return out + "}";
 }
 
 std::string JsonOpening(int rows, int lead, const std::string* file) {

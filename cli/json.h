@@ -7,6 +7,7 @@
 
 #include "core/calculate.h"
 #include "core/errors.h"
+#include "core/trend_analysis.h"
 
 namespace cli {
 
@@ -15,8 +16,9 @@ std::string JsonString(std::string_view utf8);
 // The shortest text that reads back as the same single or double.
 std::string JsonNumber(float value);
 std::string JsonNumber(double value);
-// One series' object, keys in their fixed order.
-std::string JsonSeries(const vega::SeriesResult& series);
+// One series' object, keys in their fixed order; with `analysis`, its
+// member "analysis" last.
+std::string JsonSeries(const vega::SeriesResult& series, const vega::SeriesAnalysis* analysis = nullptr);
 // The document comes in parts, so that it is written as the series complete:
 // the opening with the parameters (after the member "file" with the file's
 // argument, each malformed UTF-8 byte of it as U+FFFD, when `file` is not

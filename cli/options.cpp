@@ -1,11 +1,29 @@
 #include "cli/options.h"
 
+#include <iterator>
+
 #include "core/cp1251.h"
 #include "core/input_excerpt.h"
 #include "core/limits.h"
 #include "core/number_text.h"
+#include "core/trend_analysis.h"
 
 namespace cli {
+
+namespace {
+
+// "90, 95 or 99".
+std::string LevelsText() {
+  std::string text;
+  const size_t count = std::size(vega::kConfidenceLevels);
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0) text += i + 1 < count ? ", " : " or ";
+    text += std::to_string(vega::kConfidenceLevels[i]);
+  }
+  return text;
+}
+
+}  // namespace
 
 const std::string& Usage() {
   static const std::string usage =
@@ -27,6 +45,10 @@ const std::string& Usage() {
       "  --json             print the results as one JSON document\n"
       "  --output-dir DIR   write each file's output to DIR/NAME.txt (.json with\n"
       "                     --json), NAME the file's name without its extension\n"
+      "  --analysis         print the trend analysis instead of the report (with\n"
+      "                     --json: beside each series)\n"
+      "  --level P          the analysis' confidence level: " + LevelsText() + " (default " +
+      std::to_string(vega::kDefaultConfidenceLevel) + ")\n" +
       "  --help             print this text\n"
       "  --                 end of the options: what follows are files, even\n"
       "                     when their names begin with \"-\"\n";
@@ -44,6 +66,14 @@ int IntegerValue(const std::string& name, const std::string& value, int min, int
   if (number < min || number > max) {
     throw UsageError(name + ": not within " + std::to_string(min) + " to " + std::to_string(max) + ": '" +
                      vega::ExcerptUtf8(value) + "'");
+  }
+  return number;
+}
+
+int LevelValue(const std::string& value) {
+  std::int32_t number = 0;
+  if (!vega::TryParseInteger(value, number) || !vega::IsConfidenceLevel(number)) {
+    throw UsageError("--level: " + LevelsText() + ", not '" + vega::ExcerptUtf8(value) + "'");
   }
   return number;
 }
@@ -132,9 +162,20 @@ Options ParseOptions(const std::vector<std::string>& args) {
       flag(Output::kForecastList);
     } else if (name == "--json") {
       flag(Output::kJson);
+    } else if (name == "--analysis") {
+      if (inlineValue) throw UsageError(name + ": takes no value");
+      once(options.analysis);
+      options.analysis = true;
+    } else if (name == "--level") {
+      once(options.level.has_value());
+      options.level = LevelValue(value());
     } else {
       throw UsageError("unknown option " + vega::ExcerptUtf8(arg));
     }
+  }
+  if (options.level && !options.analysis) throw UsageError("--level: only with --analysis");
+  if (options.analysis && options.output == Output::kForecastList) {
+    throw UsageError("only one of --analysis and --forecast-list");
   }
   if (options.files.empty()) throw UsageError("no table file given");
   return options;

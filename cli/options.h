@@ -18,6 +18,10 @@ struct Options {
   std::optional<char> decimal;  // a Windows-1251 byte
   Encoding encoding = Encoding::kUtf8;
   Output output = Output::kReport;
+  // The trend analysis in place of the report, or beside each series' JSON
+  // object; its confidence level in per cent.
+  bool analysis = false;
+  std::optional<int> level;
   std::vector<std::string> files;  // the arguments' own bytes, in their order
   std::optional<std::string> outputDir;
 };

@@ -12,12 +12,14 @@
 #include "cli/messages.h"
 #include "cli/options.h"
 #include "cli/output_stream.h"
+#include "core/analysis_text.h"
 #include "core/calculate.h"
 #include "core/errors.h"
 #include "core/input_excerpt.h"
 #include "core/report.h"
 #include "core/table_limits.h"
 #include "core/table_reading.h"
+#include "core/trend_analysis.h"
 
 namespace cli {
 namespace {
@@ -73,35 +75,85 @@ class ForecastListWriter : public Writer {
   std::vector<std::string> forecastList_;  // Windows-1251
 };
 
+// The trend analysis of a completed series at the options' level, for the
+// analysis outputs; none without --analysis.
+class SeriesAnalyzer {
+ public:
+  SeriesAnalyzer(const Options& options, const vega::TableParameters& parameters)
+      : analysis_(options.analysis),
+        level_(options.level.value_or(vega::kDefaultConfidenceLevel)),
+        dataRows_(parameters.DataRows()),
+        leadPeriod_(parameters.LeadPeriod()) {}
+  std::optional<vega::SeriesAnalysis> Analyze(const vega::SeriesResult& series) const {
+    if (!analysis_) return std::nullopt;
+    return vega::AnalyzeSeries({series.title, vega::AnalysisValues(series.fit.y)}, dataRows_, leadPeriod_, level_);
+  }
+
+ private:
+  bool analysis_;
+  int level_;
+  int dataRows_;
+  int leadPeriod_;
+};
+
+// The analysis text of each series as soon as it is complete, an empty line
+// between two.
+class AnalysisWriter : public Writer {
+ public:
+  AnalysisWriter(OutputStream& output, Encoding encoding, SeriesAnalyzer analyzer, char decimal)
+      : Writer(output), encoding_(encoding), analyzer_(analyzer), decimal_(decimal) {}
+  void SeriesCompleted(vega::SeriesResult series) override {
+    if (!first_) output_.Put('\n');
+    first_ = false;
+    const std::string text = vega::analysis_text::SeriesText(*analyzer_.Analyze(series), decimal_);
+    if (encoding_ == Encoding::kUtf8) {
+      output_.PutUtf8Of1251(text);
+    } else {
+      output_.Put(text);
+    }
+  }
+
+ private:
+  Encoding encoding_;
+  SeriesAnalyzer analyzer_;
+  char decimal_;
+  bool first_ = true;
+};
+
 class JsonWriter : public Writer {
  public:
-  JsonWriter(OutputStream& output, const vega::TableParameters& parameters, const std::string* file)
-      : Writer(output) {
+  JsonWriter(OutputStream& output, const vega::TableParameters& parameters, SeriesAnalyzer analyzer,
+             const std::string* file)
+      : Writer(output), analyzer_(analyzer) {
     output_.Put(JsonOpening(parameters.DataRows(), parameters.LeadPeriod(), file));
   }
   void SeriesCompleted(vega::SeriesResult series) override {
     if (!first_) output_.Put(kJsonSeriesSeparator);
     first_ = false;
-    output_.Put(JsonSeries(series));
+    const std::optional<vega::SeriesAnalysis> analysis = analyzer_.Analyze(series);
+    output_.Put(JsonSeries(series, analysis ? &*analysis : nullptr));
   }
   void Finish(const char* error, const std::optional<vega::FailedCell>& cell) override {
     output_.Put(JsonClosing(error, cell));
   }
 
  private:
+  SeriesAnalyzer analyzer_;
   bool first_ = true;
 };
 
-std::unique_ptr<Writer> NewWriter(const Options& options, const vega::TableParameters& parameters,
+std::unique_ptr<Writer> NewWriter(const Options& options, const vega::TableParameters& parameters, char decimal,
                                   const std::string* file, OutputStream& output) {
+  const SeriesAnalyzer analyzer(options, parameters);
   switch (options.output) {
     case Output::kForecastList:
       return std::make_unique<ForecastListWriter>(output, options.encoding);
     case Output::kJson:
-      return std::make_unique<JsonWriter>(output, parameters, file);
+      return std::make_unique<JsonWriter>(output, parameters, analyzer, file);
     case Output::kReport:
       break;
   }
+  if (options.analysis) return std::make_unique<AnalysisWriter>(output, options.encoding, analyzer, decimal);
   return std::make_unique<ReportWriter>(output, options.encoding);
 }
 
@@ -151,7 +203,7 @@ int RunFile(const Options& options, const std::string& file, char decimal, int i
   vega::TableParameters parameters;
   parameters.SetDataRows(options.rows.value_or(table.RowCount() - 1));
   parameters.SetLeadPeriod(options.lead.value_or(vega::kDefaultLeadPeriod));
-  const std::unique_ptr<Writer> writer = NewWriter(options, parameters, named ? &file : nullptr, open());
+  const std::unique_ptr<Writer> writer = NewWriter(options, parameters, decimal, named ? &file : nullptr, open());
   try {
     vega::Calculate(table, parameters, decimal, *writer, writer->ForecastList());
   } catch (const vega::CalculationError& error) {

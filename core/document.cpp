@@ -332,21 +332,24 @@ void Document::ApplyParameters() {
 void Document::FinishParameters() { EndStep(ChangeState::Source::kOther); }
 
 void Document::Calculate(CalculationSink& report) {
-  // Passes the entries on and keeps each completed series' forecast.
+  // Passes the entries on and keeps each completed series' forecast and values.
   class Keeping : public CalculationSink {
    public:
-    explicit Keeping(CalculationSink& report) : report_(report) {}
+    Keeping(CalculationSink& report, CalculationValues& values) : report_(report), values_(values) {}
     void Entry(std::string_view entry) override { report_.Entry(entry); }
     void SeriesCompleted(SeriesResult result) override {
       forecasts.push_back({result.title, result.forecast});
+      values_.series.push_back({result.title, AnalysisValues(result.fit.y)});
       report_.SeriesCompleted(std::move(result));
     }
     std::vector<SeriesForecast> forecasts;
 
    private:
     CalculationSink& report_;
+    CalculationValues& values_;
   };
-  Keeping keeping(report);
+  lastValues_ = CalculationValues{parameters_.DataRows(), parameters_.LeadPeriod(), {}};
+  Keeping keeping(report, lastValues_);
   // The list's room is kept from one calculation to the next.
   std::vector<std::string> list = std::move(forecastList_);
   list.clear();

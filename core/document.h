@@ -16,6 +16,7 @@
 #include "core/table_parameters.h"
 #include "core/table_step.h"
 #include "core/text_block.h"
+#include "core/trend_analysis.h"
 
 namespace vega {
 
@@ -61,6 +62,9 @@ class Document {
   // carry their positions N + k, so the band keeps its place when the
   // parameters change afterwards.
   const std::vector<SeriesForecast>& LastForecasts() const { return lastForecasts_; }
+  // The values of each completed series of the last calculation, with its
+  // N and L: what the trend analysis reads, kept as they were calculated.
+  const CalculationValues& LastValues() const { return lastValues_; }
   int ChartPageIndex() const { return chartPageIndex_; }
   const LocaleSeparators& Separators() const { return separators_; }
   // The file last opened or saved, in the platform's own bytes; "" before any.
@@ -219,6 +223,7 @@ class Document {
   TableParameters parameters_;
   std::vector<std::string> forecastList_;
   std::vector<SeriesForecast> lastForecasts_;
+  CalculationValues lastValues_;
   int chartPageIndex_ = 0;
   LocaleSeparators separators_;
   std::string fileName_;

@@ -73,13 +73,14 @@ void PutDecimals(TextBuffer& out, const Digits& d, int places) {
   out.Zeros(places - leading - kept);
 }
 
-void General(TextBuffer& out, const Digits& d, char decimal) {
+// Fixed notation while the exponent X lies within -3 ... `precision`.
+void General(TextBuffer& out, const Digits& d, char decimal, int precision = kGeneralPrecision) {
   if (d.zero) {
     out.Put('0');
     return;
   }
   if (d.negative) out.Put('-');
-  if (d.exponent >= -3 && d.exponent <= kGeneralPrecision) {
+  if (d.exponent >= -3 && d.exponent <= precision) {
     PutIntegerPart(out, d);
     const int decimals = d.count - d.exponent;
     if (decimals > 0) {
@@ -280,6 +281,21 @@ size_t FormatFixedPrefix(double value, int decimals, size_t width, char decimal,
   const size_t whole = out.Size() - (decimals > 0 ? static_cast<size_t>(decimals) + 1 : 0);
   if (whole > width) return 0;
   return std::min(out.Size(), width);
+}
+
+std::string FormatGeneralDigits(long double value, int precision, char decimal) {
+  char text[kNumberTextCapacity];
+  TextBuffer out(text);
+  General(out, Round(Expand(value), kUnlimited, precision), decimal, precision);
+  return std::string(text, out.Size());
+}
+
+std::string FormatFixedDecimals(long double value, int decimals, char decimal) {
+  if (std::fabs(value) >= kFixedLimit) return FormatGeneral(value, decimal);
+  char text[kNumberTextCapacity];
+  TextBuffer out(text);
+  Fixed(out, value, decimals, decimal);
+  return std::string(text, out.Size());
 }
 
 std::string FormatFixedMax(long double value, int decimals, char decimal) {

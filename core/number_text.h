@@ -26,6 +26,13 @@ std::string FormatGeneral(long double value, char decimal);
 std::string FormatFixed16(long double value, char decimal);
 // The pattern "0.": a whole number, halves away from zero; no separator.
 std::string FormatFixed0(long double value, char decimal);
+// General format with `precision` (1 to 15) significant digits in place of
+// 15, fixed notation while the exponent X lies within -3 ... `precision`:
+// "2667.950312" for 10 digits, "1.234567891E11".
+std::string FormatGeneralDigits(long double value, int precision, char decimal);
+// Exactly `decimals` decimals (0 to 16), as the 16-decimal pattern writes
+// its own: "0.9512", "-3.0000"; 10^18 and above in general format.
+std::string FormatFixedDecimals(long double value, int decimals, char decimal);
 // At most `decimals` decimals (0 to 18), trailing zeros dropped, no grouping:
 // the digits of a chart value mark ("1234.568" for 1234.5678 and 3).
 std::string FormatFixedMax(long double value, int decimals, char decimal);

@@ -317,6 +317,19 @@ def icon_bounds_band(c):
     c.line(7, 9.5, 15, 8.2, 1.4, BLUE)
 
 
+def icon_analysis(c):
+    # Points, a straight and a curved trend through them, and a magnifying glass.
+    c.rect(1, 14, 15, 15, BLACK)
+    c.rect(1, 1, 2, 15, BLACK)
+    c.line(2.5, 12.5, 14, 4, 1.2, BLUE)
+    c.polyline([(2.5, 12), (6, 10.5), (9, 8), (11.5, 4.5), (13, 1.5)], 1.2, BRIGHT_GREEN)
+    for x, y in ((4, 11), (7, 10.2), (10, 6.5)):
+        c.disc(x, y, 1, RED)
+    c.disc(10, 8.5, 3.2, (215, 235, 255, 255))
+    c.ring(10, 8.5, 3.6, 1.3, NAVY)
+    c.line(12.6, 11.1, 15, 13.6, 2, NAVY)
+
+
 PICTURES = {
     "00.png": (16, icon_arrow_left),
     "01.png": (16, icon_arrow_right),
@@ -337,6 +350,7 @@ PICTURES = {
     "chart-copy.png": (16, icon_copy),
     "chart-save.png": (16, icon_save_chart),
     "chart-bounds.png": (16, icon_bounds_band),
+    "analysis.png": (16, icon_analysis),
 }
 
 

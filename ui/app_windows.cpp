@@ -10,6 +10,7 @@
 #include "ui/parameters_dialog.h"
 #include "ui/chart_window.h"
 #include "ui/about_window.h"
+#include "ui/analysis_window.h"
 #include "ui/error_display.h"
 
 namespace {
@@ -40,6 +41,7 @@ AppWindows::AppWindows(const vega::LocaleSeparators& separators, int recoveryDel
   Form4 = new TForm4(document_, recentFolder_, Form1);
   Form5 = new TForm5(Form1);
   Form1->Wire(*Form2, *Form3, *Form4, *Form5);
+  Form1->SetAnalysisWindow(*new AnalysisWindow(document_, recentFolder_, Form1));
 }
 
 AppWindows::~AppWindows() {

@@ -38,6 +38,7 @@
 #include "ui/parameters_dialog.h"
 #include "ui/chart_window.h"
 #include "ui/about_window.h"
+#include "ui/analysis_window.h"
 #include "ui/data_grid.h"
 #include "ui/editor_keys.h"
 #include "ui/error_display.h"
@@ -130,7 +131,11 @@ const Command kCommands[] = {
     {&TForm1::Rgraph, "Построить график", "График|Построение графика по данным таблицы", 6, Qt::CTRL | Qt::Key_G,
      &TForm1::RgraphExecute},
     {&TForm1::Rhelp, "Помощь", "Помощь|Вызов файла помощи 'Help.doc'", 4, Qt::Key_F1, &TForm1::RhelpExecute},
+    {&TForm1::Ranalysis, "Анализ тренда…", "Анализ тренда|Показатели качества, проверка остатков и выбор формы тренда",
+     kNoPicture, Qt::CTRL | Qt::Key_R, &TForm1::RanalysisExecute},
 };
+// The analysis command's picture has a name of its own.
+const QString kAnalysisPicture = QStringLiteral(":/icons/analysis.png");
 
 // The edit commands: menu items without pictures or tool buttons, acting in
 // this window only.
@@ -295,6 +300,7 @@ void TForm1::createActions() {
     addAction(action);
     this->*command.action = action;
   }
+  Ranalysis->setIcon(QIcon(kAnalysisPicture));
   N11 = new QAction(kAbout, this);
   ConnectGuarded(N11, &QAction::triggered, this, &TForm1::N11Click);
 }
@@ -354,7 +360,7 @@ void TForm1::createMenus() {
   StringGrid1->addActions(N4->actions());
   StringGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
   N2 = bar->addMenu(kServiceMenu);
-  N2->addActions({Rasch, Rshow});
+  N2->addActions({Rasch, Rshow, Ranalysis});
   N3 = bar->addMenu(kHelpMenu);
   N3->addActions({Rhelp, N11});
 }
@@ -391,6 +397,8 @@ void TForm1::createToolBar() {
   addButton(Rgraph);
   addSeparator();
   addButton(Rhelp);
+  addSeparator();
+  addButton(Ranalysis);
 }
 
 void TForm1::createStatusBar() {
@@ -694,10 +702,12 @@ void TForm1::RaschExecute() {
       failedCell = error.Cell();
     } catch (...) {
       report_->SetReport(report.TakeText());
+      analysis_->Refresh();
       throw;
     }
     // The partial report of a failed calculation shows as well.
     report_->SetReport(report.TakeText());
+    analysis_->Refresh();
     if (calculated) report_->ShowReport();
   }
   if (calculated) return;
@@ -710,6 +720,8 @@ void TForm1::RaschExecute() {
 }
 
 void TForm1::RgraphExecute() { chart_->RgraphExecute(); }
+
+void TForm1::RanalysisExecute() { analysis_->ShowAnalysis(); }
 
 void TForm1::RhelpExecute() {
   // The help document is looked up in the current directory. The desktop

@@ -9,6 +9,7 @@
 
 #include "ui/file_dialog.h"
 
+class AnalysisWindow;
 class DataGrid;
 class HintRouter;
 class QAction;
@@ -57,6 +58,7 @@ class TForm1 : public QMainWindow {
   void RshowExecute();
   void RaschExecute();
   void RgraphExecute();
+  void RanalysisExecute();
   void RhelpExecute();
   void N11Click();
   void RundoExecute();
@@ -84,6 +86,9 @@ class TForm1 : public QMainWindow {
   Recovery* Recovery1() const { return recovery_; }
   // The other four windows, once all five exist: the commands show them.
   void Wire(TForm2& report, TForm3& parameters, TForm4& chart, TForm5& about);
+  // The trend analysis window, which each calculation refreshes.
+  void SetAnalysisWindow(AnalysisWindow& analysis) { analysis_ = &analysis; }
+  AnalysisWindow* AnalysisWindow1() const { return analysis_; }
   // A file named on the command line: opened by the open command's rules on
   // the first showing; the start-up dialog comes only when it cannot be
   // opened.
@@ -103,6 +108,7 @@ class TForm1 : public QMainWindow {
   QAction* Rasch = nullptr;
   QAction* Rshow = nullptr;
   QAction* Rgraph = nullptr;
+  QAction* Ranalysis = nullptr;
   QAction* Rhelp = nullptr;
   QAction* N11 = nullptr;
   QAction* Rundo = nullptr;
@@ -176,6 +182,7 @@ class TForm1 : public QMainWindow {
   TForm3* parameters_ = nullptr;
   TForm4* chart_ = nullptr;
   TForm5* about_ = nullptr;
+  AnalysisWindow* analysis_ = nullptr;
   TableModel* model_ = nullptr;
   TableHistory* history_ = nullptr;
   Recovery* recovery_ = nullptr;

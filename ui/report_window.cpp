@@ -23,6 +23,7 @@
 #include "ui/file_dialog.h"
 #include "ui/save_file.h"
 #include "ui/text.h"
+#include "ui/text_view.h"
 
 TForm2* Form2 = nullptr;
 
@@ -30,8 +31,6 @@ namespace {
 
 // The window's user texts.
 const QString kCaption = QStringLiteral(" Отчёт");
-const QString kCopy = QStringLiteral("Копировать");
-const QString kSelectAll = QStringLiteral("Выделить всё");
 const QString kFind = QStringLiteral("Найти…");
 const QString kSaveReport = QStringLiteral("Сохранить отчёт…");
 const QString kSaveForecast = QStringLiteral("Сохранить прогноз (CSV)…");
@@ -131,7 +130,6 @@ void TForm2::createControls() {
   RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RichEdit1->setTabStopDistance(kTabStop);
   RichEdit1->setUndoRedoEnabled(false);
-  RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
 void TForm2::createFindBar() {
@@ -151,21 +149,14 @@ void TForm2::createFindBar() {
 }
 
 void TForm2::createActions() {
-  const auto newAction = [this](const QString& text, const QKeySequence& shortcut) {
-    auto* action = new QAction(text, this);
-    action->setShortcut(shortcut);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(action);
-    return action;
-  };
-  CopyAction = newAction(kCopy, QKeySequence(Qt::CTRL | Qt::Key_C));
-  CopyAction->setEnabled(false);
-  SelectAllAction = newAction(kSelectAll, QKeySequence(Qt::CTRL | Qt::Key_A));
-  FindAction = newAction(kFind, QKeySequence(Qt::CTRL | Qt::Key_F));
-  SaveReportAction = newAction(kSaveReport, QKeySequence());
-  SaveForecastAction = newAction(kSaveForecast, QKeySequence());
-  auto* findNext = newAction(QString(), QKeySequence(Qt::Key_F3));
-  auto* findPrevious = newAction(QString(), QKeySequence(Qt::SHIFT | Qt::Key_F3));
+  const TextViewActions text = AddTextViewActions(this, RichEdit1);
+  CopyAction = text.copy;
+  SelectAllAction = text.selectAll;
+  FindAction = NewWindowAction(this, kFind, QKeySequence(Qt::CTRL | Qt::Key_F));
+  SaveReportAction = NewWindowAction(this, kSaveReport, QKeySequence());
+  SaveForecastAction = NewWindowAction(this, kSaveForecast, QKeySequence());
+  auto* findNext = NewWindowAction(this, QString(), QKeySequence(Qt::Key_F3));
+  auto* findPrevious = NewWindowAction(this, QString(), QKeySequence(Qt::SHIFT | Qt::Key_F3));
 
   ReportMenu = new QMenu(this);
   ReportMenu->addActions({CopyAction, SelectAllAction});
@@ -173,12 +164,8 @@ void TForm2::createActions() {
   ReportMenu->addAction(FindAction);
   ReportMenu->addSeparator();
   ReportMenu->addActions({SaveReportAction, SaveForecastAction});
+  UseContextMenu(RichEdit1, ReportMenu);
 
-  connect(RichEdit1, &QPlainTextEdit::copyAvailable, CopyAction, &QAction::setEnabled);
-  connect(CopyAction, &QAction::triggered, RichEdit1, &QPlainTextEdit::copy);
-  connect(SelectAllAction, &QAction::triggered, RichEdit1, &QPlainTextEdit::selectAll);
-  connect(RichEdit1, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { ReportMenu->popup(RichEdit1->viewport()->mapToGlobal(at)); });
   ConnectGuarded(FindAction, &QAction::triggered, this, &TForm2::showFindBar);
   ConnectGuarded(findNext, &QAction::triggered, this, [](TForm2* form) { form->find({}); });
   ConnectGuarded(findPrevious, &QAction::triggered, this,

@@ -66,7 +66,8 @@ class Batch(unittest.TestCase):
     def test_each_output_is_its_single_run(self):
         names = ["worked.tdt", "broken.tdt", "none.tdt", "years.csv", "bad.tdt", "cell.CSV", "book.xlsx",
                  "sub/worked.tdt"]
-        for args in ([], ["--forecast-list"], ["--encoding", "cp1251", "--lead", "4"], ["--rows", "3"]):
+        for args in ([], ["--forecast-list"], ["--encoding", "cp1251", "--lead", "4"], ["--rows", "3"],
+                     ["--analysis", "--level", "99"]):
             with self.subTest(args=args):
                 batch = self.run_here(args + names)
                 singles = {name: self.single(args, name) for name in names}
@@ -82,7 +83,7 @@ class Batch(unittest.TestCase):
 
     def test_json_lines(self):
         names = ["worked.tdt", "none.tdt", "broken.tdt", "years.csv", "cell.CSV"]
-        batch = self.run_here(["--json"] + names)
+        batch = self.run_here(["--json", "--analysis"] + names)
         self.assertEqual(batch.returncode, 2)
         lines = batch.stdout.split(b"\n")
         self.assertEqual(lines[-1], b"")
@@ -94,7 +95,7 @@ class Batch(unittest.TestCase):
                 self.assertEqual(list(document)[0], "file")
                 self.assertEqual(document["file"], name)
                 # With "file" removed, the bytes of its single run.
-                single = self.single(["--json"], name).stdout
+                single = self.single(["--json", "--analysis"], name).stdout
                 self.assertEqual(line + b"\n", b'{"file": ' + json.dumps(name, ensure_ascii=False).encode() + b", " +
                                  single[1:])
 

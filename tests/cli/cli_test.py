@@ -110,6 +110,7 @@ class CommandLine(unittest.TestCase):
             ["--decimal", "ab", f], ["--decimal", "5", f], ["--decimal", " ", f], ["--decimal", "E", f],
             ["--decimal", "-", f], ["--decimal", "中", f], ["--decimal=", f], ["--decimal", ",", "--decimal", ",", f],
             ["--encoding", "UTF-8", f], ["--encoding", "latin1", f], ["--encoding", "cp1251", "--encoding=cp1251", f],
+            ["--level", "95", f], ["--analysis", "--level", "80", f], ["--analysis", "--forecast-list", f],
         ]
         for args in cases:
             with self.subTest(args=args):
@@ -206,6 +207,81 @@ class CommandLine(unittest.TestCase):
         self.assertEqual((series["title"], series["Tcp"], series["a1"], series["P"]), ("Y1", 3, 0.6, 0))
         self.assertEqual((series["random"], series["verdict"]), (False, "неслучайными"))
         self.assertEqual(series["forecast"][0], {"t": 6, "k": 1, "Yp": 5.8, "lower": 4.677503, "upper": 6.9224973})
+
+    def reference(self, case):
+        """The figures R gave for a case of the analysis' reference file."""
+        path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "core", "fixtures",
+                            "analysis_reference.txt")
+        lines, intervals, inside = {}, [], False
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                key, *values = line.split()
+                if key == "case":
+                    inside = values[0] == case
+                elif inside and key == "interval":
+                    intervals.append([float(v) for v in values])
+                elif inside:
+                    lines[key] = values
+        return lines, intervals
+
+    def test_analysis(self):
+        # The worked example's analysis, its figures as R gives them.
+        text = run(["--analysis", self.worked])
+        self.assertEqual((text.returncode, text.stderr), (0, b""))
+        lines = text.stdout.decode().split("\n")
+        self.assertEqual(lines[0], "   Анализ тренда по Y1")
+        self.assertIn("   Поворотные точки: p = 2; граница: 0; остатки случайны", lines)
+        self.assertEqual(run(["--analysis", "--encoding", "cp1251", self.worked]).stdout.decode("cp1251"),
+                         text.stdout.decode())
+        for level in ("90", "95", "99"):
+            with self.subTest(level=level):
+                self.assertIn("Интервал прогноза (%s %%)" % level,
+                              run(["--analysis", "--level", level, self.worked]).stdout.decode())
+
+        document = self.json_of(["--analysis", "--level", "90"])
+        series = document["series"][0]
+        self.assertEqual(list(series)[-2:], ["forecast", "analysis"])
+        analysis = series["analysis"]
+        self.assertEqual(list(analysis), ["n", "level", "a0", "a1", "t_critical", "r2", "f", "s", "mape", "dw",
+                                          "turning_points", "prediction", "confidence", "forms", "best"])
+        self.assertEqual((analysis["n"], analysis["level"]), (5, 90))
+        self.assertEqual(list(analysis["a1"]), ["value", "se", "t", "significant"])
+        self.assertAlmostEqual(analysis["a1"]["value"], 0.6, delta=1e-12)
+        # Fewer than 6 observations: no Durbin-Watson figures at all.
+        self.assertEqual(analysis["dw"], {"value": None, "dl": None, "du": None, "verdict": None})
+        self.assertEqual(analysis["turning_points"], {"count": 2, "bound": 0, "random": True})
+        self.assertEqual([form["form"] for form in analysis["forms"]],
+                         ["linear", "parabola", "exponential", "hyperbola", "logarithmic", "power"])
+        self.assertEqual(list(analysis["forms"][0]), ["form", "applicable", "reason", "coefficients", "r2", "s",
+                                                      "mape", "forecast"])
+        self.assertIn(analysis["best"], [form["form"] for form in analysis["forms"]])
+        self.assertEqual([row["t"] for row in analysis["prediction"]], [6, 7])
+
+        # At 95 %, the bounds are R's predict(..., interval = "prediction").
+        _, intervals = self.reference("worked5")
+        analysis = self.json_of(["--analysis"])["series"][0]["analysis"]
+        for row, confidence, ref in zip(analysis["prediction"], analysis["confidence"], intervals):
+            self.assertEqual(row["t"], ref[0])
+            for got, expected in zip((row["yp"], row["lower"], row["upper"], confidence["lower"], confidence["upper"]),
+                                     ref[1:]):
+                self.assertAlmostEqual(got, expected, delta=1e-9 * abs(expected))
+
+    def test_analysis_of_unfit_forms_and_failures(self):
+        negative = self.write("negative.csv", csv_of_records([["t", "Y1"], ["1", "-2"], ["2", "1"], ["3", "3"]]))
+        forms = self.json_of(["--analysis"], negative)["series"][0]["analysis"]["forms"]
+        self.assertEqual([(f["form"], f["applicable"], f["reason"]) for f in forms if not f["applicable"]],
+                         [("parabola", False, "не применима: меньше 4 наблюдений"),
+                          ("exponential", False, "не применима: есть значения не больше 0"),
+                          ("power", False, "не применима: есть значения не больше 0")])
+        self.assertEqual([(f["coefficients"], f["forecast"], f["r2"]) for f in forms if not f["applicable"]],
+                         [(None, None, None)] * 3)
+        # A failing series: the analysis of the series before it, then the error.
+        broken = self.write("broken.tdt", BROKEN)
+        result = run(["--analysis", broken])
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr.decode(), BROKEN_ERROR)
+        self.assertTrue(result.stdout.decode().startswith("   Анализ тренда по Y1\n"))
+        self.assertNotIn("Y2", result.stdout.decode())
 
     def test_file_errors(self):
         folder = self.dir.name

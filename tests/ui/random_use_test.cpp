@@ -11,6 +11,7 @@
 // VEGA_RANDOM_SEED=S VEGA_RANDOM_STEPS=N run one seed for N steps instead of
 // the fixed seeds.
 #include <QApplication>
+#include <QComboBox>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -41,6 +42,7 @@
 #include "core/text_block.h"
 #include "tests/ui/app_fixture.h"
 #include "ui/about_window.h"
+#include "ui/analysis_window.h"
 #include "ui/chart_window.h"
 #include "ui/data_grid.h"
 #include "ui/main_window.h"
@@ -168,6 +170,7 @@ class RandomUse {
   unsigned SaveFailing();
   unsigned SaveOverTheSizeLimit();
   unsigned About();
+  unsigned Analysis();
   unsigned Undo();
   unsigned Redo();
   // Keeps the fingerprints of the history's points up to date after a step
@@ -227,6 +230,7 @@ const RandomUse::Step RandomUse::kSteps[] = {
     {"save failing", 3, &RandomUse::SaveFailing},
     {"save over the size limit", 1, &RandomUse::SaveOverTheSizeLimit},
     {"about", 2, &RandomUse::About},
+    {"analysis", 3, &RandomUse::Analysis},
     {"undo", 8, &RandomUse::Undo},
     {"redo", 4, &RandomUse::Redo},
 };
@@ -491,6 +495,27 @@ unsigned RandomUse::Chart() {
   });
   Form1->Rgraph->trigger();
   return kChartMessages;
+}
+
+// The analysis window, a series and a level chosen at random: it offers the
+// series the last calculation completed, and no figure of the random values
+// reads as an infinity or not-a-number.
+unsigned RandomUse::Analysis() {
+  AnalysisWindow* window = Form1->AnalysisWindow1();
+  Form1->Ranalysis->trigger();
+  const int series = window->SeriesBox->count();
+  const int chosen = series > 0 ? Uniform(0, series - 1) : -1;
+  const int level = Uniform(0, window->LevelBox->count() - 1);
+  Describe(QStringLiteral("analysis of series %1 of %2 at level %3").arg(chosen).arg(series).arg(level));
+  if (chosen >= 0) window->SeriesBox->setCurrentIndex(chosen);
+  window->LevelBox->setCurrentIndex(level);
+  if (series != completedSeries_) broken_ = QStringLiteral("the analysis offers %1 series").arg(series);
+  // The first line names the series, whose title may hold any letters.
+  const QString figures = window->AnalysisText->toPlainText().section(QLatin1Char('\n'), 1);
+  static const QRegularExpression kNotANumber(QStringLiteral("\\b(inf|nan)\\b"), QRegularExpression::CaseInsensitiveOption);
+  if (figures.contains(kNotANumber)) broken_ = QStringLiteral("the analysis shows an infinity or not-a-number");
+  if (Chance(50)) window->close();
+  return kNoMessage;
 }
 
 // Ctrl+C of a block: the clipboard holds its texts as they stand, tab- and
