@@ -18,7 +18,6 @@
 #include <QTemporaryDir>
 #include <QLineSeries>
 #include <QPlainTextEdit>
-#include <QTimer>
 #include <QToolButton>
 #include <QValueAxis>
 #include <algorithm>
@@ -207,7 +206,7 @@ void MeasureReport() {
 
 // The chart window's next-series command with the marks off and then on,
 // and between them a bare chart view of the same size given the points of
-// two pages in turn by replace(). Runs inside the window's modal loop.
+// two pages in turn by replace(), with the window open beside the others.
 void MeasureChart() {
   const auto next = [](int) { Form4->ToolButton2->click(); };
   QList<QPointF> actual[2];
@@ -383,9 +382,7 @@ int main(int argc, char* argv[]) {
   MeasurePaste(windows.document());
   FillLargestTable(windows.document());
   MeasureReport();
-  // The chart command opens its window modally: the figures are taken once
-  // its loop runs.
-  QTimer::singleShot(0, &application, MeasureChart);
   Form4->RgraphExecute();
+  MeasureChart();
   return 0;
 }

@@ -15,7 +15,7 @@ namespace vega {
 Document::Document(LocaleSeparators separators) : separators_(std::move(separators)) {
   parameters_.onDataRowsChanged = [this] { table_.ApplyRowCount(parameters_.DataRows()); };
   parameters_.onSeriesCountChanged = [this] {
-    chartPageIndex_ = 0;
+    SetPage(0);
     table_.ApplySeriesCount(parameters_.SeriesCount());
   };
 }
@@ -295,7 +295,7 @@ bool Document::PasteTable(DataTable&& read) { return Replace(std::move(read), Ch
 
 bool Document::TakeTable(DataTable&& read) {
   DataTable::Batch batch(table_);
-  chartPageIndex_ = 0;
+  SetPage(0);
   table_.ReplaceWith(std::move(read));
   const bool cut = CutToLimits(table_);
   AlignParametersToTable();
@@ -304,7 +304,7 @@ bool Document::TakeTable(DataTable&& read) {
 
 void Document::CancelOpen() {
   RunStep([this] {
-    chartPageIndex_ = 0;
+    SetPage(0);
     AlignParametersToTable();
   });
 }
@@ -390,7 +390,16 @@ void Document::Redo(const TableStep& step) {
 
 void Document::Restore(const TableFrame& frame) {
   parameters_.Restore(frame.dataRows, frame.seriesCount, frame.leadPeriod);
-  chartPageIndex_ = frame.chartPageIndex;
+  SetPage(frame.chartPageIndex);
+}
+
+void Document::Notify() {
+  if (changeListener_) changeListener_();
+  // Told last: the recovery copy has taken the change in, and the listener
+  // may draw from the document.
+  if (!chartPageSet_) return;
+  chartPageSet_ = false;
+  if (chartPageListener_) chartPageListener_();
 }
 
 void Document::AlignParametersToTable() {

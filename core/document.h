@@ -83,6 +83,10 @@ class Document {
   // Called after every change of the table and of whether it is changed,
   // typing included: the recovery copy follows them.
   void SetChangeListener(std::function<void()> listener) { changeListener_ = std::move(listener); }
+  // Called once a change that set the chart page has ended, the table and
+  // the parameters whole: the open command, a change of the series count,
+  // undo and redo. The chart window's own paging (SetChartPage) is not told.
+  void SetChartPageListener(std::function<void()> listener) { chartPageListener_ = std::move(listener); }
   // Whether a cell is being typed into: its texts are in the table, not yet
   // in a step.
   bool IsTyping() const { return typedCol_ >= 0; }
@@ -215,9 +219,11 @@ class Document {
   bool TakeTable(DataTable&& read);
   // The series count, then the row count, follow the table's shape.
   void AlignParametersToTable();
-  void Notify() const {
-    if (changeListener_) changeListener_();
+  void SetPage(int index) {
+    chartPageIndex_ = index;
+    chartPageSet_ = true;
   }
+  void Notify();
 
   DataTable table_;
   TableParameters parameters_;
@@ -230,6 +236,9 @@ class Document {
   ChangeState changes_;
   StepHistory* history_ = nullptr;
   std::function<void()> changeListener_;
+  std::function<void()> chartPageListener_;
+  // The page was set by the change under way, which tells it at its end.
+  bool chartPageSet_ = false;
   // The state before the step under way, while one is.
   std::optional<TableFrame> before_;
   CellJournal journal_;

@@ -49,6 +49,8 @@ const QString kSaveTitle = QStringLiteral("Сохранение графика")
 const QString kFirstSaveName = QStringLiteral("График.png");
 const QString kInputError = QStringLiteral("Ошибка ввода.\nНеобходимо сперва сделать расчёт!");
 const QString kErrorCaption = QStringLiteral("Ошибка");
+// The same words on the one line of the status bar.
+const QString kPageUnavailable = QString(kInputError).replace(QLatin1Char('\n'), QLatin1Char(' '));
 
 // The window's pictures.
 const QString kWindowIcon = QStringLiteral(":/icons/chart.png");
@@ -193,6 +195,9 @@ void TForm4::createLayout() {
   setWindowIcon(QIcon(kWindowIcon));
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setFixedHeight(kStatusBarHeight);
+  // A normal item, which the hints (temporary messages) cover while they show.
+  PageMessage = new QLabel(StatusBar1);
+  StatusBar1->addWidget(PageMessage, 1);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -225,29 +230,75 @@ void TForm4::RgraphExecute() {
   try {
     fillFirstPage();
   } catch (const std::exception&) {
+    showNothing();
     Seam().ShowMessage(parentWidget(), kInputError, kErrorCaption, QMessageBox::Critical);
     return;
   }
-  exec();
-}
-
-void TForm4::showEvent(QShowEvent* event) {
-  activationPending_ = true;
-  QDialog::showEvent(event);
-}
-
-bool TForm4::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate && activationPending_) {
-    activationPending_ = false;
-    FormActivate();
-  }
-  return QDialog::event(event);
+  // Each showing settles the next button, also one over an open window.
+  FormActivate();
+  show();
+  raise();
+  activateWindow();
 }
 
 void TForm4::FormActivate() {
   const int colCount = document_.Table().ColCount();
   if (colCount == 2) ToolButton2->setEnabled(false);
   if (colCount > 2) ToolButton2->setEnabled(true);
+  // After a failed calculation, whether a completed series follows.
+  if (failedPages_ >= 0 && pageCount() < 2) ToolButton2->setEnabled(false);
+}
+
+void TForm4::ShowCalculation(bool completed) {
+  const int series = document_.Table().ColCount() - 1;
+  const bool sameSeries = series == calculatedSeries_;
+  calculatedSeries_ = series;
+  failedPages_ = completed ? -1 : static_cast<int>(document_.LastForecasts().size());
+  if (!isVisible()) return;
+  if (!sameSeries || document_.ChartPageIndex() >= pageCount()) document_.SetChartPage(0);
+  showPage(document_.ChartPageIndex());
+}
+
+void TForm4::FollowPage() {
+  if (isVisible()) showPage(document_.ChartPageIndex());
+}
+
+void TForm4::showPage(int page) {
+  Panel1->setText(page == 0 ? kDesignTitle : kPageTitlePrefix + QString::number(page + 1));
+  settleButtons(page);
+  try {
+    loadPage(page);
+  } catch (const std::exception&) {
+    showNothing();
+  }
+}
+
+void TForm4::showNothing() {
+  Series1->clear();
+  Series2->clear();
+  Series3->setVisible(false);
+  PageMessage->setText(kPageUnavailable);
+}
+
+// Paging sweeps one way until the last page and then back to the first: on
+// a page in between, one of the two buttons is enabled, the way it goes.
+void TForm4::settleButtons(int page) {
+  const int pages = pageCount();
+  if (page <= 0) {
+    ToolButton1->setEnabled(false);
+    ToolButton2->setEnabled(pages > 1);
+  } else if (page >= pages - 1) {
+    ToolButton1->setEnabled(true);
+    ToolButton2->setEnabled(false);
+  } else if (ToolButton1->isEnabled() == ToolButton2->isEnabled()) {
+    ToolButton1->setEnabled(false);
+    ToolButton2->setEnabled(true);
+  }
+}
+
+int TForm4::pageCount() const {
+  const int series = document_.Parameters().SeriesCount();
+  return failedPages_ >= 0 ? std::min(failedPages_, series) : series;
 }
 
 // The first page draws L + n trend points, where paging draws N + L: the two
@@ -268,7 +319,7 @@ void TForm4::ToolButton2Click() {
   const int k = document_.ChartPageIndex();
   Panel1->setText(kPageTitlePrefix + QString::number(k + 2));
   document_.SetChartPage(k + 1);
-  if (k + 2 == document_.Parameters().SeriesCount()) ToolButton2->setEnabled(false);
+  if (k + 2 == pageCount()) ToolButton2->setEnabled(false);
   if (!ToolButton2->isEnabled()) ToolButton1->setEnabled(true);
   loadPage(k + 1);
 }
@@ -290,6 +341,8 @@ void TForm4::loadPage(int page) {
 // Each line gets its points in one step: point by point, the chart would
 // lay itself out again after every point.
 void TForm4::loadPoints(int column, long long trendStart, int trendCount) {
+  // What an empty page said goes with the next page loaded.
+  PageMessage->clear();
   loadBand(column);
   const int n = document_.Table().RowCount() - 1;
   QList<QPointF> actual;

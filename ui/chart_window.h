@@ -26,18 +26,29 @@ class Document;
 
 // The forecast chart window: the actual values of one series (red) and the
 // trend values of the last calculation (blue), one series per page, with the
-// forecast bounds as a light blue band on request. Modal; it keeps its
-// points, buttons, title, marks and band between showings. The keyboard
-// pages and toggles as the buttons do.
+// forecast bounds as a light blue band on request. Not modal: it stays open
+// beside the other windows, follows each calculation and each command that
+// sets the chart page, and keeps its points, buttons, title, marks and band
+// between showings. The keyboard pages and toggles as the buttons do.
 class TForm4 : public QDialog {
   Q_OBJECT
 
  public:
   TForm4(vega::Document& document, RecentFolder& recent, QWidget* parent = nullptr);
 
-  // The chart command: fills the first page and shows the window modally;
-  // when the page cannot be filled, tells the user to calculate first.
+  // The chart command: fills the first page and shows the window, or brings
+  // it to the front; when the page cannot be filled, tells the user to
+  // calculate first.
   void RgraphExecute();
+  // After every calculation, `completed` when no series failed: the window
+  // shows it while it is open. The page stays while the series count does
+  // and the page is among the completed series, else the first page comes.
+  // After a failed calculation the pages are only its completed series.
+  void ShowCalculation(bool completed);
+  // The document's page was set by a command (the open command, a change of
+  // the series count, undo, redo): while open, the window shows that page
+  // as far as it can be drawn.
+  void FollowPage();
 
   QToolBar* ToolBar1 = nullptr;
   QToolButton* ToolButton1 = nullptr;  // previous series
@@ -54,11 +65,9 @@ class TForm4 : public QDialog {
   ValueMarks* Series1Marks = nullptr;
   ValueMarks* Series2Marks = nullptr;
   QStatusBar* StatusBar1 = nullptr;
+  // Under the hints: why the page shown is empty, when it is.
+  QLabel* PageMessage = nullptr;
   QFileDialog* SaveDialog1() { return saveDialog1_.Get(); }
-
- protected:
-  void showEvent(QShowEvent* event) override;
-  bool event(QEvent* event) override;
 
  private:
   void createToolBar();
@@ -78,6 +87,17 @@ class TForm4 : public QDialog {
 
   void fillFirstPage();
   void loadPage(int page);
+  // Outside a calculation's or a paging's own handling: the page with its
+  // title and buttons, or, when it cannot be drawn, no points and the reason
+  // under the status bar's hints; never an error box.
+  void showPage(int page);
+  // No points, and why.
+  void showNothing();
+  // The buttons as paging leaves them on `page`.
+  void settleButtons(int page);
+  // The pages paged through: the series count, or after a failed
+  // calculation its completed series among them.
+  int pageCount() const;
   // The actual values of the table's `column`, then `trendCount` trend
   // values from position `trendStart` of the list, and that series' band;
   // the lines show the points read before a value that fails, and the axes
@@ -95,9 +115,11 @@ class TForm4 : public QDialog {
   RecentFolder& recent_;
   QValueAxis* axisX_ = nullptr;
   QValueAxis* axisY_ = nullptr;
-  // Activation settles the next button once per showing; a message box
-  // closing over the window must not settle it again.
-  bool activationPending_ = false;
+  // The series count of the last calculation; -1 before any.
+  int calculatedSeries_ = -1;
+  // The series the last calculation completed when it failed; -1 when it
+  // did not fail.
+  int failedPages_ = -1;
   // The band's switch; the band shows only where the page has bounds.
   bool boundsShown_ = false;
   QString saveFileName_;

@@ -44,6 +44,7 @@
 #include "ui/error_display.h"
 #include "ui/file_dialog.h"
 #include "ui/hint_router.h"
+#include "ui/recent_files.h"
 #include "ui/recovery.h"
 #include "ui/save_file.h"
 #include "ui/seam.h"
@@ -285,7 +286,10 @@ TForm1::TForm1(vega::Document& document, RecentFolder& recent, int recoveryDelay
           [this](QSessionManager& manager) { Guarded([this, &manager] { CommitData(manager); }); });
 }
 
-TForm1::~TForm1() { disconnect(StringGrid1, nullptr, this, nullptr); }
+TForm1::~TForm1() {
+  disconnect(StringGrid1, nullptr, this, nullptr);
+  document_.SetChartPageListener(nullptr);
+}
 
 void TForm1::createActions() {
   for (const Command& command : kCommands) {
@@ -351,6 +355,8 @@ void TForm1::createMenus() {
   N1->addActions({Rnew, Ropen, rsave, RsaveAs});
   N1->addSeparator();
   N1->addAction(Rexit);
+  recentFiles_ = new RecentFiles(N1, Rexit, this);
+  ConnectGuarded(recentFiles_, &RecentFiles::openRequested, this, &TForm1::RecentFileExecute);
   N4 = bar->addMenu(kEditMenu);
   N4->addActions({Rundo, Rredo});
   N4->addSeparator();
@@ -572,6 +578,7 @@ bool TForm1::SaveTo(const QString& fileName) {
     }
   });
   document_.Saved(QFile::encodeName(fileName).toStdString());
+  recentFiles_->Add(fileName);
   return true;
 }
 
@@ -589,6 +596,8 @@ void TForm1::RopenExecute() {
   OpenFile(fileName);
 }
 
+void TForm1::RecentFileExecute(const QString& fileName) { OpenFile(fileName); }
+
 void TForm1::OpenFile(const QString& fileName, OpenAs openAs) {
   StringGrid1->finishEditing();
   openFileName_ = fileName;
@@ -599,10 +608,12 @@ void TForm1::OpenFile(const QString& fileName, OpenAs openAs) {
     // Nothing to undo before it: a step would copy the whole table only for
     // the history to be cleared.
     SayIfCut(document_.StartWithFile(std::move(read), std::move(path)));
+    recentFiles_->Add(fileName);
     return;
   }
   if (!MayEmptyHistory(document_.ReplacementFits(read))) return;
   SayIfCut(document_.OpenFile(std::move(read), std::move(path)));
+  recentFiles_->Add(fileName);
 }
 
 void TForm1::SayIfCut(bool cut) {
@@ -702,11 +713,14 @@ void TForm1::RaschExecute() {
       failedCell = error.Cell();
     } catch (...) {
       report_->SetReport(report.TakeText());
+      chart_->ShowCalculation(false);
       analysis_->Refresh();
       throw;
     }
-    // The partial report of a failed calculation shows as well.
+    // The partial report of a failed calculation shows as well, and so
+    // does the open chart.
     report_->SetReport(report.TakeText());
+    chart_->ShowCalculation(calculated);
     analysis_->Refresh();
     if (calculated) report_->ShowReport();
   }
@@ -764,4 +778,5 @@ void TForm1::Wire(TForm2& report, TForm3& parameters, TForm4& chart, TForm5& abo
   parameters_ = &parameters;
   chart_ = &chart;
   about_ = &about;
+  document_.SetChartPageListener([this] { chart_->FollowPage(); });
 }

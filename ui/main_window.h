@@ -18,6 +18,7 @@ class QMenu;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
+class RecentFiles;
 class Recovery;
 class TableHistory;
 class TableModel;
@@ -45,7 +46,8 @@ class TForm1 : public QMainWindow {
   // since the last copy.
   TForm1(vega::Document& document, RecentFolder& recent, int recoveryDelayMs);
   // The grid outlives this part of the window while the window is taken
-  // down, and an editor it closes then must not reach the history.
+  // down, and an editor it closes then must not reach the history; nor may
+  // the document reach the chart window.
   ~TForm1() override;
 
   // The commands. Run through their actions, an error a command raises
@@ -84,6 +86,8 @@ class TForm1 : public QMainWindow {
   }
   TableHistory* History() const { return history_; }
   Recovery* Recovery1() const { return recovery_; }
+  // The tables opened or saved last, in the "Файл" menu.
+  RecentFiles* RecentFiles1() const { return recentFiles_; }
   // The other four windows, once all five exist: the commands show them.
   void Wire(TForm2& report, TForm3& parameters, TForm4& chart, TForm5& about);
   // The trend analysis window, which each calculation refreshes.
@@ -157,6 +161,9 @@ class TForm1 : public QMainWindow {
   // said once.
   enum class OpenAs { kStep, kStartTable };
   void OpenFile(const QString& fileName, OpenAs openAs = OpenAs::kStep);
+  // A file of the recent files' list chosen: opened as the open command
+  // opens the file its dialog gives.
+  void RecentFileExecute(const QString& fileName);
   // Whether a step may be made: it fits the history, or the history may go
   // with it: the table is unchanged and nothing would be lost, or the user
   // saved the changed table or let it go, or let the steps go. Nothing is
@@ -186,6 +193,7 @@ class TForm1 : public QMainWindow {
   TableModel* model_ = nullptr;
   TableHistory* history_ = nullptr;
   Recovery* recovery_ = nullptr;
+  RecentFiles* recentFiles_ = nullptr;
   bool clipboardHasText_ = false;
   bool shown_ = false;
   RecentFolder& recent_;

@@ -217,6 +217,65 @@ TEST(Document, EveryChangeIsTold) {
   tells("the start", [&] { d.Start(); });
 }
 
+// The chart window follows the page its writers set: each is told once,
+// when its change has ended and the table has its new shape; the chart's own
+// paging, typing and the calculation's data are not page writers.
+TEST(Document, EveryWriterOfTheChartPageIsToldOnceItEnds) {
+  Document d;
+  Steps steps;
+  d.SetHistory(&steps);
+  d.StartParameters();
+  d.SetDataRows(4);
+  d.SetSeriesCount(3);
+  d.ApplyParameters();
+  d.FinishParameters();
+  d.SetChartPage(2);
+  const auto OfColumns = [](int cols) {
+    DataTable table;
+    table.SetColCount(cols);
+    table.SetRowCount(5);
+    return table;
+  };
+  int told = 0;
+  int colsWhenTold = 0;
+  int pageWhenTold = -1;
+  d.SetChartPageListener([&] {
+    ++told;
+    colsWhenTold = d.Table().ColCount();
+    pageWhenTold = d.ChartPageIndex();
+  });
+  const struct {
+    const char* name;
+    std::function<void()> action;
+    int told;  // 0: the page is not written
+    int cols;  // the table's ColCount when told
+    int page;
+  } cases[] = {
+      {"the chart's own paging", [&] { d.SetChartPage(1); }, 0, 0, -1},
+      {"typing", [&] { d.StartTyping(1, 1); d.Type(1, 1, "5"); d.FinishTyping(); }, 0, 0, -1},
+      {"the lead period", [&] { d.StartParameters(); d.SetLeadPeriod(4); d.FinishParameters(); }, 0, 0, -1},
+      {"a parameters dialog with another series count",
+       [&] { d.StartParameters(); d.SetSeriesCount(2); d.ApplyParameters(); d.FinishParameters(); }, 1, 3, 0},
+      {"undo of the series count", [&] { d.SetChartPage(0); d.Undo(steps.kept.back()); }, 1, 4, 1},
+      {"redo of the series count", [&] { d.Redo(steps.kept.back()); }, 1, 3, 0},
+      // Of the same series count: the open itself sets the page.
+      {"open", [&] { d.SetChartPage(1); d.OpenFile(OfColumns(3), "three.tdt"); }, 1, 3, 0},
+      {"the open dialog cancelled", [&] { d.SetChartPage(1); d.CancelOpen(); }, 1, 3, 0},
+      {"a paste that adds series", [&] { d.PasteBlock(1, 1, {{"1", "2", "3"}}); }, 1, 4, 0},
+      {"a table pasted", [&] { d.SetChartPage(1); d.PasteTable(OfColumns(4)); }, 1, 4, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    told = 0;
+    pageWhenTold = -1;
+    c.action();
+    EXPECT_EQ(told, c.told);
+    if (c.told == 0) continue;
+    EXPECT_EQ(colsWhenTold, c.cols);
+    EXPECT_EQ(pageWhenTold, c.page);
+  }
+}
+
 // A step keeps the cells a change rewrites, never a copy of the table: a
 // Delete of one cell of a table at the cell limit costs what that cell
 // holds, where a copy took the whole table (0.41 s and 450 MiB once).

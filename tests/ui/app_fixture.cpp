@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <clocale>
 
+#include "ui/data_grid.h"
 #include "ui/desktop_open.h"
 #include "ui/main_window.h"
 #include "ui/parameters_dialog.h"
@@ -66,6 +67,23 @@ void WhenModal(const std::function<void()>& action) {
 }
 
 void PressOk() { QTest::mouseClick(Form3->Button1, Qt::LeftButton); }
+
+void TypeIntoCell(int col, int row, const QString& text) {
+  DataGrid* grid = Form1->StringGrid1;
+  QApplication::setActiveWindow(Form1);
+  QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == Form1; }));
+  grid->setFocus();
+  grid->selectCells(QRect(col, row, 1, 1));
+  QTest::keyClick(grid, Qt::Key_F2);
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  QVERIFY(editor != nullptr);
+  editor->selectAll();
+  // One key event per character, Cyrillic ones included.
+  for (const QChar ch : text) QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  // Enter closes the editor once control is back in the event loop.
+  QTest::keyClick(editor, Qt::Key_Return);
+  QTRY_VERIFY(!grid->isEditing());
+}
 
 QString WriteFile(const QString& folder, const QString& name, const QByteArray& bytes) {
   const QString path = QDir(folder).filePath(name);

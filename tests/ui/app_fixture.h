@@ -55,6 +55,11 @@ void WhenModal(const std::function<void()>& action);
 // Presses the parameters dialog's OK.
 void PressOk();
 
+// Types `text` into cell (col, row) of the main window's grid as a user
+// does: F2, one key event per character, Enter; the main window active
+// first.
+void TypeIntoCell(int col, int row, const QString& text);
+
 // The parameters dialog's fields set and its OK pressed, without the dialog.
 void Reshape(vega::Document& document, int rows, int series);
 

@@ -241,16 +241,10 @@ QValueAxis* ChartTest::axisY() const {
 // runs, then the window is closed as its user would close it. Tells whether
 // the window came up and became active.
 bool ChartTest::runChartCommand(const std::function<void()>& whileShown) {
-  bool active = false;
-  QTimer opened;
-  opened.setSingleShot(true);
-  connect(&opened, &QTimer::timeout, form_.get(), [&] {
-    const auto closeAtEnd = qScopeGuard([&] { form_->close(); });
-    active = QTest::qWaitForWindowActive(form_.get());
-    if (active && whileShown) whileShown();
-  });
-  opened.start(0);
   form_->RgraphExecute();
+  const bool active = form_->isVisible() && QTest::qWaitForWindowActive(form_.get());
+  if (active && whileShown) whileShown();
+  form_->close();
   return active;
 }
 

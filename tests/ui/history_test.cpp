@@ -116,7 +116,6 @@ class HistoryTest : public QObject {
   void start();
   vega::Document& document() { return app_->document(); }
   QUndoStack* stack() { return Form1->History()->stack(); }
-  void typeIntoCell(int col, int row, const QString& text);
   // The main window active again, as after a modal dialog or the report.
   void activate();
   void dropFile(const QString& path);
@@ -159,22 +158,6 @@ void HistoryTest::activate() {
   QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == Form1; }));
 }
 
-void HistoryTest::typeIntoCell(int col, int row, const QString& text) {
-  DataGrid* grid = Form1->StringGrid1;
-  activate();
-  grid->setFocus();
-  grid->selectCells(QRect(col, row, 1, 1));
-  QTest::keyClick(grid, Qt::Key_F2);
-  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-  QVERIFY(editor != nullptr);
-  editor->selectAll();
-  // One key event per character, Cyrillic ones included.
-  for (const QChar ch : text) QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-  // Enter closes the editor once control is back in the event loop.
-  QTest::keyClick(editor, Qt::Key_Return);
-  QTRY_VERIFY(!grid->isEditing());
-}
-
 void HistoryTest::dropFile(const QString& path) {
   QMimeData data;
   data.setUrls({QUrl::fromLocalFile(path)});
@@ -211,7 +194,7 @@ void HistoryTest::everyStepUndoesAndRedoes() {
   const QStringList before = State(document());
   switch (step) {
     case Step::kTypeCell:
-      typeIntoCell(1, 2, QStringLiteral("Ряд"));
+      TypeIntoCell(1, 2, QStringLiteral("Ряд"));
       break;
     case Step::kPaste:
       QGuiApplication::clipboard()->setText("1\t2\n3\t4\n");
@@ -288,7 +271,7 @@ void HistoryTest::noChangeIsNoStep() {
   WhenModal(PressOk);
   Form1->Rshow->trigger();
   // An editing that leaves the cell as it was, a copy, a calculation.
-  typeIntoCell(1, 1, QStringLiteral("10"));
+  TypeIntoCell(1, 1, QStringLiteral("10"));
   QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
   QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
   QCOMPARE(stack()->count(), 0);
@@ -437,7 +420,7 @@ void HistoryTest::saveWritesTheCurrentFile() {
   const QByteArray first = ReadFile(csv);
   QVERIFY(first.startsWith("\xEF\xBB\xBF"));
   // Then it writes that file at once, in its format.
-  typeIntoCell(1, 1, "99");
+  TypeIntoCell(1, 1, "99");
   QTest::keyClick(Form1->StringGrid1, Qt::Key_S, Qt::ControlModifier);
   QCOMPARE(app_->seam.dialogs.size(), 1);
   const QByteArray second = ReadFile(csv);
@@ -449,7 +432,7 @@ void HistoryTest::saveWritesTheCurrentFile() {
   QTest::keyClick(Form1->StringGrid1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
   QCOMPARE(app_->seam.dialogs.size(), 2);
   QVERIFY(ReadFile(other).startsWith("3\r\n6\r\n"));
-  typeIntoCell(1, 1, "98");
+  TypeIntoCell(1, 1, "98");
   Form1->rsave->trigger();
   QCOMPARE(app_->seam.dialogs.size(), 2);
   QVERIFY(ReadFile(other).contains("98"));
@@ -458,7 +441,7 @@ void HistoryTest::saveWritesTheCurrentFile() {
   const QString opened = WriteFile(dir_.path(), "opened.tdt", kTableBytes);
   app_->seam.answers = {opened};
   Form1->Ropen->trigger();
-  typeIntoCell(1, 1, "42");
+  TypeIntoCell(1, 1, "42");
   Form1->rsave->trigger();
   QCOMPARE(app_->seam.dialogs.size(), 3);
   QVERIFY(ReadFile(opened).contains("42"));
@@ -471,7 +454,7 @@ void HistoryTest::cleanState() {
   // Save, change, undo back: clean, no question.
   app_->seam.answers = {saved};
   Form1->rsave->trigger();
-  typeIntoCell(1, 1, "1");
+  TypeIntoCell(1, 1, "1");
   QVERIFY(!!app_->document().IsChanged());
   Form1->Rundo->trigger();
   QVERIFY(!app_->document().IsChanged());
@@ -484,7 +467,7 @@ void HistoryTest::cleanState() {
   Form1->Rredo->trigger();
   QVERIFY(!app_->document().IsChanged());
   // Typed, then another file opened: the work lives in the history only.
-  typeIntoCell(1, 1, "1");
+  TypeIntoCell(1, 1, "1");
   app_->seam.answers = {saved};
   Form1->Ropen->trigger();
   QVERIFY(!!app_->document().IsChanged());
@@ -516,7 +499,7 @@ void HistoryTest::questionAnswers() {
   QFETCH(bool, written);
 
   start();
-  typeIntoCell(1, 1, "1");
+  TypeIntoCell(1, 1, "1");
   app_->seam.questionAnswers = answers;
   for (const QString& file : files) app_->seam.answers << (file.isEmpty() ? file : dir_.filePath(file));
   // Ctrl+E, the exit command.
@@ -553,7 +536,7 @@ void HistoryTest::logOutAsks() {
   QVERIFY(!clean.cancelled);
   QVERIFY(app_->seam.questions.isEmpty());
 
-  typeIntoCell(1, 1, "1");
+  TypeIntoCell(1, 1, "1");
   FakeSessionManager noInteraction;
   noInteraction.interaction = false;
   Form1->CommitData(noInteraction);
@@ -635,7 +618,7 @@ void HistoryTest::openTooLargeForTheHistoryAsksFirst() {
   const QByteArray big(static_cast<qsizetype>(vega::kMaxCellLength), 'x');
   const QString file = writeBigFile();
   start();
-  if (changed) typeIntoCell(1, 2, "1");
+  if (changed) TypeIntoCell(1, 2, "1");
   const QStringList before = State(document());
   const int steps = stack()->count();
   if (answer != QMessageBox::NoButton) app_->seam.questionAnswers = {answer};
@@ -695,7 +678,7 @@ void HistoryTest::stepsTooLargeForTheHistoryAskFirst() {
   app_->seam.answers = {file};
   Form1->Ropen->trigger();
   QCOMPARE(stack()->count(), 0);
-  if (!before.isEmpty()) typeIntoCell(1, 2, "1");
+  if (!before.isEmpty()) TypeIntoCell(1, 2, "1");
   if (before == QLatin1String("steps")) Form1->Rundo->trigger();
   QCOMPARE(app_->document().IsChanged(), before == QLatin1String("changed"));
   const QStringList state = State(document());

@@ -12,6 +12,7 @@
 // the fixed seeds.
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -59,6 +60,8 @@ const QString kTitle = QStringLiteral("ВЕГА");
 const QString kErrorCaption = QStringLiteral("Ошибка");
 const QString kInputError = QStringLiteral("Ошибка ввода.\nЗаполните таблицу полностью!");
 const QString kChartFirst = QStringLiteral("Ошибка ввода.\nНеобходимо сперва сделать расчёт!");
+const QString kFirstPageTitle = QStringLiteral("График по прогнозным значениям  Y1");
+const QString kPageTitle = QStringLiteral("График по прогнозным значениям Y%1");
 const QString kPasteTooLarge =
     QStringLiteral("Вставляемый блок не помещается в таблицу:\nне более 600 наблюдений и 50 рядов.");
 const QString kTableCut =
@@ -475,25 +478,24 @@ unsigned RandomUse::Calculate() {
   return kInputErrorMessage;
 }
 
-// The chart command, then paging, the marks and copy in random order, and
-// the window closed.
+// The chart command, then paging, the marks and copy in random order; the
+// window is closed or left open beside the main window for the steps after.
 unsigned RandomUse::Chart() {
   const int clicks = Uniform(0, 6);
-  Describe(QStringLiteral("chart with %1 clicks").arg(clicks));
+  const bool close = Chance(50);
+  Describe(QStringLiteral("chart with %1 clicks, %2").arg(clicks).arg(close ? "closed" : "left open"));
   std::vector<int> buttons;
   for (int i = 0; i < clicks; ++i) buttons.push_back(Uniform(0, Chance(10) ? 3 : 2));
-  WhenModal([this, buttons] {
-    if (QApplication::activeModalWidget() != Form4) return;
-    ++chartsShown_;
-    QToolButton* const tools[] = {Form4->ToolButton1, Form4->ToolButton2, Form4->ToolButton3, Form4->ToolButton5};
-    for (const int button : buttons) {
-      if (tools[button]->isEnabled()) QTest::mouseClick(tools[button], Qt::LeftButton);
-      const int page = document().ChartPageIndex();
-      if (page < 0 || page >= std::max(1, table().ColCount() - 1)) broken_ = QStringLiteral("the chart paged to %1").arg(page);
-    }
-    Form4->close();
-  });
   Form1->Rgraph->trigger();
+  if (!Form4->isVisible()) return kChartMessages;
+  ++chartsShown_;
+  QToolButton* const tools[] = {Form4->ToolButton1, Form4->ToolButton2, Form4->ToolButton3, Form4->ToolButton5};
+  for (const int button : buttons) {
+    if (tools[button]->isEnabled()) QTest::mouseClick(tools[button], Qt::LeftButton);
+    const int page = document().ChartPageIndex();
+    if (page < 0 || page >= std::max(1, table().ColCount() - 1)) broken_ = QStringLiteral("the chart paged to %1").arg(page);
+  }
+  if (close) Form4->close();
   return kChartMessages;
 }
 
@@ -793,6 +795,15 @@ QString RandomUse::CheckRules(unsigned allowed) {
   if (document().ForecastList().size() != expectedLines) {
     return QStringLiteral("the trend list holds %1 lines, not %2 series x (%3 + %4)")
         .arg(document().ForecastList().size()).arg(completedSeries_).arg(calculatedRows_).arg(calculatedLead_);
+  }
+  // The open chart follows every command that sets its page.
+  if (Form4->isVisible()) {
+    const int page = document().ChartPageIndex();
+    // Paged back, the first page is titled as paging titles it.
+    const QString& title = Form4->Panel1->text();
+    if (title != kPageTitle.arg(page + 1) && (page != 0 || title != kFirstPageTitle)) {
+      return QStringLiteral("the open chart is titled \"%1\" on page %2").arg(title).arg(page);
+    }
   }
   const QAbstractItemModel* model = Form1->StringGrid1->model();
   if (model->rowCount() != t.RowCount() - t.FixedRows() || model->columnCount() != t.ColCount() - t.FixedCols()) {
