@@ -80,7 +80,8 @@ std::string JsonAnalysis(const vega::SeriesAnalysis& a) {
       confidence += ", ";
     }
     const std::string t = std::to_string(row.t);
-    prediction += "{\"t\": " + t + ", \"yp\": " + Number(row.yp) + ", \"lower\": " + Number(row.predictionLower) +
+    prediction += "{\"t\": " + t + ", \"label\": " + JsonString(vega::Cp1251ToUtf8(row.label)) +
+                  ", \"yp\": " + Number(row.yp) + ", \"lower\": " + Number(row.predictionLower) +
                   ", \"upper\": " + Number(row.predictionUpper) + "}";
     confidence += "{\"t\": " + t + ", \"lower\": " + Number(row.confidenceLower) +
                   ", \"upper\": " + Number(row.confidenceUpper) + "}";

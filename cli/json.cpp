@@ -58,7 +58,17 @@ std::string JsonString(std::string_view utf8) {
 std::string JsonNumber(float value) { return Shortest(value); }
 std::string JsonNumber(double value) { return Shortest(value); }
 
-std::string JsonSeries(const vega::SeriesResult& series, const vega::SeriesAnalysis* analysis) {
+std::string JsonLabels(const std::vector<std::string>& labels) {
+  std::string out = "[";
+  for (size_t i = 0; i < labels.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += JsonString(vega::Cp1251ToUtf8(labels[i]));
+  }
+  return out + "]";
+}
+
+std::string JsonSeries(const vega::SeriesResult& series, const std::string& labels,
+                       const vega::SeriesAnalysis* analysis) {
   const vega::TrendFit& fit = series.fit;
   std::string out = "{\"title\": " + JsonString(vega::Cp1251ToUtf8(series.title));
   out += ", \"Tcp\": " + JsonNumber(fit.tcp);
@@ -79,7 +89,7 @@ std::string JsonSeries(const vega::SeriesResult& series, const vega::SeriesAnaly
            ", \"Yp\": " + JsonNumber(row.yp) + ", \"lower\": " + JsonNumber(row.lower) +
            ", \"upper\": " + JsonNumber(row.upper) + "}";
   }
-  out += "]";
+  out += "], \"labels\": " + labels;
   if (analysis != nullptr) out += ", \"analysis\": " + JsonAnalysis(*analysis);
   return out + "}";
 }

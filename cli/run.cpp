@@ -16,6 +16,7 @@
 #include "core/calculate.h"
 #include "core/errors.h"
 #include "core/input_excerpt.h"
+#include "core/position_labels.h"
 #include "core/report.h"
 #include "core/table_limits.h"
 #include "core/table_reading.h"
@@ -79,14 +80,19 @@ class ForecastListWriter : public Writer {
 // analysis outputs; none without --analysis.
 class SeriesAnalyzer {
  public:
-  SeriesAnalyzer(const Options& options, const vega::TableParameters& parameters)
+  SeriesAnalyzer(const Options& options, const vega::TableParameters& parameters,
+                 const std::vector<std::string>& labels)
       : analysis_(options.analysis),
         level_(options.level.value_or(vega::kDefaultConfidenceLevel)),
         dataRows_(parameters.DataRows()),
-        leadPeriod_(parameters.LeadPeriod()) {}
+        leadPeriod_(parameters.LeadPeriod()),
+        labels_(&labels) {}
   std::optional<vega::SeriesAnalysis> Analyze(const vega::SeriesResult& series) const {
     if (!analysis_) return std::nullopt;
-    return vega::AnalyzeSeries({series.title, vega::AnalysisValues(series.fit.y)}, dataRows_, leadPeriod_, level_);
+    vega::SeriesAnalysis analysis =
+        vega::AnalyzeSeries({series.title, vega::AnalysisValues(series.fit.y)}, dataRows_, leadPeriod_, level_);
+    vega::LabelForecasts(analysis, *labels_);
+    return analysis;
   }
 
  private:
@@ -94,6 +100,8 @@ class SeriesAnalyzer {
   int level_;
   int dataRows_;
   int leadPeriod_;
+  // The positions' labels, which outlive the writers.
+  const std::vector<std::string>* labels_;
 };
 
 // The analysis text of each series as soon as it is complete, an empty line
@@ -122,34 +130,37 @@ class AnalysisWriter : public Writer {
 
 class JsonWriter : public Writer {
  public:
-  JsonWriter(OutputStream& output, const vega::TableParameters& parameters, SeriesAnalyzer analyzer,
-             const std::string* file)
-      : Writer(output), analyzer_(analyzer) {
+  JsonWriter(OutputStream& output, const vega::TableParameters& parameters, const std::vector<std::string>& labels,
+             SeriesAnalyzer analyzer, const std::string* file)
+      : Writer(output), labels_(JsonLabels(labels)), analyzer_(analyzer) {
     output_.Put(JsonOpening(parameters.DataRows(), parameters.LeadPeriod(), file));
   }
   void SeriesCompleted(vega::SeriesResult series) override {
     if (!first_) output_.Put(kJsonSeriesSeparator);
     first_ = false;
     const std::optional<vega::SeriesAnalysis> analysis = analyzer_.Analyze(series);
-    output_.Put(JsonSeries(series, analysis ? &*analysis : nullptr));
+    output_.Put(JsonSeries(series, labels_, analysis ? &*analysis : nullptr));
   }
   void Finish(const char* error, const std::optional<vega::FailedCell>& cell) override {
     output_.Put(JsonClosing(error, cell));
   }
 
  private:
+  // Every series has the same positions.
+  std::string labels_;
   SeriesAnalyzer analyzer_;
   bool first_ = true;
 };
 
-std::unique_ptr<Writer> NewWriter(const Options& options, const vega::TableParameters& parameters, char decimal,
-                                  const std::string* file, OutputStream& output) {
-  const SeriesAnalyzer analyzer(options, parameters);
+std::unique_ptr<Writer> NewWriter(const Options& options, const vega::TableParameters& parameters,
+                                  const std::vector<std::string>& labels, char decimal, const std::string* file,
+                                  OutputStream& output) {
+  const SeriesAnalyzer analyzer(options, parameters, labels);
   switch (options.output) {
     case Output::kForecastList:
       return std::make_unique<ForecastListWriter>(output, options.encoding);
     case Output::kJson:
-      return std::make_unique<JsonWriter>(output, parameters, analyzer, file);
+      return std::make_unique<JsonWriter>(output, parameters, labels, analyzer, file);
     case Output::kReport:
       break;
   }
@@ -203,7 +214,9 @@ int RunFile(const Options& options, const std::string& file, char decimal, int i
   vega::TableParameters parameters;
   parameters.SetDataRows(options.rows.value_or(table.RowCount() - 1));
   parameters.SetLeadPeriod(options.lead.value_or(vega::kDefaultLeadPeriod));
-  const std::unique_ptr<Writer> writer = NewWriter(options, parameters, decimal, named ? &file : nullptr, open());
+  // The labels of the positions 1 ... N + L, for the JSON and the analysis.
+  const std::vector<std::string> labels = vega::PositionLabels(table, parameters.DataRows() + parameters.LeadPeriod());
+  const std::unique_ptr<Writer> writer = NewWriter(options, parameters, labels, decimal, named ? &file : nullptr, open());
   try {
     vega::Calculate(table, parameters, decimal, *writer, writer->ForecastList());
   } catch (const vega::CalculationError& error) {

@@ -1,5 +1,6 @@
 #include "core/analysis_text.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "core/cp1251.h"
@@ -154,11 +155,38 @@ void LineBlock(Lines& lines, const SeriesAnalysis& a) {
   lines.End();
 }
 
+// The forecasts' labels stand beside t in a column "Метка" as wide as they
+// need; a numbered table, whose labels are the positions, has none.
+size_t LabelColumnWidth(const SeriesAnalysis& a) {
+  static const std::string title = T("Метка");
+  size_t widest = title.size();
+  bool named = false;
+  for (const IntervalRow& row : a.intervals) {
+    named = named || (!row.label.empty() && row.label != FormatInteger(row.t));
+    widest = std::max(widest, row.label.size());
+  }
+  return named ? widest + 2 : 0;
+}
+
+// The position t of a forecast row and its label; the next column starts at
+// kPositionWidth + labelWidth.
+void PositionColumns(Lines& lines, const IntervalRow& row, size_t labelWidth) {
+  lines.Text(FormatInteger(row.t));
+  if (labelWidth > 0) lines.To(kPositionWidth).Text(row.label);
+}
+
+void PositionTitles(Lines& lines, size_t labelWidth) {
+  lines.Text("t");
+  if (labelWidth > 0) lines.To(kPositionWidth).Text("Метка");
+}
+
 void IntervalBlock(Lines& lines, const SeriesAnalysis& a) {
-  const size_t prediction = kPositionWidth + kNumberWidth;
+  const size_t labelWidth = LabelColumnWidth(a);
+  const size_t first = kPositionWidth + labelWidth;
+  const size_t prediction = first + kNumberWidth;
   const size_t confidence = prediction + 2 * kNumberWidth;
-  lines.Text("t")
-      .To(kPositionWidth)
+  PositionTitles(lines, labelWidth);
+  lines.To(first)
       .Text("Yp(t)")
       .To(prediction)
       .Text(PredictionIntervalTitle(a.level))
@@ -175,7 +203,8 @@ void IntervalBlock(Lines& lines, const SeriesAnalysis& a) {
       .Text("верхняя граница")
       .End();
   for (const IntervalRow& row : a.intervals) {
-    lines.Text(FormatInteger(row.t)).To(kPositionWidth).Text(lines.Value(row.yp));
+    PositionColumns(lines, row, labelWidth);
+    lines.To(first).Text(lines.Value(row.yp));
     if (row.yp.Defined()) {
       lines.To(prediction).Text(lines.Value(row.predictionLower));
       if (row.predictionLower.Defined()) {
@@ -213,13 +242,15 @@ void FormsBlock(Lines& lines, const SeriesAnalysis& a) {
 
   lines.Empty();
   lines.Text("Прогноз по формам тренда").End();
-  lines.Text("t");
-  for (size_t i = 0; i < fitted.size(); ++i) lines.To(kPositionWidth + i * kNumberWidth).Text(TextsOf(fitted[i]->form).name);
+  const size_t labelWidth = LabelColumnWidth(a);
+  const size_t first = kPositionWidth + labelWidth;
+  PositionTitles(lines, labelWidth);
+  for (size_t i = 0; i < fitted.size(); ++i) lines.To(first + i * kNumberWidth).Text(TextsOf(fitted[i]->form).name);
   lines.End();
   for (size_t k = 0; k < a.intervals.size(); ++k) {
-    lines.Text(FormatInteger(a.intervals[k].t));
+    PositionColumns(lines, a.intervals[k], labelWidth);
     for (size_t i = 0; i < fitted.size(); ++i) {
-      lines.To(kPositionWidth + i * kNumberWidth).Text(lines.Value(fitted[i]->forecast[k]));
+      lines.To(first + i * kNumberWidth).Text(lines.Value(fitted[i]->forecast[k]));
     }
     lines.End();
   }

@@ -5,6 +5,7 @@
 
 #include "core/foreign_numbers.h"
 #include "core/limits.h"
+#include "core/position_labels.h"
 #include "core/read_errors.h"
 #include "core/csv_reader.h"
 #include "core/table_limits.h"
@@ -348,7 +349,8 @@ void Document::Calculate(CalculationSink& report) {
     CalculationSink& report_;
     CalculationValues& values_;
   };
-  lastValues_ = CalculationValues{parameters_.DataRows(), parameters_.LeadPeriod(), {}};
+  const int positions = parameters_.DataRows() + parameters_.LeadPeriod();
+  lastValues_ = CalculationValues{parameters_.DataRows(), parameters_.LeadPeriod(), {}, PositionLabels(table_, positions)};
   Keeping keeping(report, lastValues_);
   // The list's room is kept from one calculation to the next.
   std::vector<std::string> list = std::move(forecastList_);

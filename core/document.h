@@ -62,6 +62,10 @@ class Document {
   // carry their positions N + k, so the band keeps its place when the
   // parameters change afterwards.
   const std::vector<SeriesForecast>& LastForecasts() const { return lastForecasts_; }
+  // The labels of the positions 1 ... N + L of the last calculation's table
+  // (PositionLabels), for the forecast CSV file, the copied tables and the
+  // analysis.
+  const std::vector<std::string>& LastLabels() const { return lastValues_.labels; }
   // The values of each completed series of the last calculation, with its
   // N and L: what the trend analysis reads, kept as they were calculated.
   const CalculationValues& LastValues() const { return lastValues_; }

@@ -10,13 +10,15 @@
 namespace vega {
 
 // The forecast of a calculation as CSV records (Windows-1251 fields): the
-// header "Ряд", "t", "Yp(t)", "Нижняя граница", "Верхняя граница", then for
-// each series, in order, one record per position 1 ... N + L with the trend
-// value of the forecast list; the bounds are empty for the fitted positions
-// 1 ... N. `forecastList` holds the series' N + L trend values one series
-// after another, as the calculation appended them.
+// header "Ряд", "t", "Метка", "Yp(t)", "Нижняя граница", "Верхняя граница",
+// then for each series, in order, one record per position 1 ... N + L with
+// its label and the trend value of the forecast list; the bounds are empty
+// for the fitted positions 1 ... N. `forecastList` holds the series' N + L
+// trend values one series after another, as the calculation appended them;
+// `labels` the labels of the positions 1 ... N + L (a position without one
+// gets an empty field).
 TextBlock ForecastRecords(const std::vector<SeriesForecast>& series, const std::vector<std::string>& forecastList,
-                          char decimal);
+                          const std::vector<std::string>& labels, char decimal);
 
 }  // namespace vega
 

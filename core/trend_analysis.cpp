@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "core/durbin_watson_table.h"
+#include "core/position_labels.h"
 
 namespace vega {
 namespace {
@@ -226,8 +227,13 @@ std::vector<SeriesAnalysis> AnalyzeCalculation(const CalculationValues& values, 
   analyses.reserve(values.series.size());
   for (const SeriesValues& series : values.series) {
     analyses.push_back(AnalyzeSeries(series, values.dataRows, values.leadPeriod, level));
+    LabelForecasts(analyses.back(), values.labels);
   }
   return analyses;
+}
+
+void LabelForecasts(SeriesAnalysis& analysis, const std::vector<std::string>& labels) {
+  for (IntervalRow& row : analysis.intervals) row.label = LabelOf(labels, row.t);
 }
 
 }  // namespace vega

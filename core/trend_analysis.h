@@ -29,6 +29,8 @@ struct CalculationValues {
   int dataRows = 0;    // N: the forecasts continue after it
   int leadPeriod = 0;  // L
   std::vector<SeriesValues> series;
+  // The labels of the positions 1 ... N + L (PositionLabels), Windows-1251.
+  std::vector<std::string> labels;
 };
 
 // A coefficient of the line with its standard error and t statistic.
@@ -61,6 +63,7 @@ struct DurbinWatsonTest {
 // A forecast position of the line with its two intervals at the level.
 struct IntervalRow {
   int t = 0;  // N + k
+  std::string label;  // of the position t, Windows-1251
   Figure yp;
   Figure predictionLower;
   Figure predictionUpper;
@@ -100,8 +103,10 @@ inline constexpr double kGoodAccuracyPercent = 10;
 // the values at positions 1 ... n, forecasts at N + 1 ... N + L.
 SeriesAnalysis AnalyzeSeries(const SeriesValues& series, int dataRows, int leadPeriod, int level);
 
-// Every series of a calculation.
+// Every series of a calculation, its forecasts labelled.
 std::vector<SeriesAnalysis> AnalyzeCalculation(const CalculationValues& values, int level);
+// Gives each forecast of `analysis` its label among the positions' `labels`.
+void LabelForecasts(SeriesAnalysis& analysis, const std::vector<std::string>& labels);
 
 // The values of a series as the analysis reads them.
 std::vector<double> AnalysisValues(const std::vector<long double>& cells);

@@ -142,6 +142,21 @@ def cli_seeds():
                 yield b"".join(a + b"\0" for a in vector) + POINT
 
 
+def position_labels_seeds():
+    """A count of positions, then the labels (FuzzedDataProvider's random-length
+    strings end at a backslash not followed by one)."""
+    rows = [
+        ["2021", "2022", "2023"], ["1990", "1995", "2000"], ["007", "008", "009"],
+        ["2012 Q3", "2012 Q4", "2013 Q1"], ["II кв. 2012", "III кв. 2012", "IV кв. 2012"],
+        ["2012-10", "2012-11", "2012-12"], ["ноя 2012", "дек 2012", "янв 2013"],
+        ["Ноябрь 2012", "Декабрь 2012", "Январь 2013"], ["a", "b", ""],
+    ]
+    for labels in rows:
+        body = b"\\ ".join(label.encode("cp1251") for label in labels)
+        # The count is read from the input's end.
+        yield body + bytes([17, 0])
+
+
 def write(folder, seeds):
     os.makedirs(folder, exist_ok=True)
     for seed in seeds:
@@ -158,6 +173,7 @@ def main():
     write(os.path.join(out, "cli_fuzz"), cli_seeds())
     write(os.path.join(out, "paste_fuzz"), paste_seeds())
     write(os.path.join(out, "report_column_fuzz"), report_column_seeds())
+    write(os.path.join(out, "position_labels_fuzz"), position_labels_seeds())
 
 
 if __name__ == "__main__":

@@ -19,7 +19,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 jobs=${2:-1}
 max_len=${3:-}
-targets=(table_file_fuzz csv_file_fuzz number_text_fuzz cli_fuzz paste_fuzz report_column_fuzz)
+targets=(table_file_fuzz csv_file_fuzz number_text_fuzz cli_fuzz paste_fuzz report_column_fuzz position_labels_fuzz)
 
 bash scripts/deps.sh --fuzz
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEGA_FUZZ=ON \

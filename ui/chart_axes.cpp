@@ -64,3 +64,13 @@ ChartAxes FitAxes(const PointBounds& bounds) {
   }
   return axes;
 }
+
+LabelSpacing SpaceLabels(int count, qreal widest, qreal gap, qreal perPosition) {
+  LabelSpacing spacing;
+  if (count <= 0) return spacing;
+  // Positions with no room at all, or too little for two labels, show the first alone.
+  const qreal needed = perPosition > 0 ? std::ceil((widest + gap) / perPosition) : count;
+  spacing.step = needed < count ? std::max(1, static_cast<int>(needed)) : count;
+  for (int position = 1; position <= count; position += spacing.step) spacing.positions.append(position);
+  return spacing;
+}

@@ -35,4 +35,14 @@ struct ChartAxes {
 // and five along y at most.
 ChartAxes FitAxes(const PointBounds& bounds);
 
+// The positions 1 ... `count` that get a label on the x axis: the first and
+// then every `step`-th, the smallest step at which labels `widest` pixels wide
+// and `gap` apart do not overlap where a position is `perPosition` pixels
+// from the next; the first alone when the positions have no room at all.
+struct LabelSpacing {
+  int step = 1;
+  QList<int> positions;
+};
+LabelSpacing SpaceLabels(int count, qreal widest, qreal gap, qreal perPosition);
+
 #endif

@@ -1,12 +1,14 @@
 #include "ui/chart_window.h"
 
 #include <QAreaSeries>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineSeries>
 #include <QScopeGuard>
+#include <QSet>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
@@ -18,6 +20,7 @@
 #include "core/checked_math.h"
 #include "core/number_text.h"
 #include "core/document.h"
+#include "core/position_labels.h"
 #include "ui/chart_axes.h"
 #include "ui/chart_export.h"
 #include "ui/error_display.h"
@@ -25,6 +28,7 @@
 #include "ui/save_file.h"
 #include "ui/file_dialog.h"
 #include "ui/seam.h"
+#include "ui/text.h"
 #include "ui/value_marks.h"
 
 TForm4* Form4 = nullptr;
@@ -34,6 +38,8 @@ namespace {
 // The window's user texts. Every "Y" in the titles is a Latin letter.
 const QString kCaption = QStringLiteral("График прогноза");
 const QString kChartTitle = QStringLiteral("График прогноза");
+// Before a series' own title; a default title "Y<k>" is not repeated.
+const QString kNamedChartTitle = QStringLiteral("График прогноза: %1");
 const QString kDesignTitle = QStringLiteral("График по прогнозным значениям  Y1");
 const QString kPageTitlePrefix = QStringLiteral("График по прогнозным значениям Y");
 const QString kActualTitle = QStringLiteral("Фактические значения");
@@ -83,6 +89,11 @@ constexpr int kTitlePanelHeight = 41;
 constexpr int kTitleFontPixels = 24;
 constexpr int kStatusBarHeight = 19;
 constexpr int kLineWidth = 2;
+// Room between two labels of the x axis, in widths of the digit 0.
+constexpr qreal kLabelGapDigits = 1.5;
+// QCategoryAxis takes each label once: a repeated label is told apart by
+// zero-width spaces after it.
+const QChar kZeroWidthSpace(0x200B);
 
 // The whole hint goes to the main window's hint handler, its short part is
 // the tool-tip.
@@ -165,10 +176,8 @@ void TForm4::createChart() {
   Series3->setColor(kBandColor);
   Series3->setBorderColor(kBandColor);
   Series3->setVisible(false);
-  axisX_ = new QValueAxis;
-  axisX_->setTickType(QValueAxis::TicksDynamic);
-  axisX_->setTickAnchor(0);
-  axisX_->setLabelFormat(QStringLiteral("%.0f"));
+  axisX_ = new QCategoryAxis;
+  axisX_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
   axisY_ = new QValueAxis;
   axisY_->setTickType(QValueAxis::TicksDynamic);
   axisY_->setTickAnchor(0);
@@ -188,6 +197,8 @@ void TForm4::createChart() {
   Series2Marks = new ValueMarks(chart, Series2, document_.Separators());
   Chart1 = new QChartView(chart, this);
   Chart1->setRenderHint(QPainter::Antialiasing);
+  // A wider or narrower plot area has room for more or fewer labels.
+  connect(chart, &QChart::plotAreaChanged, this, &TForm4::showPositionLabels);
 }
 
 void TForm4::createLayout() {
@@ -341,6 +352,7 @@ void TForm4::loadPage(int page) {
 // Each line gets its points in one step: point by point, the chart would
 // lay itself out again after every point.
 void TForm4::loadPoints(int column, long long trendStart, int trendCount) {
+  showSeriesTitle(column);
   // What an empty page said goes with the next page loaded.
   PageMessage->clear();
   loadBand(column);
@@ -352,6 +364,7 @@ void TForm4::loadPoints(int column, long long trendStart, int trendCount) {
   const auto showAtEnd = qScopeGuard([&] {
     Series1->clear();
     Series2->clear();
+    takePositionLabels(std::max(n, trendCount));
     fitAxes(actual, trend);
     Series1->replace(actual);
     Series2->replace(trend);
@@ -423,10 +436,51 @@ void TForm4::fitAxes(const QList<QPointF>& actual, const QList<QPointF>& trend) 
   }
   if (bounds.empty()) return;
   const ChartAxes axes = FitAxes(bounds);
-  axisX_->setTickInterval(axes.x.step);
   axisX_->setRange(axes.x.min, axes.x.max);
+  showPositionLabels();
   axisY_->setTickInterval(axes.y.step);
   axisY_->setRange(axes.y.min, axes.y.max);
+}
+
+void TForm4::showSeriesTitle(int column) {
+  const std::string& title = document_.Table().Cell(column, 0);
+  const bool named = !title.empty() && title != vega::DefaultTitle(column);
+  Chart1->chart()->setTitle(named ? kNamedChartTitle.arg(FromCp1251(title)) : kChartTitle);
+}
+
+// Paging keeps the table's column t: the same labels keep their axis, and
+// measuring hundreds of labels again would cost more than the page's lines.
+void TForm4::takePositionLabels(int count) {
+  QStringList labels;
+  labels.reserve(count);
+  for (const std::string& label : vega::PositionLabels(document_.Table(), count)) labels.append(FromCp1251(label));
+  if (labels == positionLabels_) return;
+  positionLabels_ = std::move(labels);
+  const QFontMetricsF metrics(axisX_->labelsFont());
+  widestLabel_ = 0;
+  for (const QString& label : positionLabels_) widestLabel_ = std::max(widestLabel_, metrics.horizontalAdvance(label));
+  labelStep_ = 0;
+}
+
+// Only a change of the spacing puts new labels on the axis: they change the
+// plot area in turn.
+void TForm4::showPositionLabels() {
+  const QFontMetricsF metrics(axisX_->labelsFont());
+  const qreal span = axisX_->max() - axisX_->min();
+  const qreal perPosition = span > 0 ? Chart1->chart()->plotArea().width() / span : 0;
+  const LabelSpacing spacing = SpaceLabels(static_cast<int>(positionLabels_.size()), widestLabel_,
+                                           kLabelGapDigits * metrics.horizontalAdvance(QLatin1Char('0')), perPosition);
+  if (spacing.step == labelStep_) return;
+  labelStep_ = spacing.step;
+  for (const QString& old : axisX_->categoriesLabels()) axisX_->remove(old);
+  axisX_->setStartValue(axisX_->min());
+  QSet<QString> shown;
+  for (const int position : spacing.positions) {
+    QString label = positionLabels_[position - 1];
+    while (shown.contains(label)) label += kZeroWidthSpace;
+    shown.insert(label);
+    axisX_->append(label, position);
+  }
 }
 
 ChartScene TForm4::scene() { return {*this, *Panel1, *Chart1}; }

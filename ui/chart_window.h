@@ -5,11 +5,13 @@
 #include <QList>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 #include <string>
 
 #include "ui/file_dialog.h"
 
 class QAreaSeries;
+class QCategoryAxis;
 class QChartView;
 class QFileDialog;
 class QLabel;
@@ -108,12 +110,19 @@ class TForm4 : public QDialog {
   void loadBand(int column);
   double pointValue(const std::string& text) const;
   void fitAxes(const QList<QPointF>& actual, const QList<QPointF>& trend);
+  // The chart's title names the series of the table's `column` by its title,
+  // unless that is the default one.
+  void showSeriesTitle(int column);
+  // The x axis labels the positions with the table's labels, as many as fit
+  // the plot area's width.
+  void takePositionLabels(int count);
+  void showPositionLabels();
   // What the copied and saved pictures show.
   ChartScene scene();
 
   vega::Document& document_;
   RecentFolder& recent_;
-  QValueAxis* axisX_ = nullptr;
+  QCategoryAxis* axisX_ = nullptr;
   QValueAxis* axisY_ = nullptr;
   // The series count of the last calculation; -1 before any.
   int calculatedSeries_ = -1;
@@ -122,6 +131,11 @@ class TForm4 : public QDialog {
   int failedPages_ = -1;
   // The band's switch; the band shows only where the page has bounds.
   bool boundsShown_ = false;
+  // The labels of the positions 1 ... of the page shown, and the spacing the
+  // axis shows them at.
+  QStringList positionLabels_;
+  qreal widestLabel_ = 0;
+  int labelStep_ = 0;
   QString saveFileName_;
   LazyFileDialog saveDialog1_;
 

@@ -6,16 +6,15 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPainter>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
 
 #include "core/limits.h"
+#include "ui/clipboard_formats.h"
 #include "ui/editor_keys.h"
 #include "ui/grid_accessible.h"
 #include "ui/table_model.h"
-#include "ui/text.h"
 
 // The header-looking corner above the header column, showing cell (0, 0).
 // Screen readers read it from the grid's accessible table.
@@ -42,22 +41,6 @@ class GridCorner : public QWidget {
 };
 
 namespace {
-
-// A block as an HTML table, which a spreadsheet pastes as cells without its
-// text-import dialog: one <td> a cell, the whole text escaped. The charset is
-// named, as some spreadsheets otherwise read the bytes as Latin-1.
-QString HtmlTable(const vega::TextBlock& block) {
-  QString html = QStringLiteral("<html><head><meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\">"
-                                "</head><body><table>");
-  for (const auto& row : block) {
-    html += QLatin1String("<tr>");
-    for (const std::string& cell : row) {
-      html += QLatin1String("<td>") + FromCp1251(cell).toHtmlEscaped() + QLatin1String("</td>");
-    }
-    html += QLatin1String("</tr>");
-  }
-  return html + QLatin1String("</table></body></html>");
-}
 
 class CellDelegate : public QStyledItemDelegate {
  public:
@@ -267,11 +250,7 @@ void DataGrid::endEditing() {
 void DataGrid::copySelectedCells() {
   const QRect block = selectedCells();
   if (block.isEmpty()) return;
-  const vega::TextBlock texts = model_->cellTexts(block);
-  auto* mime = new QMimeData;
-  mime->setText(FromCp1251(vega::JoinTextBlock(texts)));
-  mime->setHtml(HtmlTable(texts));
-  QGuiApplication::clipboard()->setMimeData(mime);
+  QGuiApplication::clipboard()->setMimeData(CellsMimeData(model_->cellTexts(block)));
 }
 
 void DataGrid::clearSelectedCells() {

@@ -1,6 +1,8 @@
 #include "ui/report_window.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -10,6 +12,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QTextBlock>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <iterator>
@@ -20,7 +23,11 @@
 #include "core/document.h"
 #include "ui/editor_keys.h"
 #include "ui/error_display.h"
+#include "ui/clipboard_formats.h"
 #include "ui/file_dialog.h"
+#include "ui/hint_router.h"
+#include "ui/report_edit.h"
+#include "ui/report_font.h"
 #include "ui/save_file.h"
 #include "ui/text.h"
 #include "ui/text_view.h"
@@ -31,6 +38,8 @@ namespace {
 
 // The window's user texts.
 const QString kCaption = QStringLiteral(" Отчёт");
+const QString kCopyTablesHint =
+    QStringLiteral("Копировать таблицы|Копировать таблицы остатков и прогноза выбранного ряда как ячейки");
 const QString kFind = QStringLiteral("Найти…");
 const QString kSaveReport = QStringLiteral("Сохранить отчёт…");
 const QString kSaveForecast = QStringLiteral("Сохранить прогноз (CSV)…");
@@ -45,8 +54,6 @@ const QString kForecastFileName = QStringLiteral("Прогноз.csv");
 
 const QString kIcon = QStringLiteral(":/icons/vega.png");
 constexpr QSize kDesignSize(557, 312);
-// A rich-text control's default tab stops: every half inch at 96 dpi.
-constexpr qreal kTabStop = 48;
 // The find field's colour while nothing matches.
 constexpr QColor kNotFoundColor(255, 204, 204);
 
@@ -120,7 +127,7 @@ TForm2::TForm2(const vega::Document& document, RecentFolder& recent, QWidget* pa
 }
 
 void TForm2::createControls() {
-  RichEdit1 = new QPlainTextEdit(this);
+  RichEdit1 = new ReportEdit(this);
   RichEdit1->setReadOnly(true);
   // Read-only, yet the keyboard moves and selects: Ctrl+End reaches the end
   // of a long report, Shift with a movement selects.
@@ -128,7 +135,11 @@ void TForm2::createControls() {
   RichEdit1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  RichEdit1->setTabStopDistance(kTabStop);
+  // The report's columns stand in line in a monospaced font with tab stops
+  // at fixed characters; a zoom (Ctrl with the wheel) moves the stops along.
+  RichEdit1->setFont(ReportFont());
+  SetReportTabs(*RichEdit1->document(), RichEdit1->font());
+  RichEdit1->installEventFilter(this);
   RichEdit1->setUndoRedoEnabled(false);
 }
 
@@ -152,6 +163,8 @@ void TForm2::createActions() {
   const TextViewActions text = AddTextViewActions(this, RichEdit1);
   CopyAction = text.copy;
   SelectAllAction = text.selectAll;
+  CopyTablesAction = NewWindowAction(this, ShortHint(kCopyTablesHint), QKeySequence());
+  SetHint(CopyTablesAction, kCopyTablesHint);
   FindAction = NewWindowAction(this, kFind, QKeySequence(Qt::CTRL | Qt::Key_F));
   SaveReportAction = NewWindowAction(this, kSaveReport, QKeySequence());
   SaveForecastAction = NewWindowAction(this, kSaveForecast, QKeySequence());
@@ -159,13 +172,17 @@ void TForm2::createActions() {
   auto* findPrevious = NewWindowAction(this, QString(), QKeySequence(Qt::SHIFT | Qt::Key_F3));
 
   ReportMenu = new QMenu(this);
-  ReportMenu->addActions({CopyAction, SelectAllAction});
+  ReportMenu->addActions({CopyAction, CopyTablesAction, SelectAllAction});
   ReportMenu->addSeparator();
   ReportMenu->addAction(FindAction);
   ReportMenu->addSeparator();
   ReportMenu->addActions({SaveReportAction, SaveForecastAction});
-  UseContextMenu(RichEdit1, ReportMenu);
+  // The menu's "Копировать таблицы" needs the place it was opened at.
+  RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
 
+  ConnectGuarded(RichEdit1, &QWidget::customContextMenuRequested, this,
+                 [](TForm2* form, const QPoint& at) { form->showMenu(at); });
+  ConnectGuarded(CopyTablesAction, &QAction::triggered, this, &TForm2::copyTables);
   ConnectGuarded(FindAction, &QAction::triggered, this, &TForm2::showFindBar);
   ConnectGuarded(findNext, &QAction::triggered, this, [](TForm2* form) { form->find({}); });
   ConnectGuarded(findPrevious, &QAction::triggered, this,
@@ -177,6 +194,9 @@ void TForm2::createActions() {
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == RichEdit1 && event->type() == QEvent::FontChange) {
+    SetReportTabs(*RichEdit1->document(), RichEdit1->font());
+  }
   if (watched == FindField && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
@@ -190,6 +210,7 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm2::SetReport(const QString& text) {
+  labels_ = document_.LastLabels();
   // The control's own setPlainText gives every block the cursor's character
   // format once more after the text is in, a second pass over all the
   // report's lines; the document alone takes the text with the format it
@@ -212,6 +233,16 @@ void TForm2::ShowReport() {
   show();
   raise();
   activateWindow();
+}
+
+void TForm2::showMenu(const QPoint& at) {
+  menuTables_ = SeriesTablesAt(RichEdit1->cursorForPosition(at).block(), labels_);
+  CopyTablesAction->setEnabled(!menuTables_.empty());
+  ReportMenu->popup(RichEdit1->viewport()->mapToGlobal(at));
+}
+
+void TForm2::copyTables() {
+  if (!menuTables_.empty()) QGuiApplication::clipboard()->setMimeData(CellsMimeData(menuTables_));
 }
 
 void TForm2::showFindBar() {
@@ -264,6 +295,7 @@ void TForm2::saveForecast() {
   if (fileName.isEmpty()) return;
   forecastFileName_ = fileName;
   const char decimal = document_.Separators().decimal;
-  const vega::TextBlock records = vega::ForecastRecords(document_.LastForecasts(), document_.ForecastList(), decimal);
+  const vega::TextBlock records = vega::ForecastRecords(document_.LastForecasts(), document_.ForecastList(),
+                                                         document_.LastLabels(), decimal);
   SaveFile(fileName, [&records, decimal](vega::ByteSink& sink) { vega::WriteCsvFile(records, decimal, sink); });
 }

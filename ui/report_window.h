@@ -5,6 +5,10 @@
 #include <QString>
 #include <QTextDocument>
 #include <QWidget>
+#include <string>
+#include <vector>
+
+#include "core/text_block.h"
 
 #include "ui/file_dialog.h"
 
@@ -19,8 +23,9 @@ class Document;
 }
 
 // The report window: a read-only plain-text control filling the window,
-// navigable and selectable from the keyboard, its context menu (copy, select
-// all, find, save the report, save the forecast as CSV) and a find bar under
+// navigable and selectable from the keyboard, its context menu (copy, copy
+// the tables of the series under the pointer as cells, select all, find,
+// save the report, save the forecast as CSV) and a find bar under
 // the report. Not modal; closing it only hides it. The main window's
 // shortcuts act here too, also in the find bar's field, whose editing keys
 // stay its own.
@@ -31,7 +36,8 @@ class TForm2 : public QWidget {
   TForm2(const vega::Document& document, RecentFolder& recent, QWidget* parent);
 
   // Puts the whole report into the control in one go: entry-by-entry
-  // appends of a large report take seconds.
+  // appends of a large report take seconds. The labels of the last
+  // calculation go with it, for the copied tables.
   void SetReport(const QString& text);
   // Makes the window visible and brings it to the front; the first time
   // maximized, with the design size centred over the main window to restore to.
@@ -40,6 +46,7 @@ class TForm2 : public QWidget {
   QPlainTextEdit* RichEdit1 = nullptr;
   QMenu* ReportMenu = nullptr;
   QAction* CopyAction = nullptr;
+  QAction* CopyTablesAction = nullptr;
   QAction* SelectAllAction = nullptr;
   QAction* FindAction = nullptr;
   QAction* SaveReportAction = nullptr;
@@ -58,6 +65,10 @@ class TForm2 : public QWidget {
   void createFindBar();
   void createActions();
 
+  // The context menu at `at` (the control's viewport), its "Копировать
+  // таблицы" for the series there.
+  void showMenu(const QPoint& at);
+  void copyTables();
   void showFindBar();
   void closeFindBar();
   // Finds the find field's text after (or before) the selection, going on
@@ -70,6 +81,9 @@ class TForm2 : public QWidget {
   const vega::Document& document_;
   RecentFolder& recent_;
   bool placed_ = false;
+  std::vector<std::string> labels_;
+  // The tables of the series where the context menu was opened.
+  vega::TextBlock menuTables_;
   QPalette fieldPalette_;
   QString reportFileName_;
   QString forecastFileName_;

@@ -203,10 +203,30 @@ class CommandLine(unittest.TestCase):
         self.assertIsNone(document["cell"])
         series = document["series"][0]
         self.assertEqual(list(series), ["title", "Tcp", "Ycp", "a1", "a0", "S", "P", "random", "verdict", "student",
-                                        "forecast"])
+                                        "forecast", "labels"])
+        self.assertEqual(series["labels"], ["1", "2", "3", "4", "5", "6", "7"])
         self.assertEqual((series["title"], series["Tcp"], series["a1"], series["P"]), ("Y1", 3, 0.6, 0))
         self.assertEqual((series["random"], series["verdict"]), (False, "неслучайными"))
         self.assertEqual(series["forecast"][0], {"t": 6, "k": 1, "Yp": 5.8, "lower": 4.677503, "upper": 6.9224973})
+
+    def test_json_labels(self):
+        # Years in column t of a CSV file go on past it, for every series alike.
+        text = "t;Выпуск;Спрос\n" + "".join("%d;%d;%d\n" % (2010 + i, 3 * i + 1, i % 3) for i in range(14))
+        document = self.json_of(["--lead", "3"], self.write("years.csv", text.encode()))
+        years = [str(year) for year in range(2010, 2027)]
+        self.assertEqual([series["labels"] for series in document["series"]], [years, years])
+        # --rows takes the positions, and their labels, from the table's rows.
+        fewer = self.json_of(["--rows", "4", "--lead", "2"], self.write("years.csv", text.encode()))
+        self.assertEqual(fewer["series"][0]["labels"], years[:6])
+        # The analysis names each forecast by its label, in the JSON and beside t in the text.
+        path = self.write("years.csv", text.encode())
+        analysis = self.json_of(["--lead", "3", "--analysis"], path)["series"][1]["analysis"]
+        self.assertEqual([(row["t"], row["label"]) for row in analysis["prediction"]],
+                         [(15, "2024"), (16, "2025"), (17, "2026")])
+        self.assertEqual(list(analysis["prediction"][0]), ["t", "label", "yp", "lower", "upper"])
+        lines = run(["--lead", "3", "--analysis", path]).stdout.decode().split("\n")
+        self.assertEqual(sum(1 for line in lines if line.startswith("   16         2025   ")), 4)
+        self.assertEqual(sum(1 for line in lines if line.startswith("   t          Метка  ")), 4)
 
     def reference(self, case):
         """The figures R gave for a case of the analysis' reference file."""
@@ -240,7 +260,7 @@ class CommandLine(unittest.TestCase):
 
         document = self.json_of(["--analysis", "--level", "90"])
         series = document["series"][0]
-        self.assertEqual(list(series)[-2:], ["forecast", "analysis"])
+        self.assertEqual(list(series)[-3:], ["forecast", "labels", "analysis"])
         analysis = series["analysis"]
         self.assertEqual(list(analysis), ["n", "level", "a0", "a1", "t_critical", "r2", "f", "s", "mape", "dw",
                                           "turning_points", "prediction", "confidence", "forms", "best"])

@@ -9,6 +9,7 @@
 #include "core/cp1251.h"
 #include "core/csv_writer.h"
 #include "core/forecast_csv.h"
+#include "core/position_labels.h"
 #include "core/errors.h"
 #include "core/number_text.h"
 #include "core/report.h"
@@ -436,24 +437,26 @@ TEST(Report, StudentCoefficientKeepsItsMagnitude) {
   EXPECT_EQ(Cp1251ToUtf8(report::ClosingEntry(423.54f, ',')), "\n   Коэффициент t-Стьюдента: 423,5\n" + kRule);
 }
 
-TEST(ForecastCsv, EveryPositionOfEverySeriesWithBoundsAfterN) {
+TEST(ForecastCsv, EveryPositionOfEverySeriesWithLabelsAndBoundsAfterN) {
   // The worked example twice, the second series titled with a ";" that the
-  // decimal comma's field separator makes quoted.
-  Fixture f({kWorkedValues, kWorkedValues});
+  // decimal comma's field separator makes quoted; its years continue past
+  // the table.
+  Fixture f({kWorkedValues, kWorkedValues}, 2, {"2011", "2012", "2013", "2014", "2015"});
   f.decimal = ',';
   f.table.SetCell(2, 0, Utf8ToCp1251("Спрос; шт."));
   ASSERT_TRUE(f.Run());
-  const std::string bytes = CsvFileBytes(ForecastRecords(f.sink.forecasts, f.list, f.decimal), f.decimal);
+  const std::string bytes =
+      CsvFileBytes(ForecastRecords(f.sink.forecasts, f.list, PositionLabels(f.table, 7), f.decimal), f.decimal);
   // Numbers with a decimal comma are quoted, for an import that splits at
   // commas too.
   const std::string series =
-      "1;\"2,79999971389771\";;\r\n"
-      "2;\"3,39999985694885\";;\r\n"
-      "3;4;;\r\n"
-      "4;\"4,59999990463257\";;\r\n"
-      "5;\"5,19999980926514\";;\r\n"
-      "6;\"5,80000019073486\";\"4,67750310897827\";\"6,92249727249146\"\r\n"
-      "7;\"6,40000009536743\";\"5,10385227203369\";\"7,69614791870117\"\r\n";
+      "1;2011;\"2,79999971389771\";;\r\n"
+      "2;2012;\"3,39999985694885\";;\r\n"
+      "3;2013;4;;\r\n"
+      "4;2014;\"4,59999990463257\";;\r\n"
+      "5;2015;\"5,19999980926514\";;\r\n"
+      "6;2016;\"5,80000019073486\";\"4,67750310897827\";\"6,92249727249146\"\r\n"
+      "7;2017;\"6,40000009536743\";\"5,10385227203369\";\"7,69614791870117\"\r\n";
   const auto withTitle = [&series](const std::string& title) {
     std::string records;
     for (size_t start = 0; start < series.size();) {
@@ -463,13 +466,13 @@ TEST(ForecastCsv, EveryPositionOfEverySeriesWithBoundsAfterN) {
     }
     return records;
   };
-  EXPECT_EQ(bytes, "\xEF\xBB\xBFРяд;t;Yp(t);Нижняя граница;Верхняя граница\r\n" + withTitle("Y1;") +
+  EXPECT_EQ(bytes, "\xEF\xBB\xBFРяд;t;Метка;Yp(t);Нижняя граница;Верхняя граница\r\n" + withTitle("Y1;") +
                        withTitle("\"Спрос; шт.\";"));
 }
 
 TEST(ForecastCsv, OnlyTheHeaderWithoutCompletedSeries) {
-  EXPECT_EQ(CsvFileBytes(ForecastRecords({}, {}, '.'), '.'),
-            "\xEF\xBB\xBFРяд,t,Yp(t),Нижняя граница,Верхняя граница\r\n");
+  EXPECT_EQ(CsvFileBytes(ForecastRecords({}, {}, {}, '.'), '.'),
+            "\xEF\xBB\xBFРяд,t,Метка,Yp(t),Нижняя граница,Верхняя граница\r\n");
 }
 
 TEST(Calculation, NegativeSlopeWithYearsInColumnZero) {

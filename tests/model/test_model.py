@@ -470,6 +470,37 @@ class EdgeCases(unittest.TestCase):
         self.assertEqual(len(calc.entries), 8)            # title .. residual header
 
 
+class PositionLabels(unittest.TestCase):
+    """The examples that define the patterns: the labels past the table."""
+
+    CASES = [
+        (["2012", "2013", "2014"], ["2015", "2016"]),
+        (["1990", "1995", "2000"], ["2005"]),
+        (["1", "2", "3"], ["4"]),
+        (["2012 Q3", "2012 Q4", "2013 Q1"], ["2013 Q2"]),
+        (["2012 кв. 4", "2013 кв. 1", "2013 кв. 2"], ["2013 кв. 3"]),
+        (["II кв. 2012", "III кв. 2012", "IV кв. 2012"], ["I кв. 2013"]),
+        (["3 кв. 2012", "4 кв. 2012", "1 кв. 2013"], ["2 кв. 2013"]),
+        (["2012-Q2", "2012-Q3", "2012-Q4"], ["2013-Q1"]),
+        (["2012-11", "2012-12", "2013-01"], ["2013-02"]),
+        (["2012-01", "2012-02", "2012-03"], ["2012-04"]),
+        (["11.2012", "12.2012", "01.2013"], ["02.2013"]),
+        (["ноя 2012", "дек 2012", "янв 2013"], ["фев 2013"]),
+        (["ноябрь 2012", "декабрь 2012", "январь 2013"], ["февраль 2013"]),
+        (["Ноябрь 2012", "Декабрь 2012", "Январь 2013"], ["Февраль 2013"]),
+        (["a", "b", "c"], ["4"]),
+        (["2012", "", "2014"], ["4"]),
+        (["", "", ""], ["4"]),
+        (["2012", "2013"], ["3"]),
+    ]
+
+    def test_continuation(self):
+        for given, more in self.CASES:
+            with self.subTest(given=given):
+                table = vm.Table(1, len(given) + 1, ["t/Y"] + given)
+                self.assertEqual(vm.position_labels(table, len(given) + len(more)), given + more)
+
+
 class CommandLine(unittest.TestCase):
     def run_model(self, data, *options):
         with tempfile.TemporaryDirectory() as tmp:
@@ -495,7 +526,8 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(list(doc), ["rows", "lead", "series", "error", "cell"])
         self.assertIsNone(doc["cell"])
         self.assertEqual(list(doc["series"][0]), ["title", "Tcp", "Ycp", "a1", "a0", "S", "P",
-                                                  "random", "verdict", "student", "forecast"])
+                                                  "random", "verdict", "student", "forecast", "labels"])
+        self.assertEqual(doc["series"][0]["labels"], ["1", "2", "3", "4", "5", "6", "7"])
         self.assertIn('"a1": 0.6, "a0": 2.1999998, ', out.decode())
         self.assertTrue(out.endswith(b"}\n") and out.count(b"\n") == 1)
 

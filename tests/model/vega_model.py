@@ -14,6 +14,7 @@ Command line (same as vega-report):
 
 import argparse
 import math
+import re
 import sys
 from fractions import Fraction
 
@@ -521,6 +522,141 @@ def read_table(data):
 
 
 # ---------------------------------------------------------------------------
+# Position labels
+# ---------------------------------------------------------------------------
+
+LABEL_TOKEN = re.compile(r"[0-9]+|[A-Za-z]+|[\u0410-\u044F\u0401\u0451]+|[^0-9A-Za-z\u0410-\u044F\u0401\u0451]+")
+ROMAN_QUARTERS = ["I", "II", "III", "IV"]
+FULL_MONTHS = ["январь", "февраль", "март", "апрель", "май", "июнь", "июль", "август", "сентябрь",
+               "октябрь", "ноябрь", "декабрь"]
+SHORT_MONTHS = [name[:3] for name in FULL_MONTHS]
+
+
+def quarter_digits(token):
+    return int(token) if re.fullmatch(r"[0-9]{1,2}", token) and 1 <= int(token) <= 4 else None
+
+
+def month_digits(token):
+    return int(token) if re.fullmatch(r"[0-9]{1,2}", token) and 1 <= int(token) <= 12 else None
+
+
+def quarter_roman(token):
+    return ROMAN_QUARTERS.index(token) + 1 if token in ROMAN_QUARTERS else None
+
+
+def month_forms(token):
+    """The forms ("full", "short") in which a word names a month."""
+    word = token.lower()
+    return {form for form, names in (("full", FULL_MONTHS), ("short", SHORT_MONTHS)) if word in names}
+
+
+def month_name(token):
+    word = token.lower()
+    for names in (FULL_MONTHS, SHORT_MONTHS):
+        if word in names:
+            return names.index(word) + 1
+    return None
+
+
+# (name, period reader, periods in a year), in the order they are tried.
+PERIOD_KINDS = [("quarter", quarter_digits, 4), ("roman", quarter_roman, 4),
+                ("month", month_digits, 12), ("name", month_name, 12)]
+
+
+def integers_continued(last, count):
+    if not all(re.fullmatch(r"-?[0-9]{1,15}", label) for label in last):
+        return None
+    a, b, c = (int(label) for label in last)
+    if b - a == 0 or c - b != b - a:
+        return None
+    digits = last[2].lstrip("-")
+    width = len(digits) if len(digits) > 1 and digits[0] == "0" else 0
+    out = []
+    for k in range(1, count + 1):
+        v = c + k * (b - a)
+        out.append(("-" if v < 0 else "") + str(abs(v)).rjust(width, "0"))
+    return out
+
+
+def periods_continued(last, count):
+    split = [LABEL_TOKEN.findall(label) for label in last]
+    size = len(split[0])
+    if size < 2 or any(len(tokens) != size for tokens in split):
+        return None
+    for name, read, periods in PERIOD_KINDS:
+        for y in range(size):
+            for p in range(size):
+                if y == p or not holds(split, y, p, read, periods, name):
+                    continue
+                if (name == "quarter" and re.fullmatch(r"0[0-9]", split[2][p])
+                        and holds(split, y, p, month_digits, 12, "month")):
+                    name, read, periods = "month", month_digits, 12
+                return continued(split, y, p, name, read, periods, count)
+    return None
+
+
+def holds(split, y, p, read, periods, name):
+    for tokens in split:
+        if any(tokens[i] != split[0][i] for i in range(len(tokens)) if i not in (y, p)):
+            return False
+        if not re.fullmatch(r"[0-9]{4}", tokens[y]) or read(tokens[p]) is None:
+            return False
+    if name == "name" and not set.intersection(*(month_forms(tokens[p]) for tokens in split)):
+        return False
+    for before, after in zip(split, split[1:]):
+        year, period = int(before[y]), read(before[p])
+        expected = (year + 1, 1) if period == periods else (year, period + 1)
+        if (int(after[y]), read(after[p])) != expected:
+            return False
+    return True
+
+
+def continued(split, y, p, name, read, periods, count):
+    model = split[2]
+    year, period = int(model[y]), read(model[p])
+    shown = model[p]
+    names = FULL_MONTHS
+    if name == "name" and "full" not in set.intersection(*(month_forms(tokens[p]) for tokens in split)):
+        names = SHORT_MONTHS
+    width = 2 if (any(re.fullmatch(r"0[0-9]", tokens[p]) for tokens in split)
+                  or all(len(tokens[p]) == 2 for tokens in split)) else 1
+    out = []
+    for _ in range(count):
+        year, period = (year + 1, 1) if period == periods else (year, period + 1)
+        tokens = list(model)
+        tokens[y] = str(year).rjust(4, "0")
+        if name == "roman":
+            tokens[p] = ROMAN_QUARTERS[period - 1]
+        elif name == "name":
+            word = names[period - 1]
+            if len(shown) > 1 and shown.isupper():
+                word = word.upper()
+            elif shown[0].isupper():
+                word = word[0].upper() + word[1:]
+            tokens[p] = word
+        else:
+            tokens[p] = str(period).rjust(width, "0")
+        out.append("".join(tokens))
+    return out
+
+
+def position_labels(table, count):
+    """The labels of the positions 1 ... count: a data row's cell in column
+    0; past the table the continuation of its last three labels, or the
+    positions' numbers."""
+    n = table.row_count - 1
+    given = [table.cell(0, r) for r in range(1, n + 1)]
+    labels = given[:count]
+    more = count - len(labels)
+    if more <= 0:
+        return labels
+    rest = None
+    if n >= 3:
+        rest = integers_continued(given[-3:], more) or periods_continued(given[-3:], more)
+    return labels + (rest or [str(position) for position in range(n + 1, count + 1)])
+
+
+# ---------------------------------------------------------------------------
 # The calculation
 # ---------------------------------------------------------------------------
 
@@ -735,7 +871,7 @@ class Calculation:
         self.current = None
 
 
-def series_json(item):
+def series_json(item, labels):
     f = lambda v: to_chars(v, SINGLE)
     parts = [
         '"title": ' + json_string(item["title"]),
@@ -753,6 +889,7 @@ def series_json(item):
         '{"t": %d, "k": %d, "Yp": %s, "lower": %s, "upper": %s}'
         % (t, k, f(yp), f(lo), f(up)) for (t, k, yp, _h, lo, up) in item["forecast"])
     parts.append('"forecast": [' + rows + "]")
+    parts.append('"labels": [' + ", ".join(json_string(label) for label in labels) + "]")
     return "{" + ", ".join(parts) + "}"
 
 
@@ -764,8 +901,9 @@ def cell_json(cell):
 
 
 def document_json(calc, ok):
+    labels = position_labels(calc.table, calc.N + calc.L)
     return ('{"rows": %d, "lead": %d, "series": [%s], "error": %s, "cell": %s}'
-            % (calc.N, calc.L, ", ".join(series_json(s) for s in calc.series),
+            % (calc.N, calc.L, ", ".join(series_json(s, labels) for s in calc.series),
                "null" if ok else json_string(ERROR_TEXT), cell_json(calc.failed_cell)))
 
 

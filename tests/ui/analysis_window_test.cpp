@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
@@ -62,6 +63,7 @@ class AnalysisWindowTest : public QObject {
   void formLineHiddenThroughItsLegendEntry();
   void saveAnalysis();
   void mainWindowShortcutsAct();
+  void forecastsCarryTheirLabels();
 
  private:
   // Starts with two series of 12 observations and calculates.
@@ -237,6 +239,31 @@ void AnalysisWindowTest::mainWindowShortcutsAct() {
   QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == Form2; }));
   QTest::keyClick(Form2->RichEdit1, Qt::Key_R, Qt::ControlModifier);
   QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == Analysis(); }));
+}
+
+// Quarters in column t name the forecasts beside t, with the labels of the
+// calculation: an edit of column t afterwards changes nothing.
+void AnalysisWindowTest::forecastsCarryTheirLabels() {
+  calculate();
+  const char* const quarters[] = {"I", "II", "III", "IV"};
+  for (int r = 1; r <= 12; ++r) {
+    const std::string label = std::string(quarters[(r - 1) % 4]) + " кв. " + std::to_string(2020 + (r - 1) / 4);
+    app_->document().Type(0, r, vega::Utf8ToCp1251(label));
+  }
+  Form1->Rasch->trigger();
+  Form1->Ranalysis->trigger();
+  const QStringList lines = Text().split(QLatin1Char('\n'));
+  // Two tables of forecasts, "Метка" as wide as the longest forecast label
+  // and two blanks.
+  const auto starting = [&lines](const char* prefix) {
+    return lines.filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(QString::fromUtf8(prefix)))).size();
+  };
+  QCOMPARE(starting("   t          Метка        Yp(t)  "), 1);
+  QCOMPARE(starting("   t          Метка        линейная  "), 1);
+  QCOMPARE(starting("   13         I кв. 2023   1"), 2);
+  QCOMPARE(starting("   14         II кв. 2023  1"), 2);
+  app_->document().Type(0, 12, "x");
+  QCOMPARE(Text(), lines.join(QLatin1Char('\n')));
 }
 
 QTEST_MAIN(AnalysisWindowTest)

@@ -40,6 +40,8 @@ class ChartAxesTest : public QObject {
   void rangesHoldThePoints();
   void roundSteps_data();
   void roundSteps();
+  void labelSpacing_data();
+  void labelSpacing();
 };
 
 void ChartAxesTest::rangesHoldThePoints_data() {
@@ -103,6 +105,31 @@ void ChartAxesTest::roundSteps() {
   QCOMPARE(axes.y.min, y.min);
   QCOMPARE(axes.y.max, y.max);
   QCOMPARE(axes.y.step, y.step);
+}
+
+// The x axis labels: the first position and every step-th after it, the
+// smallest step at which they do not overlap.
+void ChartAxesTest::labelSpacing_data() {
+  QTest::addColumn<int>("count");
+  QTest::addColumn<qreal>("widest");
+  QTest::addColumn<qreal>("perPosition");
+  QTest::addColumn<QList<int>>("positions");
+  // Labels 28 pixels wide and 10 apart.
+  QTest::newRow("room for every one") << 5 << 28.0 << 38.0 << QList<int>{1, 2, 3, 4, 5};
+  QTest::newRow("every second") << 17 << 28.0 << 30.0 << QList<int>{1, 3, 5, 7, 9, 11, 13, 15, 17};
+  QTest::newRow("every third") << 8 << 28.0 << 13.0 << QList<int>{1, 4, 7};
+  QTest::newRow("only the first") << 600 << 28.0 << 0.05 << QList<int>{1};
+  QTest::newRow("no room at all") << 3 << 28.0 << 0.0 << QList<int>{1};
+  QTest::newRow("one position") << 1 << 28.0 << 38.0 << QList<int>{1};
+  QTest::newRow("no positions") << 0 << 28.0 << 38.0 << QList<int>{};
+}
+
+void ChartAxesTest::labelSpacing() {
+  QFETCH(int, count);
+  QFETCH(qreal, widest);
+  QFETCH(qreal, perPosition);
+  QFETCH(QList<int>, positions);
+  QCOMPARE(SpaceLabels(count, widest, 10, perPosition).positions, positions);
 }
 
 QTEST_GUILESS_MAIN(ChartAxesTest)

@@ -4,6 +4,7 @@
 // so that no calculation is needed.
 #include <QApplication>
 #include <QAreaSeries>
+#include <QCategoryAxis>
 #include <QChartView>
 #include <QClipboard>
 #include <QFileDialog>
@@ -159,6 +160,10 @@ class ChartTest : public QObject {
   void band_data();
   void band();
   void bandKeptAcrossPagingAndShowings();
+  void axisLabels_data();
+  void axisLabels();
+  void titleNamesTheSeries_data();
+  void titleNamesTheSeries();
 
  private:
   // N observations, m series, lead period L; the table's shape follows.
@@ -954,6 +959,111 @@ void ChartTest::bandKeptAcrossPagingAndShowings() {
   QVERIFY(runChartCommand([&] { form_->ToolButton7->click(); }));
   QVERIFY(!form_->Series3->isVisible());
   QVERIFY(axisY()->max() < 1000);
+}
+
+
+// The x axis shows the table's labels, forecast positions included: the
+// first position and then every step-th, whole positions, as many as fit.
+void ChartTest::axisLabels_data() {
+  QTest::addColumn<QStringList>("times");
+  QTest::addColumn<int>("lead");
+  QTest::addColumn<QStringList>("labels");  // of every position
+  QStringList years;
+  for (int year = 2010; year <= 2026; ++year) years << QString::number(year);
+  QTest::newRow("years") << years.mid(0, 14) << 3 << years;
+  QTest::newRow("quarters") << QStringList{"2012 Q3", "2012 Q4", "2013 Q1", "2013 Q2"} << 3
+                            << QStringList{"2012 Q3", "2012 Q4", "2013 Q1", "2013 Q2", "2013 Q3", "2013 Q4",
+                                           "2014 Q1"};
+  QTest::newRow("letters") << QStringList{"a", "b", "c", "d"} << 2 << QStringList{"a", "b", "c", "d", "5", "6"};
+  QTest::newRow("repeated") << QStringList{"x", "x", "", ""} << 1 << QStringList{"x", "x", "", "", "5"};
+}
+
+void ChartTest::axisLabels() {
+  QFETCH(QStringList, times);
+  QFETCH(int, lead);
+  QFETCH(QStringList, labels);
+  shape(static_cast<int>(times.size()), 1, lead);
+  fillTable();
+  fillTrendList();
+  for (int row = 1; row <= times.size(); ++row) {
+    vega::DocumentState::Table(*document_).SetCell(0, row, ToCp1251(times[row - 1]));
+  }
+  QTemporaryDir dir;
+  seam_->answer = dir.filePath(QStringLiteral("chart.svg"));
+  seam_->filter = kPictureFilters.at(2);
+  QStringList shown;
+  QList<qreal> at;
+  qreal perPosition = 0;
+  qreal widest = 0;
+  QVERIFY(runChartCommand([&] {
+    auto* axis = qobject_cast<QCategoryAxis*>(form_->Chart1->chart()->axes(Qt::Horizontal).value(0));
+    QVERIFY(axis != nullptr);
+    for (const QString& label : axis->categoriesLabels()) {
+      shown << QString(label).remove(QChar(0x200B));
+      at << axis->endValue(label);
+    }
+    perPosition = form_->Chart1->chart()->plotArea().width() / (axis->max() - axis->min());
+    const QFontMetricsF metrics(axis->labelsFont());
+    for (const QString& label : labels) widest = std::max(widest, metrics.horizontalAdvance(label));
+    form_->ToolButton6->click();
+  }));
+
+  QVERIFY(shown.size() >= 2);
+  QCOMPARE(at.front(), 1.0);
+  const qreal step = at[1] - at[0];
+  for (int i = 0; i < shown.size(); ++i) {
+    QCOMPARE(at[i], 1 + i * step);
+    QCOMPARE(shown[i], labels[static_cast<int>(at[i]) - 1]);
+  }
+  QVERIFY(at.back() + step > static_cast<qreal>(labels.size()));
+  // Neighbours do not overlap, and one step less would make them.
+  QVERIFY(step * perPosition >= widest);
+  if (step > 1) QVERIFY((step - 1) * perPosition < widest * 1.5 + 20);
+  // The picture draws them.
+  const QStringList drawn = SvgTexts(ReadAll(seam_->answer));
+  for (const QString& label : shown) {
+    if (!label.isEmpty()) QVERIFY2(drawn.contains(label), qPrintable(label));
+  }
+}
+
+// The chart's title names the series by its title, unless that is the
+// default "Y<k>"; the title panel keeps its caption.
+void ChartTest::titleNamesTheSeries_data() {
+  QTest::addColumn<QString>("title");
+  QTest::addColumn<QString>("chartTitle");
+  QTest::newRow("named") << "Выпуск продукции, млн руб."
+                         << "График прогноза: Выпуск продукции, млн руб.";
+  QTest::newRow("default") << "Y1" << "График прогноза";
+  QTest::newRow("another series' default") << "Y2" << "График прогноза: Y2";
+  QTest::newRow("empty") << "" << "График прогноза";
+}
+
+void ChartTest::titleNamesTheSeries() {
+  QFETCH(QString, title);
+  QFETCH(QString, chartTitle);
+  shape(4, 2, 2);
+  fillTable();
+  fillTrendList();
+  vega::DocumentState::Table(*document_).SetCell(1, 0, ToCp1251(title));
+  vega::DocumentState::Table(*document_).SetCell(2, 0, ToCp1251(QStringLiteral("Спрос")));
+  QTemporaryDir dir;
+  seam_->answer = dir.filePath(QStringLiteral("chart.svg"));
+  seam_->filter = kPictureFilters.at(2);
+  QString first;
+  QString second;
+  QVERIFY(runChartCommand([&] {
+    first = form_->Chart1->chart()->title();
+    form_->ToolButton6->click();
+    form_->ToolButton2->click();
+    second = form_->Chart1->chart()->title();
+  }));
+  QCOMPARE(first, chartTitle);
+  QCOMPARE(second, QStringLiteral("График прогноза: Спрос"));
+  QCOMPARE(form_->Panel1->text(), kPageTitle.arg(2));
+  // The saved picture shows the chart's title (one text a script run).
+  const QString drawn = SvgTexts(ReadAll(seam_->answer)).join(QString());
+  QVERIFY2(QString(drawn).remove(QLatin1Char(' ')).contains(QString(chartTitle).remove(QLatin1Char(' '))),
+           qPrintable(drawn.left(200)));
 }
 
 QTEST_MAIN(ChartTest)

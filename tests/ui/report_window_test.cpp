@@ -10,16 +10,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QtTest>
 #include <memory>
 #include <vector>
 
 #include "core/document.h"
 #include "tests/ui/app_fixture.h"
+#include "ui/hint_router.h"
 #include "ui/main_window.h"
 #include "ui/parameters_dialog.h"
 #include "ui/report_window.h"
@@ -67,6 +70,11 @@ class ReportWindowTest : public QObject {
   void mainWindowShortcutsInTheFindField();
   void editingKeysInTheFindField_data();
   void editingKeysInTheFindField();
+  void columnsStandInLine_data();
+  void columnsStandInLine();
+  void copyKeepsTheColumns();
+  void copyTables_data();
+  void copyTables();
 
  private:
   // Calculates a table of `rows` observations and `series` series, lead
@@ -145,8 +153,9 @@ void ReportWindowTest::keyboardMovesAndSelects() {
       QVERIFY(scroll->value() > scroll->maximum() / 2);
       break;
   }
-  // The view follows the cursor.
-  QVERIFY(Report()->viewport()->rect().contains(Report()->cursorRect()));
+  // The view follows the cursor (the last line of a view that is no whole
+  // number of lines high may stand a pixel or two below it).
+  QVERIFY(Report()->viewport()->rect().contains(Report()->cursorRect().center()));
   QCOMPARE(cursor.hasSelection(), selects);
 }
 
@@ -188,7 +197,7 @@ void ReportWindowTest::contextMenu() {
     items << (action->isSeparator() ? QStringLiteral("-")
                                     : action->text() + ' ' + action->shortcut().toString(QKeySequence::PortableText));
   }
-  QCOMPARE(items, (QStringList{"Копировать Ctrl+C", "Выделить всё Ctrl+A", "-", "Найти… Ctrl+F", "-",
+  QCOMPARE(items, (QStringList{"Копировать Ctrl+C", "Копировать таблицы ", "Выделить всё Ctrl+A", "-", "Найти… Ctrl+F", "-",
                                "Сохранить отчёт… ", "Сохранить прогноз (CSV)… "}));
 
   // The menu opens where the report is clicked with the right button.
@@ -322,6 +331,9 @@ void ReportWindowTest::saveForecast() {
   app_->document().Type(1, 3, "5");
   app_->document().Type(1, 4, "4");
   app_->document().Type(1, 5, "5");
+  // Quarters in column t: the forecast's labels go on from them.
+  const char* const quarters[] = {"2012 Q1", "2012 Q2", "2012 Q3", "2012 Q4", "2013 Q1"};
+  for (int row = 1; row <= 5; ++row) app_->document().Type(0, row, quarters[row - 1]);
   Form1->Rasch->trigger();
   const QString path = dir.filePath(QStringLiteral("прогноз.csv"));
   app_->seam.answers << path;
@@ -333,14 +345,14 @@ void ReportWindowTest::saveForecast() {
   QCOMPARE(Form2->SaveForecastDialog()->nameFilters(), QStringList{"Файлы CSV (*.csv)"});
   // The worked example under the "C" locale: decimal point, "," between fields.
   QCOMPARE(ReadFile(path), QByteArray("\xEF\xBB\xBF"
-                                      "Ряд,t,Yp(t),Нижняя граница,Верхняя граница\r\n"
-                                      "Y1,1,2.79999971389771,,\r\n"
-                                      "Y1,2,3.39999985694885,,\r\n"
-                                      "Y1,3,4,,\r\n"
-                                      "Y1,4,4.59999990463257,,\r\n"
-                                      "Y1,5,5.19999980926514,,\r\n"
-                                      "Y1,6,5.80000019073486,4.67750310897827,6.92249727249146\r\n"
-                                      "Y1,7,6.40000009536743,5.10385227203369,7.69614791870117\r\n"));
+                                      "Ряд,t,Метка,Yp(t),Нижняя граница,Верхняя граница\r\n"
+                                      "Y1,1,2012 Q1,2.79999971389771,,\r\n"
+                                      "Y1,2,2012 Q2,3.39999985694885,,\r\n"
+                                      "Y1,3,2012 Q3,4,,\r\n"
+                                      "Y1,4,2012 Q4,4.59999990463257,,\r\n"
+                                      "Y1,5,2013 Q1,5.19999980926514,,\r\n"
+                                      "Y1,6,2013 Q2,5.80000019073486,4.67750310897827,6.92249727249146\r\n"
+                                      "Y1,7,2013 Q3,6.40000009536743,5.10385227203369,7.69614791870117\r\n"));
 }
 
 void ReportWindowTest::saveFailureReachesTheErrorDisplay() {
@@ -426,6 +438,177 @@ void ReportWindowTest::editingKeysInTheFindField() {
   QCOMPARE(reportCopy.size(), 0);
   QCOMPARE(reportSelectAll.size(), 0);
   for (const auto& command : commands) QCOMPARE(command->size(), 0);
+}
+
+// In the report's monospaced font, the first character after each tab of a
+// residual or forecast row stands at the same x on every row of its table,
+// however long the cut numbers before the tabs.
+void ReportWindowTest::columnsStandInLine_data() {
+  QTest::addColumn<QStringList>("values");
+  QTest::addColumn<int>("lead");
+  QTest::newRow("worked example") << QStringList{"2", "4", "5", "4", "5"} << 2;
+  QStringList magnitudes;
+  // Positions of one to three digits, values from 0.001 to 1E15 (whose
+  // column takes the short scientific form), squares of one to four digits.
+  for (int r = 1; r <= 120; ++r) {
+    magnitudes << (r % 10 == 0 ? QStringLiteral("1E15") : r % 3 == 0 ? QStringLiteral("0.001")
+                                                                       : QString::number(r * 1234.5));
+  }
+  QTest::newRow("magnitudes") << magnitudes << 12;
+}
+
+void ReportWindowTest::columnsStandInLine() {
+  QFETCH(QStringList, values);
+  QFETCH(int, lead);
+  app_ = std::make_unique<AppFixture>();
+  const auto rows = static_cast<int>(values.size());
+  app_->Start([=] {
+    Form3->CSpinEdit1->setValue(rows);
+    Form3->CSpinEdit3->setValue(lead);
+    PressOk();
+  });
+  for (int r = 1; r <= rows; ++r) app_->document().Type(1, r, ToCp1251(values[r - 1]));
+  Form1->Rasch->trigger();
+  QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == Form2; }));
+  QVERIFY(Report()->font().fixedPitch());
+
+  // The x of each character after a tab, row by row of each table.
+  const auto columnsOf = [](const QTextBlock& block) {
+    QList<int> columns;
+    const QString text = block.text();
+    for (int i = 1; i < text.size(); ++i) {
+      if (text[i - 1] != QLatin1Char('\t') || text[i] == QLatin1Char('\t')) continue;
+      QTextCursor cursor(block);
+      cursor.setPosition(block.position() + i);
+      columns << Report()->cursorRect(cursor).x();
+    }
+    return columns;
+  };
+  const QString residualHeader = QStringLiteral("   t\tY(t)\t");
+  const QString forecastHeader = QStringLiteral("\tt\tk\t");
+  QList<QList<int>> tables;  // the first row's columns of each table met
+  int rowsChecked = 0;
+  bool inTable = false;
+  for (QTextBlock block = Report()->document()->begin(); block.isValid(); block = block.next()) {
+    const QString text = block.text();
+    if (text.startsWith(residualHeader) || text.startsWith(forecastHeader)) {
+      inTable = true;
+      tables.append(QList<int>());
+      continue;
+    }
+    if (!inTable) continue;
+    if (text.isEmpty()) {
+      // The empty line after a header starts the rows of a residual table.
+      if (!tables.last().isEmpty()) inTable = false;
+      continue;
+    }
+    const QList<int> columns = columnsOf(block);
+    QVERIFY2(!columns.isEmpty(), qPrintable(text));
+    if (tables.last().isEmpty()) tables.last() = columns;
+    QVERIFY2(columns == tables.last(), qPrintable(text));
+    ++rowsChecked;
+  }
+  QCOMPARE(tables.size(), 2);
+  QCOMPARE(tables[0].size(), 2);
+  QCOMPARE(tables[1].size(), 3);
+  QCOMPARE(rowsChecked, rows + lead);
+}
+
+// The copy carries, beside the plain text, preformatted HTML in a monospaced
+// font with the tabs kept, which a word processor pastes with its columns.
+void ReportWindowTest::copyKeepsTheColumns() {
+  QVERIFY(calculate(5, 1));
+  QTextCursor cursor = Report()->document()->find(QStringLiteral("   t\tY(t)"));
+  QVERIFY(!cursor.isNull());
+  cursor.movePosition(QTextCursor::StartOfBlock);
+  cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, 7);
+  Report()->setTextCursor(cursor);
+  QTest::keyClick(Report(), Qt::Key_C, Qt::ControlModifier);
+
+  const QMimeData* mime = QApplication::clipboard()->mimeData();
+  const QString text = mime->text();
+  QVERIFY(text.startsWith(QStringLiteral("   t\tY(t)\t")));
+  QCOMPARE(text.count(QLatin1Char('\n')), 7);
+  QVERIFY(mime->hasHtml());
+  const QString html = mime->html();
+  QVERIFY(html.contains(QStringLiteral("<pre style=\"font-family: 'DejaVu Sans Mono', monospace")));
+  QVERIFY(html.contains(QStringLiteral("\">") + text.toHtmlEscaped() + QStringLiteral("</pre>")));
+  QVERIFY(html.contains(QStringLiteral("charset=utf-8")));
+}
+
+// "Копировать таблицы" in the context menu puts the tables of the series
+// under the pointer on the clipboard as cells: tab-separated text and an
+// HTML table, a header row of the report's column titles with "Метка".
+void ReportWindowTest::copyTables_data() {
+  QTest::addColumn<QString>("at");    // a text on the clicked line
+  QTest::addColumn<int>("below");     // lines below it
+  QTest::addColumn<QString>("title");  // of the series copied, or none
+  QTest::newRow("first series' heading") << "Прогнозные значения по Y1" << 0 << "Y1";
+  QTest::newRow("second series' residual row") << "Прогнозные значения по Y2" << 11 << "Y2";
+  QTest::newRow("second series' rule") << "Прогнозные значения по Y2" << 23 << "Y2";
+  QTest::newRow("the report's title") << "Метод экстраполяции трендов" << 0 << "";
+}
+
+void ReportWindowTest::copyTables() {
+  QFETCH(QString, at);
+  QFETCH(int, below);
+  QFETCH(QString, title);
+  app_ = std::make_unique<AppFixture>();
+  app_->Start([] {
+    Form3->CSpinEdit1->setValue(5);
+    Form3->CSpinEdit2->setValue(2);
+    PressOk();
+  });
+  const char* const values[] = {"2", "4", "5", "4", "5"};
+  for (int r = 1; r <= 5; ++r) {
+    app_->document().Type(0, r, std::to_string(2010 + r));
+    app_->document().Type(1, r, std::to_string(10 * r));
+    app_->document().Type(2, r, values[r - 1]);
+  }
+  Form1->Rasch->trigger();
+  QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == Form2; }));
+  QApplication::clipboard()->setText(QStringLiteral("before"));
+
+  QTextCursor cursor = Report()->document()->find(at);
+  QVERIFY(!cursor.isNull());
+  cursor.movePosition(QTextCursor::NextBlock, QTextCursor::MoveAnchor, below);
+  Report()->setTextCursor(cursor);
+  Report()->ensureCursorVisible();
+  const QPoint point = Report()->cursorRect(cursor).center();
+  QVERIFY(Report()->viewport()->rect().contains(point));
+  QContextMenuEvent click(QContextMenuEvent::Mouse, point, Report()->viewport()->mapToGlobal(point));
+  QApplication::sendEvent(Report()->viewport(), &click);
+  QTRY_VERIFY(Form2->ReportMenu->isVisible());
+  const bool enabled = Form2->CopyTablesAction->isEnabled();
+  Form2->CopyTablesAction->trigger();
+  Form2->ReportMenu->close();
+  QCOMPARE(LongHint(Form2->CopyTablesAction->property(kHintProperty).toString()),
+           QStringLiteral("Копировать таблицы остатков и прогноза выбранного ряда как ячейки"));
+
+  const QMimeData* mime = QApplication::clipboard()->mimeData();
+  if (title.isEmpty()) {
+    QVERIFY(!enabled);
+    QCOMPARE(mime->text(), QStringLiteral("before"));
+    return;
+  }
+  QVERIFY(enabled);
+  const QStringList lines = mime->text().split(QLatin1Char('\n'));
+  QCOMPARE(lines.size(), 1 + 5 + 1 + 1 + 2 + 1);  // and the last row's line feed
+  QCOMPARE(lines[0], QStringLiteral("t\tМетка\tY(t)\t(t-tcp)^2\t(t-tcp)(Yt-Ycp)\tYp(t)\tE(t)\tE(t)^2\t(Yt-Ycp)"));
+  QCOMPARE(lines[7], QStringLiteral("t\tМетка\tk\tYp(t)\tНижняя граница\tВерхняя граница"));
+  if (title == QLatin1String("Y2")) {
+    // The worked example, its numbers as the report prints them.
+    QCOMPARE(lines[1], QStringLiteral("1\t2011\t2.000000000\t4\t4.00000000000\t2.79999971389\t-0.7999997138\t"
+                                      "0.6399995684623\t-2.000000000000"));
+    QCOMPARE(lines[9], QStringLiteral("7\t2017\t2\t6.40000009536\t5.10385227203\t7.69614791870"));
+  } else {
+    QVERIFY(lines[1].startsWith(QStringLiteral("1\t2011\t10.00000000\t")));
+  }
+  QCOMPARE(lines[6], QString());
+  const QString html = mime->html();
+  QVERIFY(html.contains(QStringLiteral("<table><tr><td>t</td><td>Метка</td><td>Y(t)</td>")));
+  QVERIFY(html.contains(QStringLiteral("<tr><td>6</td><td>2016</td><td>1</td>")));
+  QCOMPARE(html.count(QStringLiteral("<tr>")), 10);
 }
 
 QTEST_MAIN(ReportWindowTest)
