@@ -7,14 +7,16 @@
 // file (the parameters dialog) and with the largest CSV file (the main
 // window), each beside a bare Qt program showing a window of the same size
 // (startup_floor). Where a figure has a floor paired run by run, the median
-// of the paired ratios follows as NAME_ratio. Run with
-// QT_QPA_PLATFORM=offscreen.
+// of the paired ratios follows as NAME_ratio. Last, the open of a CSV file
+// of almost 256 MiB as long work: its time, and the longest an event waited
+// meanwhile. Run with QT_QPA_PLATFORM=offscreen.
 #include <QApplication>
 #include <QClipboard>
 #include <QChart>
 #include <QChartView>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QLineSeries>
 #include <QPlainTextEdit>
@@ -40,6 +42,7 @@
 #include "ui/app_windows.h"
 #include "ui/chart_window.h"
 #include "ui/data_grid.h"
+#include "ui/long_work.h"
 #include "ui/main_window.h"
 #include "ui/parameters_dialog.h"
 #include "ui/report_window.h"
@@ -248,6 +251,89 @@ void MeasureChart() {
   Form4->close();
 }
 
+// Posts itself again each time it is handled: the longest one waited is the
+// longest the windows went without looking at their events.
+class WaitProbe : public QObject {
+ public:
+  void Start() {
+    clock_.start();
+    Post();
+  }
+  void Stop() { stopped_ = true; }
+  double LongestMs() const { return static_cast<double>(longestNs_) / 1e6; }
+  // Of the waits that ended while the work ran.
+  double LongestInWorkMs() const { return static_cast<double>(longestInWorkNs_) / 1e6; }
+  long long Handled() const { return handled_; }
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() != kProbe) return QObject::event(event);
+    const qint64 waited = clock_.nsecsElapsed() - postedAtNs_;
+    longestNs_ = std::max(longestNs_, waited);
+    if (LongWorkUnderWay()) longestInWorkNs_ = std::max(longestInWorkNs_, waited);
+    ++handled_;
+    if (!stopped_) Post();
+    return true;
+  }
+
+ private:
+  static constexpr QEvent::Type kProbe = QEvent::User;
+  void Post() {
+    postedAtNs_ = clock_.nsecsElapsed();
+    QCoreApplication::postEvent(this, new QEvent(kProbe));
+  }
+
+  QElapsedTimer clock_;
+  qint64 postedAtNs_ = 0;
+  qint64 longestNs_ = 0;
+  qint64 longestInWorkNs_ = 0;
+  long long handled_ = 0;
+  bool stopped_ = false;
+};
+
+// A CSV file of the largest shape just under the file limit: cells of
+// almost 9,000 digits, as a spreadsheet's long texts would be.
+bool WriteLongCsv(const QString& fileName) {
+  constexpr std::int64_t kCells = std::int64_t{vega::kMaxDataRows} * vega::kMaxSeriesCount;
+  const QByteArray cell =
+      "1," + QByteArray(static_cast<int>((vega::kMaxTableFileBytes - 65536) / kCells - 4), '7');
+  QFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  QByteArray row = "t";
+  for (int c = 1; c <= vega::kMaxSeriesCount; ++c) row += ";Y" + QByteArray::number(c);
+  file.write(row + "\r\n");
+  for (int r = 1; r <= vega::kMaxDataRows; ++r) {
+    row = QByteArray::number(r);
+    for (int c = 1; c <= vega::kMaxSeriesCount; ++c) row += ";" + cell;
+    if (file.write(row + "\r\n") != row.size() + 2) return false;
+  }
+  return true;
+}
+
+// Ctrl+O of the long file, its dialog answered at once, until the window is
+// painted; the events posted meanwhile, until the window has painted its
+// new table, wait in turn (the grab() that ends the timing is the
+// benchmark's own painting, and no event waits for it).
+bool MeasureLongOpen(const QString& fileName, const vega::DataTable& table) {
+  FileSeam seam(fileName);
+  WaitProbe probe;
+  QElapsedTimer timer;
+  probe.Start();
+  timer.start();
+  Form1->Ropen->trigger();
+  QApplication::processEvents();
+  probe.Stop();
+  QApplication::processEvents();
+  Form1->grab();
+  const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+  std::printf("open_256mib_file_mib %.1f\n", static_cast<double>(QFileInfo(fileName).size()) / (1024.0 * 1024.0));
+  Print("open_256mib", ms);
+  Print("open_256mib_longest_wait", probe.LongestMs());
+  Print("open_256mib_longest_wait_reading", probe.LongestInWorkMs());
+  std::printf("open_256mib_events %lld\n", probe.Handled());
+  return table.ColCount() == vega::kMaxSeriesCount + 1 && table.RowCount() == vega::kMaxDataRows + 1;
+}
+
 // A start-up child: the program's start as ui/main.cpp makes it, with the
 // file when one is named, until its first window is painted.
 //
@@ -384,5 +470,13 @@ int main(int argc, char* argv[]) {
   MeasureReport();
   Form4->RgraphExecute();
   MeasureChart();
+  // Too large for the history, the file is taken without a question over a
+  // table with nothing to undo.
+  windows.document().Start();
+  const QString longCsv = folder.filePath(QStringLiteral("long.csv"));
+  if (!WriteLongCsv(longCsv) || !MeasureLongOpen(longCsv, windows.document().Table())) {
+    std::fprintf(stderr, "the long CSV file did not open as the table\n");
+    return 1;
+  }
   return 0;
 }

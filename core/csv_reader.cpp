@@ -75,11 +75,14 @@ class RecordContent {
 
 }  // namespace
 
-CsvRefusal ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal) {
-  if (HoldsNoCell(bytes)) return {0, true};
-  const CsvText text = CsvTextOf(bytes);
+CsvRefusal ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal, ProgressMeter& meter) {
+  // A file that holds no cell is told before a byte is looked at twice, in
+  // the pass of the encoding.
+  meter.NextPass();
+  if (HoldsNoCell(bytes, meter)) return {0, true};
+  const CsvText text = CsvTextOf(bytes, meter);
   const Encoding encoding{text.utf8};
-  const std::string_view separator = FieldSeparatorOf(text);
+  const std::string_view separator = FieldSeparatorOf(text, meter);
   // A file of one field per record is one series.
   const bool oneField = separator.empty();
 
@@ -100,10 +103,12 @@ CsvRefusal ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal) 
     size_t pendingCols = 0;
     CsvScanner scanner(text, separator);
     std::string field;
+    meter.NextPass();
     for (size_t record = 0; !scanner.AtEnd(); ++record) {
+      meter.At(scanner.Position());
       // Empty lines are never kept and widen nothing: a run of them is passed
       // over at once, without looking for numbers in them.
-      if (const size_t empty = scanner.SkipEmptyRecords(); empty > 0) {
+      if (const size_t empty = scanner.SkipEmptyRecords(CsvScanner::kEmptyRecordsPerTelling); empty > 0) {
         record += empty - 1;
         continue;
       }
@@ -112,6 +117,7 @@ CsvRefusal ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal) 
       bool numbers = true;
       CsvScanner::End fieldEnd = CsvScanner::End::kField;
       while (fieldEnd == CsvScanner::End::kField) {
+        meter.At(scanner.Position());
         const bool quoted = scanner.NextIsQuoted();
         const int line = scanner.Line();
         fieldEnd = scanner.Field();
@@ -164,10 +170,13 @@ CsvRefusal ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal) 
     row = 1;
   }
   CsvScanner scanner(text, separator);
+  meter.NextPass();
   for (size_t record = 0; record < end; ++record) {
+    meter.At(scanner.Position());
     if (record < first) {
       // Titles and notes above the table, passed over.
-      if (const size_t empty = scanner.SkipEmptyRecords(first - record); empty > 0) {
+      if (const size_t empty = scanner.SkipEmptyRecords(std::min(first - record, CsvScanner::kEmptyRecordsPerTelling));
+          empty > 0) {
         record += empty - 1;
         continue;
       }
@@ -182,6 +191,7 @@ CsvRefusal ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal) 
     size_t c = oneField ? 1 : 0;
     CsvScanner::End fieldEnd = CsvScanner::End::kField;
     while (fieldEnd == CsvScanner::End::kField) {
+      meter.At(scanner.Position());
       const bool quoted = scanner.NextIsQuoted();
       fieldEnd = scanner.Field();
       std::string field;

@@ -3,7 +3,9 @@
 
 #include <string_view>
 
+#include "core/csv_separator.h"
 #include "core/data_table.h"
+#include "core/progress.h"
 
 namespace vega {
 
@@ -44,8 +46,15 @@ struct CsvRefusal {
 
   explicit operator bool() const { return unclosedQuoteLine != 0 || noCell; }
 };
-// Gives what refused the bytes, the table unchanged, or nothing.
-[[nodiscard]] CsvRefusal ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal);
+// Gives what refused the bytes, the table unchanged, or nothing. The meter
+// is told kCsvPasses passes over the bytes; stopped by it (Stopped) while the
+// cells go in, the table holds part of the file, so a reader that may be
+// stopped reads into a table of its own.
+[[nodiscard]] CsvRefusal ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal,
+                                      ProgressMeter& meter = ProgressMeter::None());
+// The cells looked for and the encoding checked, the separator decided, the
+// records measured, the cells taken.
+inline constexpr int kCsvPasses = 1 + kFieldSeparatorPasses + 2;
 
 }  // namespace vega
 

@@ -18,16 +18,17 @@ CsvText AfterTheMark(std::string_view bytes) {
 
 }  // namespace
 
-CsvText CsvTextOf(std::string_view bytes) {
+CsvText CsvTextOf(std::string_view bytes, ProgressMeter& meter) {
   CsvText text = AfterTheMark(bytes);
-  if (text.form.width == 0) text.utf8 = IsValidUtf8(text.bytes);
+  if (text.form.width == 0) text.utf8 = IsValidUtf8(text.bytes, meter);
   return text;
 }
 
-bool HoldsNoCell(std::string_view bytes) {
+bool HoldsNoCell(std::string_view bytes, ProgressMeter& meter) {
   const CsvText text = AfterTheMark(bytes);
   for (size_t at = 0; at < text.bytes.size(); at += text.UnitWidth()) {
     if (!IsBlankCell(text.UnitAt(at))) return false;
+    meter.At(at);
   }
   return true;
 }

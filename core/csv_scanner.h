@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/progress.h"
 #include "core/text_encoding.h"
 
 namespace vega {
@@ -25,14 +26,16 @@ struct CsvText {
 };
 
 // What a file's bytes are: UTF-16 or UTF-32 after their byte-order marks,
-// otherwise UTF-8 (a mark of its own left out) or Windows-1251.
-CsvText CsvTextOf(std::string_view bytes);
+// otherwise UTF-8 (a mark of its own left out) or Windows-1251. The meter is
+// told the position in the bytes while they are checked for UTF-8.
+CsvText CsvTextOf(std::string_view bytes, ProgressMeter& meter = ProgressMeter::None());
 
 // Whether a file's bytes hold no cell: nothing but a byte-order mark, line
 // breaks, blanks and the characters that may separate fields (tab, ";",
 // ","). A quote always makes a cell, "" an empty one. Told before the bytes
-// are checked for UTF-8, which takes longer.
-bool HoldsNoCell(std::string_view bytes);
+// are checked for UTF-8, which takes longer; the meter is told the position
+// in the bytes.
+bool HoldsNoCell(std::string_view bytes, ProgressMeter& meter = ProgressMeter::None());
 
 // Walks CSV text field by field (RFC 4180 quoting), counting lines as a
 // text editor shows them. A field is passed over first and its text taken
@@ -49,6 +52,8 @@ class CsvScanner {
   CsvScanner(const CsvText& text, std::string_view separators);
 
   bool AtEnd() const { return pos_ == bytes_.size(); }
+  // Where the scan stands, in bytes from the start of the text.
+  size_t Position() const { return pos_; }
   // An empty record is a line with nothing on it; "" is a record of one field.
   bool AtEmptyRecord() const {
     if (AtEnd()) return false;
@@ -58,6 +63,9 @@ class CsvScanner {
   // Passes over the empty records from here, at most `most` of them; gives
   // their number.
   size_t SkipEmptyRecords(size_t most = static_cast<size_t>(-1));
+  // The empty records a loop that tells its progress passes over at once:
+  // a file may hold 256 MiB of them.
+  static constexpr size_t kEmptyRecordsPerTelling = ProgressMeter::kTick;
   // The line (from 1) the scan stands on, or where the unclosed quote opened.
   int Line() const { return line_; }
   // Whether the next field starts with a quote.

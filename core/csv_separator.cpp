@@ -22,7 +22,7 @@ bool ReadsAsNumber(std::string_view raw, bool quoted, bool utf8) {
 
 }  // namespace
 
-std::string_view FieldSeparatorOf(const CsvText& text) {
+std::string_view FieldSeparatorOf(const CsvText& text, ProgressMeter& meter) {
   struct Tally {
     size_t records = 0;
     size_t numbers = 0;  // with numbers or nothing after the first field
@@ -37,14 +37,19 @@ std::string_view FieldSeparatorOf(const CsvText& text) {
     std::map<size_t, Tally> counts;
     CsvScanner scanner(text, candidate);
     bool unclosed = false;
+    meter.NextPass();
     while (!scanner.AtEnd() && !unclosed) {
       // A record of one field has no count of 2 or more.
-      if (scanner.SkipEmptyRecords() > 0) continue;
+      if (scanner.SkipEmptyRecords(CsvScanner::kEmptyRecordsPerTelling) > 0) {
+        meter.At(scanner.Position());
+        continue;
+      }
       size_t fields = 0;
       bool numbers = true;
       bool clean = true;
       CsvScanner::End end = CsvScanner::End::kField;
       while (end == CsvScanner::End::kField) {
+        meter.At(scanner.Position());
         const bool isQuoted = scanner.NextIsQuoted();
         end = scanner.Field();
         // An unclosed quote runs to the end of the file: no number, no clean
@@ -78,12 +83,15 @@ std::string_view FieldSeparatorOf(const CsvText& text) {
   }
   // A column of numbers with decimal commas splits at its commas into two
   // fields of numbers: it stays one column when more of its records are
-  // numbers whole.
+  // numbers whole. Its pass is told whether it is made or not, so that the
+  // passes after it keep their places.
+  meter.NextPass();
   if (best == ",") {
     size_t wholeNumbers = 0;
     CsvScanner scanner(text, {});
     while (!scanner.AtEnd()) {
-      if (scanner.SkipEmptyRecords() > 0) continue;
+      meter.At(scanner.Position());
+      if (scanner.SkipEmptyRecords(CsvScanner::kEmptyRecordsPerTelling) > 0) continue;
       const bool isQuoted = scanner.NextIsQuoted();
       if (scanner.Field() == CsvScanner::End::kUnclosedQuote) break;
       std::string_view whole;

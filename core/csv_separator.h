@@ -24,7 +24,10 @@ namespace vega {
 // records are numbers whole than split (a column of decimal commas): every
 // record is then one field. Whether the text is UTF-8 or Windows-1251
 // matters: their characters for digit groups differ.
-std::string_view FieldSeparatorOf(const CsvText& text);
+// Its four passes over the text (one a candidate, then the column test)
+// are told to the meter, each its own pass.
+std::string_view FieldSeparatorOf(const CsvText& text, ProgressMeter& meter = ProgressMeter::None());
+inline constexpr int kFieldSeparatorPasses = 4;
 
 }  // namespace vega
 

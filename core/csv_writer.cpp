@@ -58,7 +58,7 @@ class TableRows {
 };
 
 template <typename Records>
-void WriteRecords(const Records& records, char decimal, ByteSink& sink) {
+void WriteRecords(const Records& records, char decimal, ByteSink& sink, ProgressMeter& meter) {
   const char separator = CsvFieldSeparator(decimal);
   const size_t count = records.Count();
   // The records a reader would take for titles or notes at the table's
@@ -81,6 +81,9 @@ void WriteRecords(const Records& records, char decimal, ByteSink& sink) {
     numberTitles = ReadsAsNumberWithEitherSeparator(field) || IsSpreadsheetNumber(field, false);
   }
   sink.Write(kUtf8ByteOrderMark);
+  // The fields' own bytes and a separator each, as the meter was given them.
+  std::uint64_t written = 0;
+  meter.NextPass();
   for (size_t r = 0; r < count; ++r) {
     const size_t width = records.Width(r);
     if (width == 1 && records.Field(r, 0).empty()) {
@@ -88,6 +91,8 @@ void WriteRecords(const Records& records, char decimal, ByteSink& sink) {
     } else {
       const bool edge = r < contentFrom || r >= contentTo;
       for (size_t i = 0; i < width; ++i) {
+        written += records.Field(r, i).size() + 1;
+        meter.At(written);
         if (i > 0) sink.Write(std::string_view(&separator, 1));
         if ((i == 1 && edge) || (r == 0 && numberTitles)) {
           WriteQuoted(sink, records.Field(r, i));
@@ -105,11 +110,12 @@ void WriteRecords(const Records& records, char decimal, ByteSink& sink) {
 char CsvFieldSeparator(char decimal) { return decimal == ',' ? ';' : ','; }
 
 void WriteCsvFile(const TextBlock& records, char decimal, ByteSink& sink) {
-  WriteRecords(BlockRecords(records), decimal, sink);
+  WriteRecords(BlockRecords(records), decimal, sink, ProgressMeter::None());
 }
 
-void WriteCsvFile(const DataTable& table, char decimal, ByteSink& sink) {
-  WriteRecords(TableRows(table), decimal, sink);
+void WriteCsvFile(const DataTable& table, char decimal, ByteSink& sink, Progress* progress) {
+  ProgressMeter meter(progress, progress != nullptr ? TextBytesInShape(table, 1) : 0, 1);
+  WriteRecords(TableRows(table), decimal, sink, meter);
 }
 
 std::string CsvFileBytes(const TextBlock& records, char decimal) {

@@ -5,6 +5,7 @@
 
 #include "core/byte_sink.h"
 #include "core/data_table.h"
+#include "core/progress.h"
 #include "core/text_block.h"
 
 namespace vega {
@@ -29,8 +30,10 @@ char CsvFieldSeparator(char decimal);
 // empty line.
 void WriteCsvFile(const TextBlock& records, char decimal, ByteSink& sink);
 // The same of a table within its shape, a row a record, row 0 first; its
-// cells are read where they stand.
-void WriteCsvFile(const DataTable& table, char decimal, ByteSink& sink);
+// cells are read where they stand. The progress is told the cells' bytes
+// written; stopped by it, the writer throws Stopped with part of the bytes
+// written.
+void WriteCsvFile(const DataTable& table, char decimal, ByteSink& sink, Progress* progress = nullptr);
 
 // The same bytes, whole.
 std::string CsvFileBytes(const TextBlock& records, char decimal);

@@ -246,4 +246,12 @@ DataTable::Batch::~Batch() {
   }
 }
 
+std::uint64_t TextBytesInShape(const DataTable& table, std::uint64_t perCell) {
+  std::uint64_t bytes = 0;
+  for (int c = 0; c < table.ColCount(); ++c) {
+    for (int r = 0; r < table.RowCount(); ++r) bytes += table.Cell(c, r).size() + perCell;
+  }
+  return bytes;
+}
+
 }  // namespace vega

@@ -131,6 +131,10 @@ class DataTable {
   bool batchChanged_ = false;
 };
 
+// The bytes of the texts of the cells within the shape, `perCell` more for
+// each: what a file of them takes, near enough for a progress.
+std::uint64_t TextBytesInShape(const DataTable& table, std::uint64_t perCell);
+
 // Calls `visit(col, row, was, is)` for every stored cell, hidden ones
 // included, whose text differs between the two tables.
 template <typename Visit>

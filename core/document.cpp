@@ -231,11 +231,11 @@ bool Document::ClearTableFitsHistory() const {
   return ClearFitsHistory(1, 1, table_.ColCount() - 1, table_.RowCount() - 1);
 }
 
-DataTable Document::ReadTable(const std::string& path) const {
+DataTable Document::ReadTable(const std::string& path, Progress* progress) const {
   DataTable read;
   read.SetColCount(table_.ColCount());
   read.SetRowCount(table_.RowCount());
-  ReadTableFile(read, path, separators_.decimal);
+  ReadTableFile(read, path, separators_.decimal, progress);
   return read;
 }
 
@@ -243,12 +243,13 @@ void Document::RequirePastableSize(std::uint64_t utf8Bytes) {
   if (utf8Bytes > kMaxTableFileBytes) throw ClipboardTextTooLong();
 }
 
-DataTable Document::ReadPastedTable(std::string_view text) const {
+DataTable Document::ReadPastedTable(std::string_view text, Progress* progress) const {
   RequirePastableSize(text.size());
   DataTable read;
   CsvRefusal refusal;
+  ProgressMeter meter(progress, text.size(), kCsvPasses);
   try {
-    refusal = ReadCsvBytes(read, text, separators_.decimal);
+    refusal = ReadCsvBytes(read, text, separators_.decimal, meter);
   } catch (const CellTooLong& fault) {
     throw InClipboard(fault);
   }

@@ -13,6 +13,7 @@
 #include "core/data_table.h"
 #include "core/forecast.h"
 #include "core/locale_separators.h"
+#include "core/progress.h"
 #include "core/table_parameters.h"
 #include "core/table_step.h"
 #include "core/text_block.h"
@@ -137,9 +138,11 @@ class Document {
   // cannot be read; a refused file changes nothing. The clipboard's text for
   // "Вставить таблицу" is read as the bytes of a CSV file are, and fails with
   // the reader's refusals, "Ошибка в буфере обмена: ..." before them, or
-  // "Буфер обмена не содержит таблицы." for a text with no cell.
-  DataTable ReadTable(const std::string& path) const;
-  DataTable ReadPastedTable(std::string_view text) const;
+  // "Буфер обмена не содержит таблицы." for a text with no cell. Either
+  // tells the progress its passes, and stopped by it throws Stopped, the
+  // document unchanged.
+  DataTable ReadTable(const std::string& path, Progress* progress = nullptr) const;
+  DataTable ReadPastedTable(std::string_view text, Progress* progress = nullptr) const;
   // "Вставить таблицу" takes a text up to the size of a table file (as
   // UTF-8): longer ones are refused before they are converted.
   static void RequirePastableSize(std::uint64_t utf8Bytes);

@@ -20,10 +20,16 @@ std::int32_t ParseCount(std::string_view line, int lineNumber) {
 
 }  // namespace
 
-void WriteTableFile(const DataTable& table, ByteSink& sink) {
-  const auto writeLine = [&sink](std::string_view line) {
+void WriteTableFile(const DataTable& table, ByteSink& sink, Progress* progress) {
+  // The count lines aside, the bytes of the file.
+  ProgressMeter meter(progress, progress != nullptr ? TextBytesInShape(table, 2) : 0, 1);
+  meter.NextPass();
+  std::uint64_t written = 0;
+  const auto writeLine = [&sink, &meter, &written](std::string_view line) {
     sink.Write(line);
     sink.Write("\r\n");
+    written += line.size() + 2;
+    meter.At(written);
   };
   writeLine(FormatInteger(table.ColCount()));
   writeLine(FormatInteger(table.RowCount()));
@@ -61,8 +67,9 @@ std::string_view LineReader::Next() {
   return line;
 }
 
-void ReadTableBytes(DataTable& table, std::string_view bytes) {
+void ReadTableBytes(DataTable& table, std::string_view bytes, ProgressMeter& meter) {
   LineReader lines(bytes);
+  const auto at = [&meter, &bytes](const LineReader& reader) { meter.At(bytes.size() - reader.Remaining()); };
   const std::string_view colLine = lines.Next();
   const std::string_view rowLine = lines.Next();
   const std::int32_t colValue = ParseCount(colLine, 1);
@@ -75,16 +82,24 @@ void ReadTableBytes(DataTable& table, std::string_view bytes) {
   }
   // The cells' lengths before anything changes; a scan, nothing copied, and
   // none for a file no longer than a cell may be.
+  meter.NextPass();
   if (rowsValid && bytes.size() > static_cast<std::uint64_t>(kMaxCellLength)) {
     LineReader cells = lines;
-    for (std::int64_t i = 0; i < cols * rows; ++i) RequireCellLength(cells.Next().size(), static_cast<int>(3 + i));
+    for (std::int64_t i = 0; i < cols * rows; ++i) {
+      at(cells);
+      RequireCellLength(cells.Next().size(), static_cast<int>(3 + i));
+    }
   }
+  meter.NextPass();
   table.SetColCount(colValue);
   if (!rowsValid) ParseCount(rowLine, 2);  // throws with line 2's text
   DataTable::Batch batch(table);
   table.SetRowCount(rowValue);
   for (int c = 0; c < table.ColCount(); ++c) {
-    for (int r = 0; r < table.RowCount(); ++r) table.SetCell(c, r, std::string(lines.Next()));
+    for (int r = 0; r < table.RowCount(); ++r) {
+      at(lines);
+      table.SetCell(c, r, std::string(lines.Next()));
+    }
   }
 }
 

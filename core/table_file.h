@@ -8,6 +8,7 @@
 
 #include "core/byte_sink.h"
 #include "core/data_table.h"
+#include "core/progress.h"
 #include "core/read_errors.h"
 
 namespace vega {
@@ -17,8 +18,10 @@ namespace vega {
 
 // Writes the file of the table proper, a line at a time. A CR or LF inside a
 // cell (the editor cannot make one, a paste could) becomes a blank, so that
-// no other cell shifts.
-void WriteTableFile(const DataTable& table, ByteSink& sink);
+// no other cell shifts. The progress is told the bytes written of the
+// file's; stopped by it, the writer throws Stopped with part of the bytes
+// written.
+void WriteTableFile(const DataTable& table, ByteSink& sink, Progress* progress = nullptr);
 // The same bytes, whole.
 std::string TableFileBytes(const DataTable& table);
 
@@ -30,6 +33,8 @@ class LineReader {
  public:
   explicit LineReader(std::string_view bytes) : rest_(bytes) {}
   bool AtEnd() const { return rest_.empty(); }
+  // The bytes not yet read.
+  size_t Remaining() const { return rest_.size(); }
   // The next line; "" once the lines have run out, as a missing cell reads.
   std::string_view Next();
 
@@ -42,8 +47,13 @@ class LineReader {
 // that a file needing more than kMaxTableCells cells is refused with nothing
 // changed; so is a file with a cell longer than kMaxCellLength (CellTooLong).
 // A count line that is not an integer fails with a LineError (line 1 or 2);
-// line 2 after the column count is set.
-void ReadTableBytes(DataTable& table, std::string_view bytes);
+// line 2 after the column count is set. The meter is told kTableFilePasses
+// passes over the bytes; stopped by it (Stopped) while the cells go in, the
+// table holds part of the file, so a reader that may be stopped reads into a
+// table of its own.
+void ReadTableBytes(DataTable& table, std::string_view bytes, ProgressMeter& meter = ProgressMeter::None());
+// The cells' lengths checked, the cells taken.
+inline constexpr int kTableFilePasses = 2;
 
 }  // namespace vega
 

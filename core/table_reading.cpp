@@ -27,13 +27,35 @@ struct FileCloser {
   throw SystemError("Cannot open file " + path, errorNumber);
 }
 
+// What a progress is told of a file before it is read: its size, and
+// whether a wide byte-order mark makes it CSV; nothing when it cannot be
+// opened, which the reading then reports.
+struct FileAhead {
+  std::uint64_t size = 0;
+  bool wide = false;
+};
+FileAhead LookAhead(const std::string& path) {
+  FileAhead ahead;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return ahead;
+  const FileCloser closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return ahead;
+  ahead.size = static_cast<std::uint64_t>(info.st_size);
+  char mark[4];
+  const ssize_t got = ::read(fd, mark, sizeof mark);
+  ahead.wide = got > 0 && HasWideByteOrderMark(std::string_view(mark, static_cast<size_t>(got)));
+  return ahead;
+}
+
 Error TooLarge(const std::string& path) { return Error("Table file too large: " + path); }
 
 // Reads up to the end of the file or stream, within the file limit: a file
 // may grow while it is read, and a stream tells no size before.
-void AppendToEnd(int fd, const std::string& path, std::string& bytes) {
+void AppendToEnd(int fd, const std::string& path, std::string& bytes, ProgressMeter& meter) {
   char buffer[65536];
   for (;;) {
+    meter.At(bytes.size());
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got == 0) break;
     if (got < 0) {
@@ -50,6 +72,25 @@ void AppendToEnd(int fd, const std::string& path, std::string& bytes) {
   }
 }
 
+// Bytes read from `source` into the table, as CSV or as a table file.
+void ReadBytesAs(DataTable& table, const std::string& bytes, const std::string& source, bool csv, char decimal,
+                 ProgressMeter& meter) {
+  if (IsWorkbook(bytes)) {
+    throw Error("Файл " + source + " — книга электронной таблицы. Сохраните лист в формате CSV и откройте CSV.");
+  }
+  try {
+    if (csv) {
+      const CsvRefusal refusal = ReadCsvBytes(table, bytes, decimal, meter);
+      if (refusal.noCell) throw NoTableInFile(source);
+      if (refusal.unclosedQuoteLine != 0) throw InFile(source, UnclosedQuote(refusal.unclosedQuoteLine));
+    } else {
+      ReadTableBytes(table, bytes, meter);
+    }
+  } catch (const CellTooLong& fault) {
+    throw InFile(source, fault);
+  }
+}
+
 }  // namespace
 
 bool IsCsvFileName(std::string_view path) {
@@ -61,7 +102,7 @@ bool IsCsvFileName(std::string_view path) {
   });
 }
 
-std::string ReadFileBytes(const std::string& path) {
+std::string ReadFileBytes(const std::string& path, ProgressMeter& meter) {
   // Non-blocking, so that a pipe or device named by the path cannot hang the
   // program before the check below refuses it.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -74,13 +115,14 @@ std::string ReadFileBytes(const std::string& path) {
   if (static_cast<std::uint64_t>(info.st_size) > kMaxTableFileBytes) throw TooLarge(path);
   std::string bytes;
   bytes.reserve(static_cast<size_t>(info.st_size));
-  AppendToEnd(fd, path, bytes);
+  meter.NextPass();
+  AppendToEnd(fd, path, bytes, meter);
   return bytes;
 }
 
 std::string ReadStreamBytes(int fd, const std::string& name) {
   std::string bytes;
-  AppendToEnd(fd, name, bytes);
+  AppendToEnd(fd, name, bytes, ProgressMeter::None());
   return bytes;
 }
 
@@ -89,26 +131,20 @@ bool IsWorkbook(std::string_view bytes) {
   return bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4) || bytes.substr(0, 4) == "\xD0\xCF\x11\xE0";
 }
 
-void ReadTableFile(DataTable& table, const std::string& path, char decimal) {
-  ReadTableOfBytes(table, ReadFileBytes(path), path, true, decimal);
+void ReadTableFile(DataTable& table, const std::string& path, char decimal, Progress* progress) {
+  ProgressMeter meter;
+  if (progress != nullptr) {
+    const FileAhead ahead = LookAhead(path);
+    meter = ProgressMeter(progress, ahead.size, 1 + (IsCsvFileName(path) || ahead.wide ? kCsvPasses : kTableFilePasses));
+  }
+  const std::string bytes = ReadFileBytes(path, meter);
+  ReadBytesAs(table, bytes, path, IsCsvFileName(path) || HasWideByteOrderMark(bytes), decimal, meter);
 }
 
 void ReadTableOfBytes(DataTable& table, const std::string& bytes, const std::string& source, bool byName,
                       char decimal) {
-  if (IsWorkbook(bytes)) {
-    throw Error("Файл " + source + " — книга электронной таблицы. Сохраните лист в формате CSV и откройте CSV.");
-  }
-  try {
-    if ((byName && IsCsvFileName(source)) || HasWideByteOrderMark(bytes)) {
-      const CsvRefusal refusal = ReadCsvBytes(table, bytes, decimal);
-      if (refusal.noCell) throw NoTableInFile(source);
-      if (refusal.unclosedQuoteLine != 0) throw InFile(source, UnclosedQuote(refusal.unclosedQuoteLine));
-    } else {
-      ReadTableBytes(table, bytes);
-    }
-  } catch (const CellTooLong& fault) {
-    throw InFile(source, fault);
-  }
+  ReadBytesAs(table, bytes, source, (byName && IsCsvFileName(source)) || HasWideByteOrderMark(bytes), decimal,
+              ProgressMeter::None());
 }
 
 }  // namespace vega

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/data_table.h"
+#include "core/progress.h"
 
 namespace vega {
 
@@ -17,8 +18,9 @@ bool IsCsvFileName(std::string_view path);
 // A whole file's bytes. Fails with "Cannot open file %s", a SystemError with
 // the errno (EISDIR for a folder, EINVAL for anything else but a regular
 // file), and "Table file too large: %s". The path is the platform's own
-// bytes and goes into the message unchanged.
-std::string ReadFileBytes(const std::string& path);
+// bytes and goes into the message unchanged. The meter is told one pass
+// over the file's bytes as they are read.
+std::string ReadFileBytes(const std::string& path, ProgressMeter& meter = ProgressMeter::None());
 // The bytes of an open stream (standard input, a pipe) up to its end, under
 // the same limit; `name` stands for the stream in the messages.
 std::string ReadStreamBytes(int fd, const std::string& name);
@@ -37,8 +39,10 @@ bool IsWorkbook(std::string_view bytes);
 // that no quote closes with "Ошибка в файле %s: незакрытая кавычка в строке
 // %d.", a shape beyond kMaxTableCells with the refusal of a table too large,
 // and CSV with no cell (nothing but line breaks, separators and blanks) with
-// "Файл %s не содержит таблицы.".
-void ReadTableFile(DataTable& table, const std::string& path, char decimal);
+// "Файл %s не содержит таблицы.". The progress is told the reading of the
+// bytes and the reader's passes over them as one work; stopped by it, the
+// reader throws Stopped, and the table may hold part of the file.
+void ReadTableFile(DataTable& table, const std::string& path, char decimal, Progress* progress = nullptr);
 // The same for bytes already read from `source`, the name the messages give.
 // With `byName` false the source has no file name to go by (standard
 // input): only the bytes decide the format.

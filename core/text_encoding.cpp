@@ -10,15 +10,21 @@ bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
 
 }  // namespace
 
-bool IsValidUtf8(std::string_view bytes) {
+bool IsValidUtf8(std::string_view bytes, ProgressMeter& meter) {
+  const size_t size = bytes.size();
   while (!bytes.empty()) {
-    if (static_cast<unsigned char>(bytes.front()) < 0x80) {
-      bytes.remove_prefix(1);
-      continue;
+    // A tick's bytes between two tellings, the loop kept as tight as before.
+    const size_t until = bytes.size() > ProgressMeter::kTick ? bytes.size() - ProgressMeter::kTick : 0;
+    while (bytes.size() > until) {
+      if (static_cast<unsigned char>(bytes.front()) < 0x80) {
+        bytes.remove_prefix(1);
+        continue;
+      }
+      const size_t before = bytes.size();
+      // A malformed sequence also gives U+FFFD, but consumes one byte only.
+      if (NextUtf8(bytes) == 0xFFFD && before - bytes.size() != 3) return false;
     }
-    const size_t before = bytes.size();
-    // A malformed sequence also gives U+FFFD, but consumes one byte only.
-    if (NextUtf8(bytes) == 0xFFFD && before - bytes.size() != 3) return false;
+    meter.At(size - bytes.size());
   }
   return true;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/progress.h"
+
 namespace vega {
 
 // The Unicode encodings that files from outside come in; Windows-1251 and
@@ -15,8 +17,8 @@ namespace vega {
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // Whether the bytes are well-formed UTF-8: no overlong form, no surrogate,
-// nothing beyond U+10FFFF.
-bool IsValidUtf8(std::string_view bytes);
+// nothing beyond U+10FFFF. The meter is told the position in the bytes.
+bool IsValidUtf8(std::string_view bytes, ProgressMeter& meter = ProgressMeter::None());
 
 // A UTF-16 or UTF-32 byte-order mark: the code unit's width in bytes and
 // whether the units are big-endian; a width of 0 when there is none.

@@ -24,6 +24,7 @@
 
 #include "core/calculate.h"
 #include "core/cp1251.h"
+#include "core/csv_reader.h"
 #include "core/csv_writer.h"
 #include "core/errors.h"
 #include "core/limits.h"
@@ -44,6 +45,7 @@
 #include "ui/error_display.h"
 #include "ui/file_dialog.h"
 #include "ui/hint_router.h"
+#include "ui/long_work.h"
 #include "ui/recent_files.h"
 #include "ui/recovery.h"
 #include "ui/save_file.h"
@@ -101,6 +103,7 @@ const QString kRecoveryTime = QStringLiteral("dd.MM.yyyy HH:mm");
 const QString kRecoverChoice = QStringLiteral("Восстановить");
 const QString kRemoveChoice = QStringLiteral("Удалить");
 const QString kLaterChoice = QStringLiteral("Позже");
+const QString kPasteTableLabel = QStringLiteral("Вставка таблицы…");
 const QString kWindowIcon = QStringLiteral(":/icons/vega.png");
 const QString kPicture = QStringLiteral(":/icons/%1.png");
 
@@ -239,9 +242,10 @@ class ReportText : public vega::CalculationSink {
 };
 
 // The table of a file; a failure that knows why says so beside its message.
-vega::DataTable ReadFile(const vega::Document& document, const QString& fileName, const std::string& path) {
+vega::DataTable ReadFile(const vega::Document& document, const QString& fileName, const std::string& path,
+                         vega::Progress& progress) {
   try {
-    return document.ReadTable(path);
+    return document.ReadTable(path, &progress);
   } catch (const vega::SystemError& error) {
     throw Informed(fileName, error);
   } catch (const vega::LineError& error) {
@@ -452,10 +456,7 @@ void TForm1::FormShow() {
   // as without it, with the parameters dialog.
   bool opened = false;
   if (!startFileName_.isEmpty()) {
-    Guarded([this, &opened] {
-      OpenFile(startFileName_, OpenAs::kStartTable);
-      opened = true;
-    });
+    Guarded([this, &opened] { opened = OpenFile(startFileName_, OpenAs::kStartTable); });
   }
   if (!opened) EditParameters();
   // The table the run starts with is no change to undo.
@@ -531,7 +532,10 @@ void TForm1::dropEvent(QDropEvent* event) {
   const QString fileName = DraggedTableFile(event->mimeData());
   if (fileName.isEmpty()) return;
   event->acceptProposedAction();
-  Guarded([this, &fileName] { OpenFile(fileName); });
+  // Opened once the drop is over: the file manager waits for its end, and a
+  // long open must not hold it.
+  QMetaObject::invokeMethod(
+      this, [this, fileName] { Guarded([this, &fileName] { OpenFile(fileName); }); }, Qt::QueuedConnection);
 }
 
 void TForm1::ApplicationEvents1Hint() {
@@ -570,17 +574,23 @@ bool TForm1::SaveTo(const QString& fileName) {
   const vega::DataTable& table = document_.Table();
   const bool csv = IsCsvName(fileName);
   const char decimal = document_.Separators().decimal;
-  SaveFile(fileName, [&table, csv, decimal](vega::ByteSink& sink) {
-    if (csv) {
-      vega::WriteCsvFile(table, decimal, sink);
-    } else {
-      vega::WriteTableFile(table, sink);
-    }
+  // Cancelled, the save leaves the old file as it was.
+  const bool written = RunLongWork(this, WritingFileLabel(fileName), [&](vega::Progress& progress) {
+    SaveFile(fileName, [&](vega::ByteSink& sink) {
+      if (csv) {
+        vega::WriteCsvFile(table, decimal, sink, &progress);
+      } else {
+        vega::WriteTableFile(table, sink, &progress);
+      }
+    });
   });
+  if (!written) return false;
   document_.Saved(QFile::encodeName(fileName).toStdString());
   recentFiles_->Add(fileName);
   return true;
 }
+
+bool TForm1::TableChanged() const { return document_.IsChanged(); }
 
 QString TForm1::CurrentFileName() const { return QFile::decodeName(QByteArray::fromStdString(document_.FileName())); }
 
@@ -598,22 +608,29 @@ void TForm1::RopenExecute() {
 
 void TForm1::RecentFileExecute(const QString& fileName) { OpenFile(fileName); }
 
-void TForm1::OpenFile(const QString& fileName, OpenAs openAs) {
+bool TForm1::OpenFile(const QString& fileName, OpenAs openAs) {
   StringGrid1->finishEditing();
   openFileName_ = fileName;
   recent_.Note(fileName);
   std::string path = QFile::encodeName(fileName).toStdString();
-  vega::DataTable read = ReadFile(document_, fileName, path);
+  // The file is read into a table of its own: cancelled, the open changes
+  // nothing.
+  vega::DataTable read;
+  if (!RunLongWork(this, ReadingFileLabel(fileName),
+                   [&](vega::Progress& progress) { read = ReadFile(document_, fileName, path, progress); })) {
+    return false;
+  }
   if (openAs == OpenAs::kStartTable) {
     // Nothing to undo before it: a step would copy the whole table only for
     // the history to be cleared.
     SayIfCut(document_.StartWithFile(std::move(read), std::move(path)));
     recentFiles_->Add(fileName);
-    return;
+    return true;
   }
-  if (!MayEmptyHistory(document_.ReplacementFits(read))) return;
+  if (!MayEmptyHistory(document_.ReplacementFits(read))) return false;
   SayIfCut(document_.OpenFile(std::move(read), std::move(path)));
   recentFiles_->Add(fileName);
+  return true;
 }
 
 void TForm1::SayIfCut(bool cut) {
@@ -655,17 +672,27 @@ void TForm1::RpasteExecute() {
 
 void TForm1::RpasteTableExecute() {
   // Read as the bytes of a CSV file: the same header rule, labels, titles,
-  // separators and limits as an opened file.
+  // separators and limits as an opened file, into a table of its own, so
+  // that a cancelled paste changes nothing.
   StringGrid1->finishEditing();
-  QByteArray text;
-  {
-    // Told from the UTF-16 text, so that a text too long is never converted.
-    const QString clipboard = QGuiApplication::clipboard()->text();
-    vega::Document::RequirePastableSize(vega::Utf8Size(Utf16(clipboard)));
-    text = clipboard.toUtf8();
-  }
-  vega::DataTable read =
-      document_.ReadPastedTable(std::string_view(text.constData(), static_cast<size_t>(text.size())));
+  vega::DataTable read;
+  const bool done = RunLongWork(this, kPasteTableLabel, [this, &read](vega::Progress& progress) {
+    // The text's two passes beside the reader's seven over its UTF-8.
+    constexpr double kConverted = 2.0 / (2 + vega::kCsvPasses);
+    QByteArray text;
+    {
+      const QString clipboard = QGuiApplication::clipboard()->text();
+      vega::ProgressPart converting(progress, 0, kConverted);
+      vega::ProgressMeter meter(&converting, static_cast<std::uint64_t>(clipboard.size()), 2);
+      // Told from the UTF-16 text, so that a text too long is never converted.
+      const std::uint64_t size = Utf8Size(Utf16(clipboard), meter);
+      vega::Document::RequirePastableSize(size);
+      text = ToUtf8(Utf16(clipboard), size, meter);
+    }
+    vega::ProgressPart reading(progress, kConverted, 1);
+    read = document_.ReadPastedTable(std::string_view(text.constData(), static_cast<size_t>(text.size())), &reading);
+  });
+  if (!done) return;
   if (!MayEmptyHistory(document_.ReplacementFits(read))) return;
   SayIfCut(document_.PasteTable(std::move(read)));
 }

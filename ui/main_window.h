@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ui/file_dialog.h"
+#include "ui/long_work.h"
 
 class AnalysisWindow;
 class DataGrid;
@@ -81,6 +82,13 @@ class TForm1 : public QMainWindow {
   template <typename SessionManager>
   void CommitData(SessionManager& manager) {
     if (!manager.allowsInteraction()) return;
+    // No question can be asked in the middle of long work: a changed table
+    // keeps the session.
+    if (LongWorkUnderWay()) {
+      if (TableChanged()) manager.cancel();
+      manager.release();
+      return;
+    }
     if (!ConfirmDiscard()) manager.cancel();
     manager.release();
   }
@@ -146,6 +154,7 @@ class TForm1 : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  bool TableChanged() const;
   void createActions();
   void createEditActions();
   void UpdateEditActions();
@@ -158,9 +167,10 @@ class TForm1 : public QMainWindow {
   bool RecoverCopy();
   // The open command after its dialog, for a file however chosen; one step,
   // or none for the table the run starts with; a table cut to the limits is
-  // said once.
+  // said once. True when the file became the table; false when the open
+  // was cancelled or the user kept the table.
   enum class OpenAs { kStep, kStartTable };
-  void OpenFile(const QString& fileName, OpenAs openAs = OpenAs::kStep);
+  bool OpenFile(const QString& fileName, OpenAs openAs = OpenAs::kStep);
   // A file of the recent files' list chosen: opened as the open command
   // opens the file its dialog gives.
   void RecentFileExecute(const QString& fileName);

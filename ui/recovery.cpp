@@ -19,6 +19,7 @@
 #include "core/number_text.h"
 #include "core/table_file.h"
 #include "core/table_reading.h"
+#include "ui/long_work.h"
 
 namespace {
 
@@ -239,9 +240,13 @@ void Recovery::EndOnSignals() {
   signals_ = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
   // The notifier fires in any event loop, a modal dialog's included; no
   // question is asked, and nothing is torn down: the copy is the table.
+  // Long work under way is stopped first (a save's temporary file goes),
+  // so that the copy is the table as it stands between commands.
   connect(signals_, &QSocketNotifier::activated, this, [this] {
-    WriteNow();
-    ::_exit(0);
+    WhenNoLongWork([this] {
+      WriteNow();
+      ::_exit(0);
+    });
   });
   struct sigaction action = {};
   action.sa_handler = OnSignal;

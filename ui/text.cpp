@@ -1,5 +1,7 @@
 #include "ui/text.h"
 
+#include <QStringView>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -53,4 +55,39 @@ std::string ToCp1251(const QString& text) { return vega::Utf8ToCp1251(text.toStd
 
 std::u16string_view Utf16(const QString& text) {
   return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())};
+}
+
+namespace {
+
+// Pieces of UTF-16 text that never part a surrogate pair, each told to the
+// meter once it is done.
+template <typename Piece>
+void ForEachPiece(std::u16string_view text, vega::ProgressMeter& meter, Piece piece) {
+  meter.NextPass();
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t units = std::min<size_t>(vega::ProgressMeter::kTick, text.size() - at);
+    const char16_t last = text[at + units - 1];
+    if (at + units < text.size() && last >= 0xD800 && last < 0xDC00) ++units;
+    piece(text.substr(at, units));
+    at += units;
+    meter.At(at);
+  }
+}
+
+}  // namespace
+
+std::uint64_t Utf8Size(std::u16string_view text, vega::ProgressMeter& meter) {
+  std::uint64_t size = 0;
+  ForEachPiece(text, meter, [&size](std::u16string_view piece) { size += vega::Utf8Size(piece); });
+  return size;
+}
+
+QByteArray ToUtf8(std::u16string_view text, std::uint64_t size, vega::ProgressMeter& meter) {
+  QByteArray utf8;
+  utf8.reserve(static_cast<qsizetype>(size));
+  ForEachPiece(text, meter, [&utf8](std::u16string_view piece) {
+    utf8 += QStringView(piece.data(), static_cast<qsizetype>(piece.size())).toUtf8();
+  });
+  return utf8;
 }

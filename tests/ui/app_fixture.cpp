@@ -11,8 +11,10 @@
 
 #include "ui/data_grid.h"
 #include "ui/desktop_open.h"
+#include "ui/long_work.h"
 #include "ui/main_window.h"
 #include "ui/parameters_dialog.h"
+#include "ui/text.h"
 
 QString FileAnsweringSeam::RunFileDialog(QFileDialog& dialog) {
   const auto* nameField = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -60,6 +62,12 @@ AppFixture::~AppFixture() { windows_.reset(); }
 
 void WhenModal(const std::function<void()>& action) {
   QTimer::singleShot(0, qApp, [action] {
+    // Long work processes the events without a loop of its own: the modal
+    // window comes after it.
+    if (LongWorkUnderWay()) {
+      WhenModal(action);
+      return;
+    }
     QWidget* modal = QApplication::activeModalWidget();
     action();
     if (modal != nullptr && modal->isVisible()) modal->close();
@@ -98,4 +106,25 @@ void Reshape(vega::Document& document, int rows, int series) {
   document.SetSeriesCount(series);
   document.ApplyParameters();
   document.FinishParameters();
+}
+
+QStringList TableState(const vega::Document& document) {
+  const vega::DataTable& table = document.Table();
+  const vega::TableParameters& parameters = document.Parameters();
+  QStringList state{QStringLiteral("shape %1x%2 fixed %3,%4 parameters %5 %6 %7 page %8")
+                        .arg(table.ColCount())
+                        .arg(table.RowCount())
+                        .arg(table.FixedCols())
+                        .arg(table.FixedRows())
+                        .arg(parameters.DataRows())
+                        .arg(parameters.SeriesCount())
+                        .arg(parameters.LeadPeriod())
+                        .arg(document.ChartPageIndex())};
+  for (int col = 0; col < table.StoredColCount(); ++col) {
+    for (int row = 0; row < table.StoredRowCount(col); ++row) {
+      const std::string& cell = table.Cell(col, row);
+      if (!cell.empty()) state << QStringLiteral("%1,%2=%3").arg(col).arg(row).arg(FromCp1251(cell));
+    }
+  }
+  return state;
 }

@@ -63,6 +63,11 @@ void TypeIntoCell(int col, int row, const QString& text);
 // The parameters dialog's fields set and its OK pressed, without the dialog.
 void Reshape(vega::Document& document, int rows, int series);
 
+// Everything an undo must give back, and a cancelled command leave: every
+// stored cell, hidden ones too, the shape with its fixed counts, the
+// parameters and the chart page.
+QStringList TableState(const vega::Document& document);
+
 // A file of the given bytes in `folder`; its full name, or an empty text when
 // it could not be written.
 QString WriteFile(const QString& folder, const QString& name, const QByteArray& bytes);

@@ -471,6 +471,8 @@ void FilesTest::droppedFile() {
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(Form1->windowHandle(), &drop);
     QVERIFY(drop.isAccepted());
+    // The file is opened once the drop is over.
+    QCoreApplication::sendPostedEvents(Form1, QEvent::MetaCall);
   } else {
     QDragLeaveEvent leave;
     QApplication::sendEvent(Form1->windowHandle(), &leave);

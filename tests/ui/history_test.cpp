@@ -31,29 +31,6 @@ namespace {
 
 const QString kQuestion = QStringLiteral("Таблица изменена. Сохранить изменения?");
 
-// Everything an undo must give back: every stored cell, hidden ones too, the
-// shape with its fixed counts, the parameters and the chart page.
-QStringList State(const vega::Document& document) {
-  const vega::DataTable& table = document.Table();
-  const vega::TableParameters& parameters = document.Parameters();
-  QStringList state{QStringLiteral("shape %1x%2 fixed %3,%4 parameters %5 %6 %7 page %8")
-                        .arg(table.ColCount())
-                        .arg(table.RowCount())
-                        .arg(table.FixedCols())
-                        .arg(table.FixedRows())
-                        .arg(parameters.DataRows())
-                        .arg(parameters.SeriesCount())
-                        .arg(parameters.LeadPeriod())
-                        .arg(document.ChartPageIndex())};
-  for (int col = 0; col < table.StoredColCount(); ++col) {
-    for (int row = 0; row < table.StoredRowCount(col); ++row) {
-      const std::string& cell = table.Cell(col, row);
-      if (!cell.empty()) state << QStringLiteral("%1,%2=%3").arg(col).arg(row).arg(FromCp1251(cell));
-    }
-  }
-  return state;
-}
-
 QByteArray ReadFile(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -167,6 +144,8 @@ void HistoryTest::dropFile(const QString& path) {
   QApplication::sendEvent(Form1->windowHandle(), &enter);
   QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(Form1->windowHandle(), &drop);
+  // The file is opened once the drop is over.
+  QCoreApplication::sendPostedEvents(Form1, QEvent::MetaCall);
 }
 
 void HistoryTest::everyStepUndoesAndRedoes_data() {
@@ -191,7 +170,7 @@ void HistoryTest::everyStepUndoesAndRedoes() {
   const QString file = WriteFile(dir_.path(), "other.tdt", kTableBytes);
   DataGrid* grid = Form1->StringGrid1;
   grid->setFocus();
-  const QStringList before = State(document());
+  const QStringList before = TableState(document());
   switch (step) {
     case Step::kTypeCell:
       TypeIntoCell(1, 2, QStringLiteral("Ряд"));
@@ -241,18 +220,18 @@ void HistoryTest::everyStepUndoesAndRedoes() {
   }
   QVERIFY(app_->seam.messages.isEmpty());
   activate();
-  const QStringList after = State(document());
+  const QStringList after = TableState(document());
   QVERIFY(after != before);
   QCOMPARE(stack()->count(), 1);
   QVERIFY(Form1->Rundo->isEnabled());
   QVERIFY(!Form1->Rredo->isEnabled());
 
   QTest::keyClick(grid, Qt::Key_Backspace, Qt::AltModifier);
-  QCOMPARE(State(document()), before);
+  QCOMPARE(TableState(document()), before);
   QVERIFY(!Form1->Rundo->isEnabled());
   QVERIFY(Form1->Rredo->isEnabled());
   QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
-  QCOMPARE(State(document()), after);
+  QCOMPARE(TableState(document()), after);
   // The grid shows the table as it is.
   QCOMPARE(grid->model()->rowCount() + 1, document().Table().RowCount());
   QCOMPARE(grid->model()->columnCount() + 1, document().Table().ColCount());
@@ -619,7 +598,7 @@ void HistoryTest::openTooLargeForTheHistoryAsksFirst() {
   const QString file = writeBigFile();
   start();
   if (changed) TypeIntoCell(1, 2, "1");
-  const QStringList before = State(document());
+  const QStringList before = TableState(document());
   const int steps = stack()->count();
   if (answer != QMessageBox::NoButton) app_->seam.questionAnswers = {answer};
   app_->seam.answers = {file};
@@ -630,7 +609,7 @@ void HistoryTest::openTooLargeForTheHistoryAsksFirst() {
     QCOMPARE(stack()->count(), 0);
     QVERIFY(!app_->document().IsChanged());
   } else {
-    QCOMPARE(State(document()), before);
+    QCOMPARE(TableState(document()), before);
     QCOMPARE(stack()->count(), steps);
   }
 }
@@ -681,7 +660,7 @@ void HistoryTest::stepsTooLargeForTheHistoryAskFirst() {
   if (!before.isEmpty()) TypeIntoCell(1, 2, "1");
   if (before == QLatin1String("steps")) Form1->Rundo->trigger();
   QCOMPARE(app_->document().IsChanged(), before == QLatin1String("changed"));
-  const QStringList state = State(document());
+  const QStringList state = TableState(document());
   const int steps = stack()->count();
   if (answer != QMessageBox::NoButton) app_->seam.questionAnswers = {answer};
 
@@ -715,7 +694,7 @@ void HistoryTest::stepsTooLargeForTheHistoryAskFirst() {
     QCOMPARE(stack()->count(), 0);
     QVERIFY(app_->document().IsChanged());
   } else {
-    QCOMPARE(State(document()), state);
+    QCOMPARE(TableState(document()), state);
     QCOMPARE(stack()->count(), steps);
   }
 }

@@ -7,6 +7,8 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 #include <csignal>
@@ -20,9 +22,11 @@
 #include "tests/ui/app_fixture.h"
 #include "ui/about_window.h"
 #include "ui/error_display.h"
+#include "ui/long_work.h"
 #include "ui/main_window.h"
 #include "ui/parameters_dialog.h"
 #include "ui/recovery.h"
+#include "ui/save_file.h"
 #include "ui/table_history.h"
 
 namespace {
@@ -31,9 +35,13 @@ namespace {
 constexpr int kEndedPid = 999991;
 constexpr int kOtherEndedPid = 999992;
 // The signal test's program: its argument, and what it says once its modal
-// window is open.
+// window is open, or once its save is under way (the folder of the file its
+// third argument).
 constexpr char kSignalChild[] = "signal-child";
 constexpr char kInModalDialog[] = "in a modal dialog\n";
+constexpr char kInASave[] = "in a save\n";
+constexpr char kSaveUnwound[] = "save unwound\n";
+const QByteArray kOldFile = "1\r\n1\r\nold\r\n";
 
 QString Folder() { return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation); }
 
@@ -78,6 +86,7 @@ class RecoveryTest : public QObject {
   void lockedCopyIsNeverOffered();
   void aTableChangedWhileWrittenIsWrittenAgain();
   void signalWritesTheCopyInAModalDialog();
+  void signalStopsASaveFirst();
 };
 
 void RecoveryTest::init() {
@@ -282,11 +291,40 @@ void RecoveryTest::signalWritesTheCopyInAModalDialog() {
   QCOMPARE(ReadAll(CopyFile(pid, "txt")).split('\n').mid(0, 5), (QList<QByteArray>{"", "tdt", "5", "1", "2"}));
 }
 
+// SIGTERM in the middle of a save: the save stops as Отмена stops it and
+// unwinds (its temporary file goes: here an unnamed one, which the end alone
+// would take too, but not on a file system without them), the old file
+// stays, then the copy is written and the program ends with 0.
+void RecoveryTest::signalStopsASaveFirst() {
+  QTemporaryDir folder;
+  const QString saved = WriteFile(folder.path(), QStringLiteral("saved.tdt"), kOldFile);
+  QProcess child;
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kSignalChild), folder.path()});
+  QVERIFY(child.waitForStarted(-1));
+  while (!child.readAllStandardOutput().contains(kInASave)) QVERIFY(child.waitForReadyRead(-1));
+  const qint64 pid = child.processId();
+  QCOMPARE(kill(static_cast<pid_t>(pid), SIGTERM), 0);
+  QVERIFY(child.waitForFinished(-1));
+  QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(child.exitCode(), 0);
+  QVERIFY(child.readAllStandardOutput().contains(kSaveUnwound));
+  QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("saved.tdt")});
+  QCOMPARE(ReadAll(saved), kOldFile);
+  QCOMPARE(ReadAll(CopyFile(pid, "tdt")).split('\n').value(9), QByteArray("8,25\r"));
+}
+
 namespace {
 
-// The program the signal test starts: the windows, a cell being typed into,
-// the About window open, told on standard output.
-int RunSignalChild() {
+void Say(const char* text) {
+  std::fwrite(text, 1, std::strlen(text), stdout);
+  std::fflush(stdout);
+}
+
+// The program the signal tests start: the windows, a cell being typed into,
+// then the About window open, or a save under way into `folder`'s
+// saved.tdt that never ends by itself, told on standard output.
+int RunSignalChild(const QString& folder) {
   QApplication::setApplicationName(kApplicationTitle);
   AppFixture app;
   app.Start(PressOk);
@@ -294,12 +332,26 @@ int RunSignalChild() {
   Form1->Recovery1()->EndOnSignals();
   app.document().StartTyping(1, 1);
   app.document().Type(1, 1, "8,25");
-  QTimer::singleShot(0, [] {
-    std::fwrite(kInModalDialog, 1, std::strlen(kInModalDialog), stdout);
-    std::fflush(stdout);
-  });
+  if (!folder.isEmpty()) {
+    const QString saved = QDir(folder).filePath(QStringLiteral("saved.tdt"));
+    RunLongWork(Form1, WritingFileLabel(saved), [&saved](vega::Progress& progress) {
+      struct Unwound {
+        ~Unwound() { Say(kSaveUnwound); }
+      } unwound;
+      SaveFile(saved, [&progress](vega::ByteSink& sink) {
+        sink.Write("new");
+        Say(kInASave);
+        for (;;) {
+          QThread::msleep(2);
+          if (!progress.GoOn(0, 1)) throw vega::Stopped();
+        }
+      });
+    });
+    // Ended without the signal: the test sees the exit code.
+    return 3;
+  }
+  QTimer::singleShot(0, [] { Say(kInModalDialog); });
   Form1->N11Click();
-  // Closed without the signal: the test sees the exit code.
   return 2;
 }
 
@@ -307,7 +359,9 @@ int RunSignalChild() {
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  if (argc == 2 && std::strcmp(argv[1], kSignalChild) == 0) return RunSignalChild();
+  if (argc >= 2 && std::strcmp(argv[1], kSignalChild) == 0) {
+    return RunSignalChild(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
+  }
   RecoveryTest test;
   QTEST_SET_MAIN_SOURCE_PATH
   return QTest::qExec(&test, argc, argv);
