@@ -29,11 +29,11 @@ const std::string& Usage() {
   static const std::string usage =
       "Usage: vega-report [options] [--] FILE...\n"
       "\n"
-      "Fits a linear trend to every series of each table file (a CSV file when\n"
-      "its name ends with .csv; - is standard input), tests the residuals by\n"
-      "their turning points and forecasts L periods ahead, printing the report.\n"
-      "Of several files, each output follows a line ==> FILE <==, or is one\n"
-      "JSON document a line.\n"
+      "Fits a linear trend to every series of each table file, CSV file or\n"
+      "text with separators (- is standard input), tests the residuals by their\n"
+      "turning points and forecasts L periods ahead, printing the report. Of\n"
+      "several files, each output follows a line ==> FILE <==, or is one JSON\n"
+      "document a line.\n"
       "\n"
       "  --lead L           lead period, " + std::to_string(vega::kMinLeadPeriod) + " to " +
       std::to_string(vega::kMaxLeadPeriod) + " (default " + std::to_string(vega::kDefaultLeadPeriod) + ")\n" +
@@ -41,6 +41,7 @@ const std::string& Usage() {
       std::to_string(vega::kMaxDataRows) + " (default: the file's)\n" +
       "  --decimal C        decimal separator (default: the locale's)\n"
       "  --encoding E       report text as utf-8 (default) or cp1251 bytes\n"
+      "  --transpose        turn the table read, rows becoming columns\n"
       "  --forecast-list    print the trend values instead of the report\n"
       "  --json             print the results as one JSON document\n"
       "  --output-dir DIR   write each file's output to DIR/NAME.txt (.json with\n"
@@ -158,6 +159,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
     } else if (name == "--output-dir") {
       once(options.outputDir.has_value());
       options.outputDir = value();
+    } else if (name == "--transpose") {
+      if (inlineValue) throw UsageError(name + ": takes no value");
+      once(options.transpose);
+      options.transpose = true;
     } else if (name == "--forecast-list") {
       flag(Output::kForecastList);
     } else if (name == "--json") {

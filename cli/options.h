@@ -17,6 +17,7 @@ struct Options {
   std::optional<int> rows;
   std::optional<char> decimal;  // a Windows-1251 byte
   Encoding encoding = Encoding::kUtf8;
+  bool transpose = false;  // the table read turned before the limits apply
   Output output = Output::kReport;
   // The trend analysis in place of the report, or beside each series' JSON
   // object; its confidence level in per cent.

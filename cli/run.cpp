@@ -15,11 +15,12 @@
 #include "core/analysis_text.h"
 #include "core/calculate.h"
 #include "core/errors.h"
-#include "core/input_excerpt.h"
+#include "core/failed_cell.h"
 #include "core/position_labels.h"
 #include "core/report.h"
 #include "core/table_limits.h"
 #include "core/table_reading.h"
+#include "core/table_transpose.h"
 #include "core/trend_analysis.h"
 
 namespace cli {
@@ -168,23 +169,24 @@ std::unique_ptr<Writer> NewWriter(const Options& options, const vega::TableParam
   return std::make_unique<ReportWriter>(output, options.encoding);
 }
 
-// The line after the input error that says which cell is no number.
-std::string FailedCellMessage(const vega::DataTable& table, const vega::FailedCell& cell) {
-  return "Ряд " + vega::ExcerptCp1251(table.Cell(cell.column, 0)) + ", наблюдение " + std::to_string(cell.row) +
-         ": '" + vega::ExcerptCp1251(cell.text) + "' не является числом.";
-}
-
 // A file argument's table; standard input's is read by its bytes alone, as
-// a file of no name the format could be told by.
-vega::DataTable ReadInput(const std::string& file, char decimal, int in) {
+// a file of no name the format could be told by. Turned, the table is read
+// whole, and the limits of its format apply to the turned table.
+vega::DataTable ReadInput(const std::string& file, char decimal, int in, vega::FileForm& form, bool transpose) {
   vega::DataTable table;
   if (file == kStandardInput) {
-    vega::ReadTableOfBytes(table, vega::ReadStreamBytes(in, file), file, false, decimal);
-    return table;
+    vega::ReadTableOfBytes(table, vega::ReadStreamBytes(in, file), file, false, decimal, &form, !transpose);
+  } else {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+      PrefaultHeap(static_cast<std::uint64_t>(info.st_size));
+    }
+    vega::ReadTableFile(table, file, decimal, &form, !transpose);
   }
-  struct stat info {};
-  if (::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode)) PrefaultHeap(static_cast<std::uint64_t>(info.st_size));
-  vega::ReadTableFile(table, file, decimal);
+  if (transpose) {
+    table = vega::Transposed(table);
+    if (form.delimited) form.taken = vega::TakeWithinLimits(table);
+  }
   return table;
 }
 
@@ -203,13 +205,20 @@ std::string ReadErrorText(const vega::Error& error) {
 int RunFile(const Options& options, const std::string& file, char decimal, int in, bool named,
             const std::function<OutputStream&()>& open, std::string_view prefix, std::string& message) {
   vega::DataTable table;
+  vega::FileForm form;
   try {
-    table = ReadInput(file, decimal, in);
+    table = ReadInput(file, decimal, in, form, options.transpose);
   } catch (const vega::Error& error) {
     AddMessage(message, prefix, ReadErrorText(error));
     return kUsageOrFileError;
   }
-  if (vega::CutToLimits(table)) AddMessage(message, prefix, vega::kTableCutMessage);
+  // Delimited text was taken within the limits as it was read; a table
+  // file is cut to them.
+  if (const std::string taken = vega::TakenMessage(form.taken); form.delimited && !taken.empty()) {
+    AddMessage(message, prefix, taken);
+  } else if (vega::CutToLimits(table)) {
+    AddMessage(message, prefix, vega::kTableCutMessage);
+  }
 
   vega::TableParameters parameters;
   parameters.SetDataRows(options.rows.value_or(table.RowCount() - 1));
@@ -222,7 +231,7 @@ int RunFile(const Options& options, const std::string& file, char decimal, int i
   } catch (const vega::CalculationError& error) {
     writer->Finish(vega::report::kInputErrorMessage, error.Cell());
     std::string text = std::string(vega::report::kInputErrorMessage) + "\n";
-    if (error.Cell()) text += FailedCellMessage(table, *error.Cell()) + "\n";
+    if (error.Cell()) text += vega::FailedCellSentence(table, *error.Cell()) + "\n";
     AddMessage(message, prefix, text);
     return kCalculationFailed;
   }

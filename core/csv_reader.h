@@ -3,9 +3,11 @@
 
 #include <string_view>
 
+#include "core/csv_dialect.h"
 #include "core/csv_separator.h"
 #include "core/data_table.h"
 #include "core/progress.h"
+#include "core/table_records.h"
 
 namespace vega {
 
@@ -19,23 +21,12 @@ namespace vega {
 //   without a mark, Windows-1251 when the bytes are not UTF-8.
 // - Field separator: RFC 4180 quoting, and the separator FieldSeparatorOf
 //   decides (core/csv_separator.h): tab, ";" or ",", by the records of
-//   numbers. When none splits a record, the file is one series: column 0
-//   numbered 1 ... n under "t/Y", the title from the first record when it is
-//   a header, "Y1" otherwise.
-// - The table runs from the first to the last record with content after its
-//   first field: titles, notes and sources above and below it are dropped.
-// - Its first record is data, under a header row written as the parameters
-//   write it, only when each of its fields reads as a number with "." or ","
-//   and none is quoted.
-// - Numbers are brought to `decimal` by the rule for foreign texts, decided
-//   once over the table's records (the titles left out, and left as they
-//   are).
-// The table takes the records' shape (the longest record's length by their
-// number); short records leave empty cells, and cells outside the shape stay
-// stored, as reading a table file does. A shape that would need more than
-// kMaxTableCells cells throws the refusal of a table too large, and a field
-// decoded longer than kMaxCellLength CellTooLong, with the line where the
-// field begins, told before the field is copied; nothing changes then.
+//   numbers. When none splits a record, the file is one series.
+// - The records become the table by the rules of core/table_records.h:
+//   titles and notes left out, the header rule, the numbers, the limits.
+// A field decoded longer than kMaxCellLength throws CellTooLong, with the
+// line where the field begins, told before the field is copied; nothing
+// changes then.
 struct CsvRefusal {
   // The line (from 1) where a quote opens that no quote closes; 0 for none.
   int unclosedQuoteLine = 0;
@@ -46,12 +37,26 @@ struct CsvRefusal {
 
   explicit operator bool() const { return unclosedQuoteLine != 0 || noCell; }
 };
-// Gives what refused the bytes, the table unchanged, or nothing. The meter
-// is told kCsvPasses passes over the bytes; stopped by it (Stopped) while the
-// cells go in, the table holds part of the file, so a reader that may be
-// stopped reads into a table of its own.
+// What a file read held beside its table: how it is written, and what of
+// it the table took.
+struct CsvFileRead {
+  CsvDialect dialect;
+  RecordsTaken taken;
+};
+
+// Gives what refused the bytes, the table unchanged, or nothing; `read`,
+// when given, what the file held beside the table. With `limits` false the
+// whole table is taken (MakeTable). The meter is told kCsvPasses passes over
+// the bytes; stopped by it (Stopped) while the cells go in, the table holds
+// part of the file, so a reader that may be stopped reads into a table of
+// its own.
 [[nodiscard]] CsvRefusal ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal,
+                                      CsvFileRead* read = nullptr, bool limits = true,
                                       ProgressMeter& meter = ProgressMeter::None());
+[[nodiscard]] inline CsvRefusal ReadCsvBytes(DataTable& table, std::string_view bytes, char decimal,
+                                             ProgressMeter& meter) {
+  return ReadCsvBytes(table, bytes, decimal, nullptr, true, meter);
+}
 // The cells looked for and the encoding checked, the separator decided, the
 // records measured, the cells taken.
 inline constexpr int kCsvPasses = 1 + kFieldSeparatorPasses + 2;

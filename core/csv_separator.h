@@ -9,16 +9,18 @@ namespace vega {
 
 // The field separator of CSV bytes, decided by the records of the table,
 // never by titles or notes. For each of tab, ";" and "," (outside RFC 4180
-// quotes): the commonest field count of 2 or more, and the records of that
-// count whose fields after the first are numbers (as spreadsheets write
-// them, either decimal separator) or empty; the most such records win, ties
-// going to the candidate preferred, in the order tab, ";", ",".
+// quotes), the records of a table: two fields or more, something after the
+// first, and every field after the first a number (plain or as spreadsheets
+// write it, either decimal separator, quoted or not) or empty. Titles,
+// notes and sources are text, padded by spreadsheets with empty fields:
+// they make no such record. A record that tab or ";" splits into numbers
+// with decimal commas counts against ",", which would cut those numbers in
+// two. The most records win, ties going to tab, ";", "," in that order.
 //
-// Before the preference, a tie goes to the candidate with more records of
-// its count free of stray quotes (a quote inside an unquoted field): a
-// candidate that occurs only inside quoted fields splits them there and
-// leaves a quote inside, so a file of texts alone, whose every score is 0,
-// still splits at the separator it was written with.
+// A file of texts alone, where no candidate finds a record of numbers,
+// splits at the candidate with the most records of its commonest field count
+// free of stray quotes (a quote inside an unquoted field): one that occurs
+// only inside quoted fields splits them there and leaves a quote inside.
 //
 // Empty when no candidate ever splits a record, or when "," wins but more
 // records are numbers whole than split (a column of decimal commas): every

@@ -4,30 +4,60 @@
 
 #include "core/cp1251.h"
 #include "core/foreign_numbers.h"
+#include "core/number_text.h"
 #include "core/text_encoding.h"
 
 namespace vega {
 namespace {
 
-void WriteQuoted(ByteSink& sink, const std::string& field) {
+// The text of fields in the dialect's encoding.
+class Encoder {
+ public:
+  explicit Encoder(const CsvDialect& dialect) : dialect_(dialect) {}
+  void Put(ByteSink& sink, std::string_view cp1251) {
+    if (dialect_.wide.width == 0) {
+      sink.Write(dialect_.utf8 ? Cp1251ToUtf8(cp1251) : std::string(cp1251));
+      return;
+    }
+    wide_.clear();
+    for (const char c : cp1251) AppendWideUnit(Cp1251ToUnicode(static_cast<unsigned char>(c)), dialect_.wide, wide_);
+    sink.Write(wide_);
+  }
+  void PutMark(ByteSink& sink) {
+    if (!dialect_.byteOrderMark) return;
+    if (dialect_.wide.width == 0) {
+      if (dialect_.utf8) sink.Write(kUtf8ByteOrderMark);
+      return;
+    }
+    wide_.clear();
+    AppendWideUnit(0xFEFF, dialect_.wide, wide_);
+    sink.Write(wide_);
+  }
+
+ private:
+  const CsvDialect& dialect_;
+  std::string wide_;
+};
+
+void WriteQuoted(ByteSink& sink, Encoder& encoder, const std::string& field) {
   std::string quoted = "\"";
-  for (const char c : Cp1251ToUtf8(field)) {
+  for (const char c : field) {
     if (c == '"') quoted += '"';
     quoted += c;
   }
   quoted += '"';
-  sink.Write(quoted);
+  encoder.Put(sink, quoted);
 }
 
-// A field is quoted when it holds any of the field separators a reader may
-// split at (so "97,56" stays one number in an import that splits at all
-// three), a quote or a line break, and when it is a number as spreadsheets
-// write it, which the reader would make plain.
-void WriteField(ByteSink& sink, const std::string& field) {
-  if (field.find_first_of("\t;,\"\r\n") != std::string::npos || IsSpreadsheetNumber(field, false)) {
-    WriteQuoted(sink, field);
+// A field is quoted when it holds the separator, or any of the field
+// separators a reader may split at (CsvDialect::quoteEverySeparator), a quote
+// or a line break.
+void WriteField(ByteSink& sink, Encoder& encoder, const std::string& field, const CsvDialect& dialect) {
+  const char special[] = {'"', '\r', '\n', dialect.separator, '\t', ';', ','};
+  if (field.find_first_of(std::string_view(special, dialect.quoteEverySeparator ? 7 : 4)) != std::string::npos) {
+    WriteQuoted(sink, encoder, field);
   } else {
-    sink.Write(Cp1251ToUtf8(field));
+    encoder.Put(sink, field);
   }
 }
 
@@ -57,9 +87,21 @@ class TableRows {
   const DataTable& table_;
 };
 
+// A number of the table's decimal separator with the file's instead.
+std::string WithDecimal(const std::string& text, char from, char to) {
+  const size_t at = text.find(from);
+  long double value = 0;
+  if (from == to || at == std::string::npos || !TryParseNumber(text, from, value)) return text;
+  std::string converted = text;
+  converted[at] = to;
+  return converted;
+}
+
 template <typename Records>
-void WriteRecords(const Records& records, char decimal, ByteSink& sink, ProgressMeter& meter) {
-  const char separator = CsvFieldSeparator(decimal);
+void WriteRecords(const Records& records, const CsvDialect& dialect, char decimal, ByteSink& sink,
+                  ProgressMeter& meter) {
+  const std::string separator(1, dialect.separator);
+  Encoder encoder(dialect);
   const size_t count = records.Count();
   // The records a reader would take for titles or notes at the table's
   // edges (nothing after their first field) get a quoted empty second field.
@@ -80,42 +122,48 @@ void WriteRecords(const Records& records, char decimal, ByteSink& sink, Progress
     const std::string& field = records.Field(0, i);
     numberTitles = ReadsAsNumberWithEitherSeparator(field) || IsSpreadsheetNumber(field, false);
   }
-  sink.Write(kUtf8ByteOrderMark);
+  encoder.PutMark(sink);
   // The fields' own bytes and a separator each, as the meter was given them.
   std::uint64_t written = 0;
   meter.NextPass();
   for (size_t r = 0; r < count; ++r) {
     const size_t width = records.Width(r);
     if (width == 1 && records.Field(r, 0).empty()) {
-      sink.Write("\"\"");
+      encoder.Put(sink, "\"\"");
     } else {
       const bool edge = r < contentFrom || r >= contentTo;
       for (size_t i = 0; i < width; ++i) {
         written += records.Field(r, i).size() + 1;
         meter.At(written);
-        if (i > 0) sink.Write(std::string_view(&separator, 1));
+        if (i > 0) encoder.Put(sink, separator);
+        const std::string& field = records.Field(r, i);
         if ((i == 1 && edge) || (r == 0 && numberTitles)) {
-          WriteQuoted(sink, records.Field(r, i));
+          WriteQuoted(sink, encoder, field);
+        } else if (r > 0 && i > 0) {
+          WriteField(sink, encoder, WithDecimal(field, decimal, dialect.decimal), dialect);
         } else {
-          WriteField(sink, records.Field(r, i));
+          WriteField(sink, encoder, field, dialect);
         }
       }
     }
-    sink.Write("\r\n");
+    encoder.Put(sink, dialect.LineBreak());
   }
 }
 
 }  // namespace
 
-char CsvFieldSeparator(char decimal) { return decimal == ',' ? ';' : ','; }
-
 void WriteCsvFile(const TextBlock& records, char decimal, ByteSink& sink) {
-  WriteRecords(BlockRecords(records), decimal, sink, ProgressMeter::None());
+  WriteRecords(BlockRecords(records), OwnCsvDialect(decimal), decimal, sink, ProgressMeter::None());
 }
 
 void WriteCsvFile(const DataTable& table, char decimal, ByteSink& sink, Progress* progress) {
+  WriteCsvFile(table, OwnCsvDialect(decimal), decimal, sink, progress);
+}
+
+void WriteCsvFile(const DataTable& table, const CsvDialect& dialect, char decimal, ByteSink& sink,
+                  Progress* progress) {
   ProgressMeter meter(progress, progress != nullptr ? TextBytesInShape(table, 1) : 0, 1);
-  WriteRecords(TableRows(table), decimal, sink, meter);
+  WriteRecords(TableRows(table), dialect, decimal, sink, meter);
 }
 
 std::string CsvFileBytes(const TextBlock& records, char decimal) {

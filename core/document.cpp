@@ -10,6 +10,7 @@
 #include "core/csv_reader.h"
 #include "core/table_limits.h"
 #include "core/table_reading.h"
+#include "core/table_transpose.h"
 
 namespace vega {
 
@@ -115,6 +116,13 @@ void Document::Type(int col, int row, std::string text) {
 
 void Document::FinishTyping() {
   if (typedCol_ < 0) return;
+  // A data cell takes numbers as a pasted one does; column t, the titles and
+  // the corner keep what was typed.
+  if (typedCol_ >= 1 && typedRow_ >= 1) {
+    std::string text = table_.Cell(typedCol_, typedRow_);
+    AdoptTypedText(text, separators_.decimal);
+    if (text != table_.Cell(typedCol_, typedRow_)) table_.SetCell(typedCol_, typedRow_, std::move(text));
+  }
   TableStep step(table_, Frame(), typedCol_, typedRow_, std::move(typedBefore_));
   typedCol_ = typedRow_ = -1;
   typedBefore_.clear();
@@ -231,11 +239,11 @@ bool Document::ClearTableFitsHistory() const {
   return ClearFitsHistory(1, 1, table_.ColCount() - 1, table_.RowCount() - 1);
 }
 
-DataTable Document::ReadTable(const std::string& path, Progress* progress) const {
+DataTable Document::ReadTable(const std::string& path, Progress* progress, FileForm* form) const {
   DataTable read;
   read.SetColCount(table_.ColCount());
   read.SetRowCount(table_.RowCount());
-  ReadTableFile(read, path, separators_.decimal, progress);
+  ReadTableFile(read, path, separators_.decimal, form, true, progress);
   return read;
 }
 
@@ -243,13 +251,15 @@ void Document::RequirePastableSize(std::uint64_t utf8Bytes) {
   if (utf8Bytes > kMaxTableFileBytes) throw ClipboardTextTooLong();
 }
 
-DataTable Document::ReadPastedTable(std::string_view text, Progress* progress) const {
+DataTable Document::ReadPastedTable(std::string_view text, Progress* progress, RecordsTaken* taken) const {
   RequirePastableSize(text.size());
   DataTable read;
   CsvRefusal refusal;
   ProgressMeter meter(progress, text.size(), kCsvPasses);
   try {
-    refusal = ReadCsvBytes(read, text, separators_.decimal, meter);
+    CsvFileRead csv;
+    refusal = ReadCsvBytes(read, text, separators_.decimal, &csv, true, meter);
+    if (taken != nullptr) *taken = csv.taken;
   } catch (const CellTooLong& fault) {
     throw InClipboard(fault);
   }
@@ -271,23 +281,27 @@ bool Document::Replace(DataTable&& read, ChangeState::Source source) {
   return cut;
 }
 
-bool Document::OpenFile(DataTable&& read, std::string fileName) {
+bool Document::OpenFile(DataTable&& read, std::string fileName, FileForm form) {
   const bool cut = Replace(std::move(read), ChangeState::Source::kFile);
   fileName_ = std::move(fileName);
+  fileForm_ = std::move(form);
+  Notify();
   return cut;
 }
 
-bool Document::StartWithFile(DataTable&& read, std::string fileName) {
+bool Document::StartWithFile(DataTable&& read, std::string fileName, FileForm form) {
   const bool cut = TakeTable(std::move(read));
   fileName_ = std::move(fileName);
+  fileForm_ = std::move(form);
   Start();
   return cut;
 }
 
-void Document::Recover(DataTable&& read, std::string fileName, int leadPeriod) {
+void Document::Recover(DataTable&& read, std::string fileName, int leadPeriod, FileForm form) {
   TakeTable(std::move(read));
   parameters_.SetLeadPeriod(leadPeriod);
   fileName_ = std::move(fileName);
+  fileForm_ = std::move(form);
   if (history_ != nullptr) history_->Empty();
   changes_.Recovered();
   Notify();
@@ -302,6 +316,20 @@ bool Document::TakeTable(DataTable&& read) {
   const bool cut = CutToLimits(table_);
   AlignParametersToTable();
   return cut;
+}
+
+bool Document::TransposeFits() const {
+  return table_.ColCount() - 1 <= kMaxDataRows && table_.RowCount() - 1 <= kMaxSeriesCount;
+}
+
+bool Document::TransposeFitsHistory() const { return ReplacementFits(Transposed(table_)); }
+
+bool Document::Transpose() {
+  if (!TransposeFits()) return false;
+  DataTable turned = Transposed(table_);
+  const bool fits = ReplacementFits(turned);
+  RunStep([&] { TakeTable(std::move(turned)); }, ChangeState::Source::kOther, fits);
+  return true;
 }
 
 void Document::CancelOpen() {
@@ -371,8 +399,9 @@ void Document::SetResults(std::vector<std::string> forecastList, std::vector<Ser
   lastForecasts_ = std::move(forecasts);
 }
 
-void Document::Saved(std::string fileName) {
+void Document::Saved(std::string fileName, FileForm form) {
   fileName_ = std::move(fileName);
+  fileForm_ = std::move(form);
   changes_.Saved();
   Notify();
 }

@@ -15,6 +15,7 @@
 #include "core/locale_separators.h"
 #include "core/progress.h"
 #include "core/table_parameters.h"
+#include "core/table_reading.h"
 #include "core/table_step.h"
 #include "core/text_block.h"
 #include "core/trend_analysis.h"
@@ -74,6 +75,11 @@ class Document {
   const LocaleSeparators& Separators() const { return separators_; }
   // The file last opened or saved, in the platform's own bytes; "" before any.
   const std::string& FileName() const { return fileName_; }
+  // How that file is written: "Сохранить" writes it so again.
+  const FileForm& CurrentForm() const { return fileForm_; }
+  // Whether saving to the current file in its own form drops lines the
+  // table did not take (titles, notes, rows and columns beyond the limits).
+  bool SaveDropsLines() const { return fileForm_.delimited && fileForm_.taken.linesOutside; }
   // Whether the table differs from what was last saved or opened: closing
   // and the steps that empty the history ask first.
   bool IsChanged() const { return changes_.Changed(); }
@@ -102,7 +108,9 @@ class Document {
 
   // Typing into a cell: from the start of its editing to its end, the
   // cell's texts are stored as they are typed, and the whole edit is one
-  // step. Typing outside an edit is a step of its own.
+  // step. At its end a data cell (a series column, rows 1 and below) is
+  // normalised as a pasted cell (AdoptTypedText). Typing outside an edit is
+  // a step of its own.
   void StartTyping(int col, int row);
   void Type(int col, int row, std::string text);
   void FinishTyping();
@@ -140,9 +148,10 @@ class Document {
   // the reader's refusals, "Ошибка в буфере обмена: ..." before them, or
   // "Буфер обмена не содержит таблицы." for a text with no cell. Either
   // tells the progress its passes, and stopped by it throws Stopped, the
-  // document unchanged.
-  DataTable ReadTable(const std::string& path, Progress* progress = nullptr) const;
-  DataTable ReadPastedTable(std::string_view text, Progress* progress = nullptr) const;
+  // document unchanged. `form` gets how the file is written, `taken` what of
+  // the text's table was taken.
+  DataTable ReadTable(const std::string& path, Progress* progress = nullptr, FileForm* form = nullptr) const;
+  DataTable ReadPastedTable(std::string_view text, Progress* progress = nullptr, RecordsTaken* taken = nullptr) const;
   // "Вставить таблицу" takes a text up to the size of a table file (as
   // UTF-8): longer ones are refused before they are converted.
   static void RequirePastableSize(std::uint64_t utf8Bytes);
@@ -157,17 +166,26 @@ class Document {
   // is told kTableCutMessage), and the parameters follow the shape. An opened
   // file becomes the current file; over an unchanged table it leaves the
   // table unchanged.
-  bool OpenFile(DataTable&& read, std::string fileName);
+  bool OpenFile(DataTable&& read, std::string fileName, FileForm form = {});
   // The file named on the command line, as the open command takes it, but
   // as the table the run starts with: no step (nothing before it to undo,
   // and a step would copy the whole table), unchanged.
-  bool StartWithFile(DataTable&& read, std::string fileName);
+  bool StartWithFile(DataTable&& read, std::string fileName, FileForm form = {});
   bool PasteTable(DataTable&& read);
   // A recovery copy taken up at start-up: the table the run starts with, as
   // StartWithFile takes it, but changed, since no file holds it; `fileName`
   // the current file of the run that wrote it. No step. The counts follow
   // the table's shape, as they did when the copy was written.
-  void Recover(DataTable&& read, std::string fileName, int leadPeriod);
+  void Recover(DataTable&& read, std::string fileName, int leadPeriod, FileForm form = {});
+  // "Транспонировать": the table turned (Transposed), rows becoming
+  // columns, the parameters following the new shape, the chart on its first
+  // page; one step. Whether the turned table fits the limits (no more than
+  // kMaxDataRows observations and kMaxSeriesCount series), and whether the
+  // step fits the history, are told first; Transpose does nothing and gives
+  // false when the table would not fit.
+  bool TransposeFits() const;
+  bool TransposeFitsHistory() const;
+  bool Transpose();
   // The open dialog was cancelled: the chart page and the parameters are
   // aligned all the same.
   void CancelOpen();
@@ -190,9 +208,9 @@ class Document {
   // The chart window's page.
   void SetChartPage(int index) { chartPageIndex_ = index; }
 
-  // The table was saved to `fileName`, which becomes the current file; the
-  // table is unchanged from here.
-  void Saved(std::string fileName);
+  // The table was saved to `fileName` in `form`, which become the current
+  // file and its form; the table is unchanged from here.
+  void Saved(std::string fileName, FileForm form = {});
 
   // The history's side: a step undone or redone, and its oldest steps
   // forgotten to stay within its memory.
@@ -240,6 +258,7 @@ class Document {
   int chartPageIndex_ = 0;
   LocaleSeparators separators_;
   std::string fileName_;
+  FileForm fileForm_;
   ChangeState changes_;
   StepHistory* history_ = nullptr;
   std::function<void()> changeListener_;

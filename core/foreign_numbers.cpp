@@ -124,7 +124,13 @@ bool IsSpreadsheetNumber(std::string_view text, bool utf8) {
 }
 
 void DecimalSeparatorRule::Observe(std::string_view text) {
+  // Only numbers vote: a label "янв. 2013" or a note says nothing of how
+  // the numbers beside it are written.
   if (anyOwn_) return;
+  const char marks[] = {'.', ',', decimal_};
+  if (text.find_first_of(std::string_view(marks, 3)) == std::string_view::npos) return;
+  long double value = 0;
+  if (!TryParseNumber(text, decimal_, value) && !ReadsAsNumberWithEitherSeparator(text)) return;
   for (const char c : text) {
     anyOwn_ = anyOwn_ || c == decimal_;
     anyOther_ = anyOther_ || IsOther(c);
@@ -144,6 +150,13 @@ void DecimalSeparatorRule::Adopt(std::string& text, ForeignNumber kind) const {
     if (TryParseNumber(text, c, value)) c = decimal_;
     break;  // a number has one separator at most
   }
+}
+
+void AdoptTypedText(std::string& text, char decimal) {
+  const ForeignNumber kind = PlainSpreadsheetNumberCp1251(text);
+  DecimalSeparatorRule rule(decimal);
+  rule.Observe(text);
+  rule.Adopt(text, kind);
 }
 
 void AdoptForeignTexts(TextBlock& rows, char decimal) {

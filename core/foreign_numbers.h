@@ -23,9 +23,10 @@ namespace vega {
 //   decimal one;
 // - U+2212 MINUS SIGN becomes "-" in a text that then reads as a number
 //   ("−5" too).
-// Then the decimal rule, decided once for the whole block: when some texts
+// Then the decimal rule, decided once for the whole block: when some numbers
 // contain the other separator ("," where the table's is ".", or the reverse)
-// and none contains the table's own, every text that reads as a number with
+// and none contains the table's own (texts that are no numbers, such as a
+// label "янв. 2013", have no say), every text that reads as a number with
 // the other separator is rewritten with the table's; otherwise only the
 // grouped numbers are. So "1,234" in a "." table becomes 1.234, never 1234.
 
@@ -68,6 +69,11 @@ class DecimalSeparatorRule {
   bool anyOwn_ = false;
   bool anyOther_ = false;
 };
+
+// A typed data cell when its editing ends (Windows-1251): normalised as a
+// pasted cell alone would be, a grouped number made plain, a number written
+// with the other decimal separator converted.
+void AdoptTypedText(std::string& text, char decimal);
 
 // A pasted block: rows of UTF-8 texts, rows possibly of different lengths,
 // made plain, converted to Windows-1251 and brought to `decimal` as above.

@@ -17,9 +17,14 @@ void RequireCellLength(size_t length, int line) {
   if (length > static_cast<std::uint64_t>(kMaxCellLength)) throw CellTooLong(line);
 }
 
-UnclosedQuote::UnclosedQuote(int line) : Error("незакрытая кавычка в строке " + FormatInteger(line) + ".") {}
+UnclosedQuote::UnclosedQuote(int line)
+    : Error("незакрытая кавычка в строке " + FormatInteger(line) + "."), line_(line) {}
 
 Error NoTableInFile(const std::string& path) { return Error("Файл " + path + " не содержит таблицы."); }
+
+Error NotATable(const std::string& path) {
+  return Error("Файл " + path + " не является таблицей данных: ожидается файл .tdt, CSV или текст с разделителями.");
+}
 
 Error NoTableInClipboard() { return Error("Буфер обмена не содержит таблицы."); }
 

@@ -29,6 +29,10 @@ void RequireCellLength(size_t length, int line);
 class UnclosedQuote : public Error {
  public:
   explicit UnclosedQuote(int line);
+  int Line() const { return line_; }
+
+ private:
+  int line_;
 };
 
 // Text with no cell in it, from a file (the path in the platform's own
@@ -36,6 +40,11 @@ class UnclosedQuote : public Error {
 // обмена не содержит таблицы.".
 Error NoTableInFile(const std::string& path);
 Error NoTableInClipboard();
+
+// A file that is no text table (XML, HTML, a picture, a binary): "Файл PATH
+// не является таблицей данных: ожидается файл .tdt, CSV или текст с
+// разделителями.".
+Error NotATable(const std::string& path);
 
 // A reader's fault put after its source: "Ошибка в файле PATH: ..." (the
 // path in the platform's own bytes) and "Ошибка в буфере обмена: ...".

@@ -67,6 +67,23 @@ std::string_view LineReader::Next() {
   return line;
 }
 
+bool HasTableFileLines(std::string_view bytes) {
+  LineReader lines(bytes);
+  std::int32_t cols = 0;
+  std::int32_t rows = 0;
+  if (!TryParseInteger(lines.Next(), cols) || !TryParseInteger(lines.Next(), rows) || cols < 1 || rows < 1) {
+    return false;
+  }
+  // Counted without a line made: the lines of a large file are many.
+  const std::int64_t cells = static_cast<std::int64_t>(cols) * rows;
+  std::int64_t counted = 0;
+  while (!lines.AtEnd() && counted <= cells) {
+    lines.Next();
+    ++counted;
+  }
+  return counted == cells;
+}
+
 void ReadTableBytes(DataTable& table, std::string_view bytes, ProgressMeter& meter) {
   LineReader lines(bytes);
   const auto at = [&meter, &bytes](const LineReader& reader) { meter.At(bytes.size() - reader.Remaining()); };

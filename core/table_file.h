@@ -42,6 +42,11 @@ class LineReader {
   std::string_view rest_;
 };
 
+// Whether bytes of any name are a table file by their lines: lines 1 and 2
+// are integers of 1 or more, and there are exactly 2 + cols x rows lines, a
+// line break after the last allowed.
+bool HasTableFileLines(std::string_view bytes);
+
 // Sets the shape from the two count lines and fills the cells from the rest,
 // "" where lines run out. Both counts are read before either is applied, so
 // that a file needing more than kMaxTableCells cells is refused with nothing

@@ -72,35 +72,23 @@ void AppendToEnd(int fd, const std::string& path, std::string& bytes, ProgressMe
   }
 }
 
-// Bytes read from `source` into the table, as CSV or as a table file.
-void ReadBytesAs(DataTable& table, const std::string& bytes, const std::string& source, bool csv, char decimal,
-                 ProgressMeter& meter) {
-  if (IsWorkbook(bytes)) {
-    throw Error("Файл " + source + " — книга электронной таблицы. Сохраните лист в формате CSV и откройте CSV.");
-  }
-  try {
-    if (csv) {
-      const CsvRefusal refusal = ReadCsvBytes(table, bytes, decimal, meter);
-      if (refusal.noCell) throw NoTableInFile(source);
-      if (refusal.unclosedQuoteLine != 0) throw InFile(source, UnclosedQuote(refusal.unclosedQuoteLine));
-    } else {
-      ReadTableBytes(table, bytes, meter);
-    }
-  } catch (const CellTooLong& fault) {
-    throw InFile(source, fault);
-  }
-}
-
 }  // namespace
 
-bool IsCsvFileName(std::string_view path) {
-  constexpr std::string_view kExtension = ".csv";
+namespace {
+
+bool HasExtension(std::string_view path, std::string_view kExtension) {
   if (path.size() < kExtension.size()) return false;
   const std::string_view tail = path.substr(path.size() - kExtension.size());
   return std::equal(tail.begin(), tail.end(), kExtension.begin(), [](char a, char b) {
     return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
   });
 }
+
+}  // namespace
+
+bool IsCsvFileName(std::string_view path) { return HasExtension(path, ".csv"); }
+
+bool IsTableFileName(std::string_view path) { return HasExtension(path, ".tdt"); }
 
 std::string ReadFileBytes(const std::string& path, ProgressMeter& meter) {
   // Non-blocking, so that a pipe or device named by the path cannot hang the
@@ -131,20 +119,73 @@ bool IsWorkbook(std::string_view bytes) {
   return bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4) || bytes.substr(0, 4) == "\xD0\xCF\x11\xE0";
 }
 
-void ReadTableFile(DataTable& table, const std::string& path, char decimal, Progress* progress) {
-  ProgressMeter meter;
-  if (progress != nullptr) {
-    const FileAhead ahead = LookAhead(path);
-    meter = ProgressMeter(progress, ahead.size, 1 + (IsCsvFileName(path) || ahead.wide ? kCsvPasses : kTableFilePasses));
+bool IsNoTextTable(std::string_view bytes) {
+  constexpr std::string_view kSignatures[] = {"\x89PNG\r\n\x1A\n", "\xFF\xD8\xFF", "GIF87a", "GIF89a", "%PDF-"};
+  for (const std::string_view signature : kSignatures) {
+    if (bytes.substr(0, signature.size()) == signature) return true;
   }
-  const std::string bytes = ReadFileBytes(path, meter);
-  ReadBytesAs(table, bytes, path, IsCsvFileName(path) || HasWideByteOrderMark(bytes), decimal, meter);
+  const WideForm form = WideFormOf(bytes);
+  // Text has no NUL; UTF-16 and UTF-32 are full of them.
+  constexpr size_t kLookedAt = 4096;
+  if (form.width == 0 && bytes.substr(0, kLookedAt).find('\0') != std::string_view::npos) return true;
+  std::string_view text = bytes;
+  size_t width = 1;
+  if (form.width != 0) {
+    text = WideUnits(bytes, form);
+    width = form.width;
+  } else if (text.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) {
+    text.remove_prefix(kUtf8ByteOrderMark.size());
+  }
+  for (size_t at = 0; at < text.size(); at += width) {
+    const char32_t unit = width == 1 ? static_cast<unsigned char>(text[at]) : WideUnit(text, at, form);
+    if (unit == ' ' || unit == '\t' || unit == '\r' || unit == '\n') continue;
+    return unit == '<';
+  }
+  return false;
 }
 
-void ReadTableOfBytes(DataTable& table, const std::string& bytes, const std::string& source, bool byName,
-                      char decimal) {
-  ReadBytesAs(table, bytes, source, (byName && IsCsvFileName(source)) || HasWideByteOrderMark(bytes), decimal,
-              ProgressMeter::None());
+void ReadTableFile(DataTable& table, const std::string& path, char decimal, FileForm* form, bool limits,
+                   Progress* progress) {
+  ProgressMeter meter;
+  if (progress != nullptr) {
+    // Which reader is known only from the bytes: a name other than ".tdt"
+    // is told the passes of delimited text.
+    const FileAhead ahead = LookAhead(path);
+    const bool tableName = IsTableFileName(path) && !ahead.wide;
+    meter = ProgressMeter(progress, ahead.size, 1 + (tableName ? kTableFilePasses : kCsvPasses));
+  }
+  ReadTableOfBytes(table, ReadFileBytes(path, meter), path, true, decimal, form, limits, meter);
+}
+
+void ReadTableOfBytes(DataTable& table, const std::string& bytes, const std::string& path, bool byName,
+                      char decimal, FileForm* form, bool limits, ProgressMeter& meter) {
+  if (IsWorkbook(bytes)) {
+    throw Error("Файл " + path + " — книга электронной таблицы. Сохраните лист в формате CSV и откройте CSV.");
+  }
+  if (IsNoTextTable(bytes)) throw NotATable(path);
+  // A table file is Windows-1251, its first line a count: text after a
+  // UTF-16 or UTF-32 mark (a spreadsheet's "Unicode text") is never one,
+  // whatever its name.
+  const bool tableFile = !(byName && IsCsvFileName(path)) && !HasWideByteOrderMark(bytes) &&
+                         ((byName && IsTableFileName(path)) || HasTableFileLines(bytes));
+  try {
+    if (tableFile) {
+      ReadTableBytes(table, bytes, meter);
+      if (form != nullptr) *form = FileForm();
+      return;
+    }
+    CsvFileRead read;
+    const CsvRefusal refusal = ReadCsvBytes(table, bytes, decimal, &read, limits, meter);
+    if (refusal.noCell) throw NoTableInFile(path);
+    if (refusal.unclosedQuoteLine != 0) throw InFile(path, UnclosedQuote(refusal.unclosedQuoteLine));
+    if (form != nullptr) *form = {true, read.dialect, read.taken};
+  } catch (const CellTooLong& fault) {
+    throw InFile(path, fault);
+  }
+}
+
+void ReadTableFile(DataTable& table, const std::string& path, char decimal, Progress* progress) {
+  ReadTableFile(table, path, decimal, nullptr, true, progress);
 }
 
 }  // namespace vega

@@ -4,8 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/csv_dialect.h"
 #include "core/data_table.h"
 #include "core/progress.h"
+#include "core/table_records.h"
 
 namespace vega {
 
@@ -14,6 +16,9 @@ namespace vega {
 
 // Whether a file name calls for CSV: it ends with ".csv", in any case.
 bool IsCsvFileName(std::string_view path);
+// Whether a file name calls for a table file: it ends with ".tdt", in any
+// case.
+bool IsTableFileName(std::string_view path);
 
 // A whole file's bytes. Fails with "Cannot open file %s", a SystemError with
 // the errno (EISDIR for a folder, EINVAL for anything else but a regular
@@ -29,25 +34,42 @@ std::string ReadStreamBytes(int fd, const std::string& name);
 // reads: they start with a ZIP or a compound-document signature.
 bool IsWorkbook(std::string_view bytes);
 
-// Reads a table file of either format into the table: CSV when the name ends
-// with ".csv" in any case or the file starts with a UTF-16 or UTF-32
-// byte-order mark (a spreadsheet's "Unicode text"), a table file otherwise.
-// `decimal` is the table's separator, which CSV numbers are brought to. A
-// workbook, whatever its name, fails with "Файл %s — книга электронной
-// таблицы. ..." and changes nothing. A cell too long fails with
-// "Ошибка в файле %s: ячейка в строке %d длиннее 1048576 знаков.", a quote
-// that no quote closes with "Ошибка в файле %s: незакрытая кавычка в строке
-// %d.", a shape beyond kMaxTableCells with the refusal of a table too large,
-// and CSV with no cell (nothing but line breaks, separators and blanks) with
-// "Файл %s не содержит таблицы.". The progress is told the reading of the
-// bytes and the reader's passes over them as one work; stopped by it, the
-// reader throws Stopped, and the table may hold part of the file.
-void ReadTableFile(DataTable& table, const std::string& path, char decimal, Progress* progress = nullptr);
-// The same for bytes already read from `source`, the name the messages give.
+// Whether the bytes are no text table: XML or HTML (the first character
+// that is no blank is "<"), a NUL in the first 4 KiB outside UTF-16 or
+// UTF-32 text, a PNG, JPEG, GIF or PDF signature.
+bool IsNoTextTable(std::string_view bytes);
+
+// How a file was written, so that saving it writes it alike.
+struct FileForm {
+  bool delimited = false;  // CSV or delimited text; a table file otherwise
+  CsvDialect dialect;      // of delimited text
+  RecordsTaken taken;      // of delimited text: what its table took
+};
+
+// Reads a file into the table by what it is: CSV when the name ends with
+// ".csv" or the text starts with a UTF-16 or UTF-32 byte-order mark; a table
+// file when the name ends with ".tdt", or when its lines are a table file's
+// (HasTableFileLines); CSV or delimited text otherwise, whatever the name. `decimal` is the table's separator, which CSV numbers are
+// brought to; `form`, when given, gets how the file is written. Refused with
+// nothing changed: a workbook, whatever its name ("Файл %s — книга
+// электронной таблицы. ..."); a file that is no text table (NotATable); a
+// cell too long ("Ошибка в файле %s: ячейка в строке %d длиннее 1048576
+// знаков."); a quote that no quote closes ("Ошибка в файле %s: незакрытая
+// кавычка в строке %d."); a shape beyond kMaxTableCells (the refusal of a
+// table too large); CSV with no cell, nothing but line breaks, separators
+// and blanks ("Файл %s не содержит таблицы."). With `limits` false
+// delimited text is taken whole (MakeTable). The progress is told the
+// reading of the bytes and the reader's passes over them as one work;
+// stopped by it, the reader throws Stopped, and the table may hold part of
+// the file.
+void ReadTableFile(DataTable& table, const std::string& path, char decimal, FileForm* form, bool limits = true,
+                   Progress* progress = nullptr);
+// The same for bytes already read from `path`, the name the messages give.
 // With `byName` false the source has no file name to go by (standard
 // input): only the bytes decide the format.
-void ReadTableOfBytes(DataTable& table, const std::string& bytes, const std::string& source, bool byName,
-                      char decimal);
+void ReadTableOfBytes(DataTable& table, const std::string& bytes, const std::string& path, bool byName,
+                      char decimal, FileForm* form, bool limits = true, ProgressMeter& meter = ProgressMeter::None());
+void ReadTableFile(DataTable& table, const std::string& path, char decimal, Progress* progress = nullptr);
 
 }  // namespace vega
 

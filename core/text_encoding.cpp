@@ -87,4 +87,19 @@ size_t WideCharacters(std::string_view units, WideForm form) {
   return characters;
 }
 
+void AppendWideUnit(char32_t code, WideForm form, std::string& out) {
+  const auto put = [&out, form](char32_t unit) {
+    for (size_t k = 0; k < form.width; ++k) {
+      const size_t shift = 8 * (form.bigEndian ? form.width - 1 - k : k);
+      out += static_cast<char>((unit >> shift) & 0xFF);
+    }
+  };
+  if (form.width == 2 && code >= 0x10000) {
+    put(0xD800 + ((code - 0x10000) >> 10));
+    put(0xDC00 + ((code - 0x10000) & 0x3FF));
+  } else {
+    put(code);
+  }
+}
+
 }  // namespace vega

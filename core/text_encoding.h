@@ -50,6 +50,9 @@ inline char32_t WideUnit(std::string_view units, size_t at, WideForm form) {
 // UTF-8; a unit that is no character (a lone surrogate, a value beyond
 // U+10FFFF) becomes U+FFFD.
 void AppendWideAsUtf8(std::string_view units, WideForm form, std::string& out);
+// Appends one character as a unit of `form` (a surrogate pair in UTF-16
+// beyond U+FFFF).
+void AppendWideUnit(char32_t code, WideForm form, std::string& out);
 // The characters those units make: a surrogate pair is one, and so is each
 // unit that becomes U+FFFD.
 size_t WideCharacters(std::string_view units, WideForm form);

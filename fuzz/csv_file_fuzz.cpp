@@ -1,6 +1,6 @@
-// CSV files as the open command reads them: bytes, records, the table, the
-// parameters following its shape; then the calculation with a small N and L
-// taken from the input, as for table files.
+// CSV files as the open command reads them: bytes, records, the table taken
+// within the limits, the parameters following its shape; then the
+// calculation with a small N and L taken from the input, as for table files.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -57,6 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     Check(Untouched(read), "a file too large changes nothing");
     return 0;
   }
+  // Delimited text keeps the most recent observations within the limits,
+  // and nothing beyond them.
+  Check(read.RowCount() <= vega::kMaxDataRows + 1 && read.ColCount() <= vega::kMaxSeriesCount + 1,
+        "delimited text is taken within the limits");
+  Check(read.StoredColCount() <= read.ColCount(), "no column beyond the limits is kept");
   vega::Document document(vega::LocaleSeparators{decimal, ""});
   document.OpenFile(std::move(read), "fuzz.csv");
   fuzz::CheckOpenedTable(document);

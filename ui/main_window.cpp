@@ -24,9 +24,11 @@
 
 #include "core/calculate.h"
 #include "core/cp1251.h"
+#include "core/csv_dialect.h"
 #include "core/csv_reader.h"
 #include "core/csv_writer.h"
 #include "core/errors.h"
+#include "core/failed_cell.h"
 #include "core/limits.h"
 #include "core/report.h"
 #include "core/table_file.h"
@@ -78,20 +80,30 @@ const QString kPasteTooLarge =
         .arg(vega::kMaxSeriesCount);
 const QString kPasteCellTooLong =
     QStringLiteral("Вставляемый блок не помещается в таблицу:\nячейка длиннее %1 знаков.").arg(vega::kMaxCellLength);
+const QString kTransposeTooLarge =
+    QStringLiteral("Транспонированная таблица не помещается: не более %1 наблюдений и %2 рядов.")
+        .arg(vega::kMaxDataRows)
+        .arg(vega::kMaxSeriesCount);
 const QString kHelpFile = QStringLiteral("Help.doc");
 const QString kHelpMissing = QStringLiteral("Ошибка \nОтсутствует файл 'Help.doc'");
 const QString kSaveTitle = QStringLiteral("Сохранение таблицы данных");
 const QString kOpenTitle = QStringLiteral("Открытие файла данных");
-// The open dialog's first filter shows both formats.
-const QString kDataFilter = QStringLiteral("Файлы данных (*.tdt *.csv)");
+// The open dialog's first filter shows every format read.
+const QString kDataFilter = QStringLiteral("Файлы данных (*.tdt *.csv *.txt *.tsv)");
 const QString kTableFilter = QStringLiteral("Файл таблиц (*.tdt)");
-const QString kTableSuffix = QStringLiteral("tdt");
+const QString kTextFilter = QStringLiteral("Текст с разделителями (*.txt *.tsv)");
+const QString kAllFilter = QStringLiteral("Все файлы (*)");
+const QStringList kTextSuffixes = {QStringLiteral("txt"), QStringLiteral("tsv")};
 const QString kFirstSaveName = QStringLiteral("Таблица1");
 const QString kTableCut = QString::fromUtf8(vega::kTableCutMessage);
-// Dropped spreadsheet workbooks go to the open command, which tells the user
-// to save the sheet as CSV.
-const QStringList kWorkbookSuffixes = {QStringLiteral("xlsx"), QStringLiteral("xls"), QStringLiteral("ods")};
 const QString kUnsavedQuestion = QStringLiteral("Таблица изменена. Сохранить изменения?");
+const QString kDropsLinesQuestion = QStringLiteral(
+    "Файл «%1» содержит строки вне таблицы (заголовки, примечания или не взятые наблюдения); при сохранении они "
+    "пропадут.");
+const QString kSaveAsChoice = QStringLiteral("Сохранить как…");
+const QString kReplaceChoice = QStringLiteral("Заменить");
+// The caption while a file is current: its name, "*" while changed.
+const QString kFileCaption = QStringLiteral("%1%2 —%3");
 const QString kSaveChoice = QStringLiteral("Сохранить");
 const QString kDiscardChoice = QStringLiteral("Не сохранять");
 const QString kCancelChoice = QStringLiteral("Отмена");
@@ -164,6 +176,8 @@ const EditCommand kEditCommands[] = {
     {&TForm1::Rdelete, "Удалить", "Удалить|Очистить выделенные ячейки", Qt::Key_Delete, &TForm1::RdeleteExecute},
     {&TForm1::RselectAll, "Выделить всё", "Выделить всё|Выделить все ячейки данных", Qt::CTRL | Qt::Key_A,
      &TForm1::RselectAllExecute},
+    {&TForm1::Rtranspose, "Транспонировать", "Транспонировать|Поменять местами строки и столбцы таблицы",
+     Qt::CTRL | Qt::SHIFT | Qt::Key_T, &TForm1::RtransposeExecute},
 };
 
 constexpr QSize kWindowSize(530, 375);
@@ -184,13 +198,23 @@ QString ToolTip(const QString& hint, const QKeySequence& shortcut) {
                             : kToolTipPattern.arg(ShortHint(hint), shortcut.toString(QKeySequence::NativeText));
 }
 
-// The format of a file follows its name's extension, as in the core.
+// The format a file is saved in follows its name's extension, as in the
+// core: CSV, delimited text (tabs) or a table file.
 bool IsCsvName(const QString& fileName) { return vega::IsCsvFileName(QFile::encodeName(fileName).toStdString()); }
+bool IsTextName(const QString& fileName) {
+  return kTextSuffixes.contains(QFileInfo(fileName).suffix(), Qt::CaseInsensitive);
+}
 
-// The filter that shows a file of the format of `name`.
-const QString& FilterOf(const QString& name) { return IsCsvName(name) ? kCsvFilter : kTableFilter; }
+// The filter that shows a file of the format of `name`; in the open dialog,
+// a name of no format's shows every file.
+const QString& FilterOf(const QString& name, FileDialogMode mode) {
+  if (IsCsvName(name)) return kCsvFilter;
+  if (IsTextName(name)) return kTextFilter;
+  const bool table = QFileInfo(name).suffix().compare(QStringLiteral("tdt"), Qt::CaseInsensitive) == 0;
+  return table || mode == FileDialogMode::kSave ? kTableFilter : kAllFilter;
+}
 
-// The one table, CSV or workbook file a drag from a file manager carries;
+// The one local file, of any name, a drag from a file manager carries;
 // empty for anything else.
 QString DraggedTableFile(const QMimeData* data) {
   if (data == nullptr || !data->hasUrls()) return QString();
@@ -199,11 +223,10 @@ QString DraggedTableFile(const QMimeData* data) {
   if (urls.size() != 1) return QString();
   const QUrl& url = urls.constFirst();
   if (!url.isLocalFile()) return QString();
+  // The open command reads it by what it is, and refuses what is no table;
+  // a folder is no file to drop.
   const QString fileName = url.toLocalFile();
-  const QString suffix = QFileInfo(fileName).suffix();
-  const bool table = suffix.compare(kTableSuffix, Qt::CaseInsensitive) == 0 || IsCsvName(fileName) ||
-                     kWorkbookSuffixes.contains(suffix, Qt::CaseInsensitive);
-  return table ? fileName : QString();
+  return QFileInfo(fileName).isDir() ? QString() : fileName;
 }
 
 // The tool bar's buttons show their tips after the pointer rested 500 ms.
@@ -243,9 +266,9 @@ class ReportText : public vega::CalculationSink {
 
 // The table of a file; a failure that knows why says so beside its message.
 vega::DataTable ReadFile(const vega::Document& document, const QString& fileName, const std::string& path,
-                         vega::Progress& progress) {
+                         vega::Progress& progress, vega::FileForm* form) {
   try {
-    return document.ReadTable(path, &progress);
+    return document.ReadTable(path, &progress, form);
   } catch (const vega::SystemError& error) {
     throw Informed(fileName, error);
   } catch (const vega::LineError& error) {
@@ -266,8 +289,9 @@ class WaitCursor {
 TForm1::TForm1(vega::Document& document, RecentFolder& recent, int recoveryDelayMs)
     : document_(document),
       recent_(recent),
-      saveDialog1_(this, kSaveTitle, FileDialogMode::kSave, {kTableFilter, kCsvFilter}),
-      openDialog1_(this, kOpenTitle, FileDialogMode::kOpen, {kDataFilter, kTableFilter, kCsvFilter}) {
+      saveDialog1_(this, kSaveTitle, FileDialogMode::kSave, {kTableFilter, kCsvFilter, kTextFilter}),
+      openDialog1_(this, kOpenTitle, FileDialogMode::kOpen,
+                   {kDataFilter, kTableFilter, kCsvFilter, kTextFilter, kAllFilter}) {
   setWindowTitle(kCaption);
   setWindowIcon(QIcon(kWindowIcon));
   resize(kWindowSize);
@@ -276,6 +300,7 @@ TForm1::TForm1(vega::Document& document, RecentFolder& recent, int recoveryDelay
   setCentralWidget(StringGrid1);
   history_ = new TableHistory(document_, this);
   recovery_ = new Recovery(document_, this, recoveryDelayMs);
+  connect(recovery_, &Recovery::documentChanged, this, &TForm1::UpdateCaption);
   connect(StringGrid1, &DataGrid::editStarted, this, &TForm1::StringGrid1EditStarted);
   connect(StringGrid1, &DataGrid::editFinished, this, &TForm1::StringGrid1EditFinished);
   createActions();
@@ -367,6 +392,8 @@ void TForm1::createMenus() {
   N4->addActions({Rcut, Rcopy, Rpaste, RpasteTable, Rdelete});
   N4->addSeparator();
   N4->addAction(RselectAll);
+  N4->addSeparator();
+  N4->addAction(Rtranspose);
   StringGrid1->addActions(N4->actions());
   StringGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
   N2 = bar->addMenu(kServiceMenu);
@@ -477,7 +504,7 @@ bool TForm1::RecoverCopy() {
     // A copy that cannot be read is reported and kept; the next one is asked.
     bool recovered = false;
     Guarded([this, &copy, &recovered] {
-      document_.Recover(Recovery::ReadTable(copy), copy.fileName, copy.leadPeriod);
+      document_.Recover(Recovery::ReadTable(copy), copy.fileName, copy.leadPeriod, copy.form);
       recovered = true;
     });
     if (!recovered) continue;
@@ -556,38 +583,68 @@ void TForm1::RsaveAsExecute() { SaveAs(); }
 
 bool TForm1::Save() {
   const QString current = CurrentFileName();
-  return current.isEmpty() ? SaveAs() : SaveTo(current);
+  if (current.isEmpty()) return SaveAs();
+  StringGrid1->finishEditing();
+  // The file read had lines the table did not take: written in its own
+  // form, it would lose them.
+  if (document_.SaveDropsLines()) {
+    const QMessageBox::StandardButton answer =
+        Seam().Ask(this, kDropsLinesQuestion.arg(QFileInfo(current).fileName()), kApplicationTitle,
+                   {{QMessageBox::Save, kSaveAsChoice}, {QMessageBox::Yes, kReplaceChoice},
+                    {QMessageBox::Cancel, kCancelChoice}},
+                   QMessageBox::Cancel, QMessageBox::Warning, QMessageBox::Save);
+    if (answer == QMessageBox::Save) return SaveAs();
+    if (answer != QMessageBox::Yes) return false;
+  }
+  return SaveTo(current, document_.CurrentForm());
 }
 
 bool TForm1::SaveAs() {
   const QString current = CurrentFileName();
   const QString name = current.isEmpty() ? kFirstSaveName : current;
-  const QString fileName = ChooseFile(*SaveDialog1(), recent_, name, FilterOf(name));
-  return !fileName.isEmpty() && SaveTo(fileName);
+  const QString fileName = ChooseFile(*SaveDialog1(), recent_, name, FilterOf(name, FileDialogMode::kSave));
+  if (fileName.isEmpty()) return false;
+  // A file chosen here is written in the program's own form of its name.
+  vega::FileForm form;
+  const char decimal = document_.Separators().decimal;
+  if (IsCsvName(fileName) || IsTextName(fileName)) {
+    form.delimited = true;
+    form.dialect = IsCsvName(fileName) ? vega::OwnCsvDialect(decimal) : vega::OwnTextDialect(decimal);
+  }
+  return SaveTo(fileName, form);
 }
 
-bool TForm1::SaveTo(const QString& fileName) {
+bool TForm1::SaveTo(const QString& fileName, vega::FileForm form) {
   // The cell being edited is saved as it stands; its editing ends here, so
   // that the saved table is a point of the history.
   StringGrid1->finishEditing();
   recent_.Note(fileName);
   const vega::DataTable& table = document_.Table();
-  const bool csv = IsCsvName(fileName);
   const char decimal = document_.Separators().decimal;
   // Cancelled, the save leaves the old file as it was.
   const bool written = RunLongWork(this, WritingFileLabel(fileName), [&](vega::Progress& progress) {
     SaveFile(fileName, [&](vega::ByteSink& sink) {
-      if (csv) {
-        vega::WriteCsvFile(table, decimal, sink, &progress);
+      if (form.delimited) {
+        vega::WriteCsvFile(table, form.dialect, decimal, sink, &progress);
       } else {
         vega::WriteTableFile(table, sink, &progress);
       }
     });
   });
   if (!written) return false;
-  document_.Saved(QFile::encodeName(fileName).toStdString());
+  // The file holds the table alone now.
+  form.taken = vega::RecordsTaken();
+  document_.Saved(QFile::encodeName(fileName).toStdString(), std::move(form));
   recentFiles_->Add(fileName);
   return true;
+}
+
+void TForm1::UpdateCaption() {
+  const QString name = QFileInfo(CurrentFileName()).fileName();
+  const QString caption =
+      name.isEmpty() ? kCaption
+                     : kFileCaption.arg(name, document_.IsChanged() ? QStringLiteral("*") : QString(), kCaption);
+  if (windowTitle() != caption) setWindowTitle(caption);
 }
 
 bool TForm1::TableChanged() const { return document_.IsChanged(); }
@@ -596,7 +653,7 @@ QString TForm1::CurrentFileName() const { return QFile::decodeName(QByteArray::f
 
 void TForm1::RopenExecute() {
   const QString current = CurrentFileName();
-  const QString& filter = current.isEmpty() ? kDataFilter : FilterOf(current);
+  const QString& filter = current.isEmpty() ? kDataFilter : FilterOf(current, FileDialogMode::kOpen);
   const QString fileName = ChooseFile(*OpenDialog1(), recent_, openFileName_, filter);
   if (fileName.isEmpty()) {
     StringGrid1->finishEditing();
@@ -616,25 +673,32 @@ bool TForm1::OpenFile(const QString& fileName, OpenAs openAs) {
   // The file is read into a table of its own: cancelled, the open changes
   // nothing.
   vega::DataTable read;
-  if (!RunLongWork(this, ReadingFileLabel(fileName),
-                   [&](vega::Progress& progress) { read = ReadFile(document_, fileName, path, progress); })) {
+  vega::FileForm form;
+  if (!RunLongWork(this, ReadingFileLabel(fileName), [&](vega::Progress& progress) {
+        read = ReadFile(document_, fileName, path, progress, &form);
+      })) {
     return false;
   }
+  // Delimited text is taken within the limits as it is read, and says what
+  // it took; a table file is cut to them when it is taken.
+  const QString taken = QString::fromStdString(vega::TakenMessage(form.taken));
   if (openAs == OpenAs::kStartTable) {
     // Nothing to undo before it: a step would copy the whole table only for
     // the history to be cleared.
-    SayIfCut(document_.StartWithFile(std::move(read), std::move(path)));
+    SayIfCut(document_.StartWithFile(std::move(read), std::move(path), std::move(form)), taken);
     recentFiles_->Add(fileName);
     return true;
   }
   if (!MayEmptyHistory(document_.ReplacementFits(read))) return false;
-  SayIfCut(document_.OpenFile(std::move(read), std::move(path)));
+  SayIfCut(document_.OpenFile(std::move(read), std::move(path), std::move(form)), taken);
   recentFiles_->Add(fileName);
   return true;
 }
 
-void TForm1::SayIfCut(bool cut) {
-  if (cut) Seam().ShowMessage(this, kTableCut, kApplicationTitle, QMessageBox::Information);
+void TForm1::SayIfCut(bool cut, const QString& taken) {
+  if (!taken.isEmpty() || cut) {
+    Seam().ShowMessage(this, taken.isEmpty() ? kTableCut : taken, kApplicationTitle, QMessageBox::Information);
+  }
 }
 
 void TForm1::StringGrid1EditStarted(QPoint cell) { document_.StartTyping(cell.x(), cell.y()); }
@@ -676,7 +740,8 @@ void TForm1::RpasteTableExecute() {
   // that a cancelled paste changes nothing.
   StringGrid1->finishEditing();
   vega::DataTable read;
-  const bool done = RunLongWork(this, kPasteTableLabel, [this, &read](vega::Progress& progress) {
+  vega::RecordsTaken taken;
+  const bool done = RunLongWork(this, kPasteTableLabel, [this, &read, &taken](vega::Progress& progress) {
     // The text's two passes beside the reader's seven over its UTF-8.
     constexpr double kConverted = 2.0 / (2 + vega::kCsvPasses);
     QByteArray text;
@@ -690,11 +755,12 @@ void TForm1::RpasteTableExecute() {
       text = ToUtf8(Utf16(clipboard), size, meter);
     }
     vega::ProgressPart reading(progress, kConverted, 1);
-    read = document_.ReadPastedTable(std::string_view(text.constData(), static_cast<size_t>(text.size())), &reading);
+    read = document_.ReadPastedTable(std::string_view(text.constData(), static_cast<size_t>(text.size())), &reading,
+                                     &taken);
   });
   if (!done) return;
   if (!MayEmptyHistory(document_.ReplacementFits(read))) return;
-  SayIfCut(document_.PasteTable(std::move(read)));
+  SayIfCut(document_.PasteTable(std::move(read)), QString::fromStdString(vega::TakenMessage(taken)));
 }
 
 void TForm1::RdeleteExecute() {
@@ -706,6 +772,16 @@ void TForm1::RdeleteExecute() {
 void TForm1::RselectAllExecute() {
   StringGrid1->finishEditing();
   StringGrid1->selectAll();
+}
+
+void TForm1::RtransposeExecute() {
+  StringGrid1->finishEditing();
+  if (!document_.TransposeFits()) {
+    Seam().ShowMessage(this, kTransposeTooLarge, kErrorCaption, QMessageBox::Critical);
+    return;
+  }
+  if (!MayEmptyHistory(document_.TransposeFitsHistory())) return;
+  document_.Transpose();
 }
 
 void TForm1::RexitExecute() { close(); }
@@ -752,8 +828,11 @@ void TForm1::RaschExecute() {
     if (calculated) report_->ShowReport();
   }
   if (calculated) return;
-  Seam().ShowMessage(this, kInputError, kErrorCaption, QMessageBox::Critical);
-  // The message names no cell; the grid shows the one that failed.
+  // The specified message names no cell: its informative text says which
+  // and why, and the grid shows it.
+  const QString sentence =
+      failedCell ? QString::fromStdString(vega::FailedCellSentence(document_.Table(), *failedCell)) : QString();
+  Seam().ShowMessage(this, kInputError, kErrorCaption, QMessageBox::Critical, sentence);
   if (failedCell) {
     StringGrid1->selectCells(QRect(failedCell->column, failedCell->row, 1, 1));
     StringGrid1->scrollTo(StringGrid1->currentIndex());

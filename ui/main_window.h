@@ -30,6 +30,7 @@ class TForm5;
 namespace vega {
 class DataTable;
 class Document;
+struct FileForm;
 }
 
 // The main window: the data table in its grid, the menu, the tool bar and
@@ -72,6 +73,7 @@ class TForm1 : public QMainWindow {
   void RpasteTableExecute();
   void RdeleteExecute();
   void RselectAllExecute();
+  void RtransposeExecute();
   // Whether the table may be discarded: it is clean, or the user answered
   // the question with "Не сохранять", or with "Сохранить" and the save was
   // made. An error of the save is shown here.
@@ -131,6 +133,7 @@ class TForm1 : public QMainWindow {
   QAction* RpasteTable = nullptr;
   QAction* Rdelete = nullptr;
   QAction* RselectAll = nullptr;
+  QAction* Rtranspose = nullptr;
   QMenu* N1 = nullptr;
   QMenu* N4 = nullptr;  // "П&равка", also the grid's context menu
   QMenu* N2 = nullptr;
@@ -181,8 +184,9 @@ class TForm1 : public QMainWindow {
   bool MayEmptyHistory(bool fits);
   // The same for emptying the selected cells (Delete, cut).
   bool MayClearSelection();
-  // Shows that the table taken was cut to the limits, when it was.
-  void SayIfCut(bool cut);
+  // Shows that the table taken was cut to the limits, when it was, or what
+  // of a file's table was taken (`taken`, when not empty).
+  void SayIfCut(bool cut, const QString& taken = QString());
   // The parameters dialog, as one step.
   void EditParameters();
   // The document's current file as the platform names it; empty before any.
@@ -190,9 +194,13 @@ class TForm1 : public QMainWindow {
   void StringGrid1EditStarted(QPoint cell);
   void StringGrid1EditFinished();
   // The save commands; false when cancelled.
+  // "Сохранить" writes the current file in the form it was read in, and
+  // asks first when that drops lines the table did not take.
   bool Save();
   bool SaveAs();
-  bool SaveTo(const QString& fileName);
+  bool SaveTo(const QString& fileName, vega::FileForm form);
+  // The caption names the current file, "*" while the table is changed.
+  void UpdateCaption();
 
   vega::Document& document_;
   TForm2* report_ = nullptr;

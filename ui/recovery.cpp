@@ -49,6 +49,52 @@ void OnSignal(int) {
 
 QByteArray Line(const std::string& text) { return QByteArray::fromStdString(text) + '\n'; }
 
+// How the current file is written, as one line of numbers: whether it is
+// delimited text, its separator, decimal separator, code unit width, byte
+// order, UTF-8, byte-order mark, line end, and whether it had lines outside
+// the table, and whether its fields are quoted at every separator.
+QByteArray FormLine(const vega::FileForm& form) {
+  const vega::CsvDialect& d = form.dialect;
+  const int numbers[] = {form.delimited,
+                         static_cast<unsigned char>(d.separator),
+                         static_cast<unsigned char>(d.decimal),
+                         static_cast<int>(d.wide.width),
+                         d.wide.bigEndian,
+                         d.utf8,
+                         d.byteOrderMark,
+                         static_cast<int>(d.lineEnd),
+                         form.taken.linesOutside,
+                         d.quoteEverySeparator};
+  QByteArrayList parts;
+  for (const int number : numbers) parts << QByteArray::number(number);
+  return parts.join(' ') + '\n';
+}
+
+bool ReadFormLine(const QByteArray& line, vega::FileForm& form) {
+  const QList<QByteArray> parts = line.split(' ');
+  constexpr int kNumbers = 10;
+  if (parts.size() != kNumbers) return false;
+  int numbers[kNumbers] = {};
+  for (int i = 0; i < kNumbers; ++i) {
+    bool ok = false;
+    numbers[i] = parts[i].toInt(&ok);
+    if (!ok || numbers[i] < 0 || numbers[i] > 255) return false;
+  }
+  if (numbers[7] > static_cast<int>(vega::LineEnd::kCr) || (numbers[3] != 0 && numbers[3] != 2 && numbers[3] != 4)) {
+    return false;
+  }
+  form.delimited = numbers[0] != 0;
+  form.dialect.separator = static_cast<char>(numbers[1]);
+  form.dialect.decimal = static_cast<char>(numbers[2]);
+  form.dialect.wide = vega::WideForm{static_cast<size_t>(numbers[3]), numbers[4] != 0};
+  form.dialect.utf8 = numbers[5] != 0;
+  form.dialect.byteOrderMark = numbers[6] != 0;
+  form.dialect.lineEnd = static_cast<vega::LineEnd>(numbers[7]);
+  form.taken.linesOutside = numbers[8] != 0;
+  form.dialect.quoteEverySeparator = numbers[9] != 0;
+  return true;
+}
+
 }  // namespace
 
 RecoveryWriter::RecoveryWriter(const QString& path, const vega::DataTable& table)
@@ -127,6 +173,7 @@ Recovery::~Recovery() {
 bool Recovery::Unsaved() const { return document_.IsChanged() || document_.IsTyping(); }
 
 void Recovery::DocumentChanged() {
+  emit documentChanged();
   ++changes_;
   if (!Unsaved()) {
     delay_.stop();
@@ -170,12 +217,14 @@ void Recovery::WriteInfo() {
   const std::string& fileName = document_.FileName();
   const vega::TableParameters& parameters = document_.Parameters();
   QByteArray text = QByteArray::fromStdString(fileName).toPercentEncoding() + '\n';
-  text += fileName.empty() || !vega::IsCsvFileName(fileName) ? "tdt\n" : "csv\n";
+  text += document_.CurrentForm().delimited ? "csv\n" : "tdt\n";
   text += Line(vega::FormatInteger(parameters.DataRows()));
   text += Line(vega::FormatInteger(parameters.SeriesCount()));
   text += Line(vega::FormatInteger(parameters.LeadPeriod()));
   const QDateTime now = QDateTime::currentDateTime();
   text += now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODate).toUtf8() + '\n';
+  // So that "Сохранить" after "Восстановить" writes and asks as before.
+  text += FormLine(document_.CurrentForm());
   QSaveFile file(infoPath_);
   if (file.open(QIODevice::WriteOnly)) {
     file.write(text);
@@ -214,6 +263,15 @@ std::vector<RecoveryCopy> Recovery::FindCopies() const {
     copy.leadPeriod = lines[4].toInt(&numbers[2]);
     copy.time = QDateTime::fromString(QString::fromUtf8(lines[5]), Qt::ISODate).toLocalTime();
     if (!numbers[0] || !numbers[1] || !numbers[2] || !copy.time.isValid()) continue;
+    // A copy without the form's line is of the program's own CSV or a table
+    // file, by its name.
+    if (lines.size() <= kInfoLines || !ReadFormLine(lines[kInfoLines], copy.form)) {
+      copy.form = vega::FileForm();
+      if (lines[1] == "csv") {
+        copy.form.delimited = true;
+        copy.form.dialect = vega::OwnCsvDialect(document_.Separators().decimal);
+      }
+    }
     copies.push_back(std::move(copy));
   }
   std::stable_sort(copies.begin(), copies.end(),

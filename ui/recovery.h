@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "core/table_reading.h"
+
 class QSocketNotifier;
 namespace vega {
 class DataTable;
@@ -54,6 +56,7 @@ struct RecoveryCopy {
   int dataRows = 0;
   int seriesCount = 0;
   int leadPeriod = 0;
+  vega::FileForm form;  // how that file is written
   QDateTime time;
   // Held while the copy is offered, so that a program started meanwhile
   // does not offer it too.
@@ -62,7 +65,8 @@ struct RecoveryCopy {
 
 // The recovery copy of the running program: while the document's table has
 // unsaved changes, `recovery-<pid>.tdt` (the cells) and `recovery-<pid>.txt`
-// (the current file, its format, the parameters, the time) in `folder`
+// (the current file, its format, the parameters, the time, how the file is
+// written and whether it had lines outside the table) in `folder`
 // (the application's data folder when empty), written `delayMs` after the
 // first change since the last copy, in slices on the GUI thread, and
 // removed as soon as the table is unchanged and at a normal end.
@@ -91,6 +95,11 @@ class Recovery : public QObject {
 
   QString TablePath() const { return tablePath_; }
   QString InfoPath() const { return infoPath_; }
+
+ signals:
+  // After every change of the document's table, of whether it is changed,
+  // and of its current file.
+  void documentChanged();
 
  private:
   bool Unsaved() const;

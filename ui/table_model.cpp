@@ -2,6 +2,7 @@
 
 #include <QRect>
 
+#include "core/foreign_numbers.h"
 #include "ui/text.h"
 
 namespace {
@@ -63,7 +64,13 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
   if (!index.isValid() || role != Qt::EditRole) return false;
   const int col = index.column() + table_.FixedCols();
   const int row = index.row() + table_.FixedRows();
-  const QString text = OneLine(value.toString());
+  QString text = OneLine(value.toString());
+  // The code page has no U+2212: a number written with it (pasted into the
+  // editor) keeps its sign, as a pasted cell's.
+  if (col >= 1 && row >= 1 && text.contains(QChar(0x2212))) {
+    std::string utf8 = text.toStdString();
+    if (vega::PlainSpreadsheetNumber(utf8) != vega::ForeignNumber::kAsItStands) text = QString::fromStdString(utf8);
+  }
   if (text != FromCp1251(table_.Cell(col, row))) cells_->Type(col, row, ToCp1251(text));
   return true;
 }

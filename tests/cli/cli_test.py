@@ -26,7 +26,7 @@ COMMA = table_file(["2", "6", "t/Y", "1", "2", "3", "4", "5", "Y1", "2,5", "4", 
 BROKEN = table_file(["3", "6", "t/Y", "1", "2", "3", "4", "5", "Y1", "2", "4", "5", "4", "5",
                      "Y2", "1", "2", "", "4", "5"])
 INPUT_ERROR = "Ошибка ввода.\nЗаполните таблицу полностью!\n"
-BROKEN_ERROR = INPUT_ERROR + "Ряд Y2, наблюдение 3: '' не является числом.\n"
+BROKEN_ERROR = INPUT_ERROR + "Ряд «Y2», наблюдение 3 (3): ячейка пуста.\n"
 
 
 def table_of_records(records):
@@ -176,25 +176,53 @@ class CommandLine(unittest.TestCase):
                 self.assertTrue(lines[1].startswith("Usage: vega-report"))
 
     def test_tables_beyond_the_limits_are_cut(self):
-        def records(rows, series):
+        def records(rows, series, first=1):
             return [["t/Y"] + ["Y%d" % c for c in range(1, series + 1)]] + [
-                [str(r)] + [str((r * 7 + c) % 13 + c) for c in range(1, series + 1)] for r in range(1, rows + 1)]
-        cases = [("rows", 1000, 2, 600, 2), ("series", 6, 60, 6, 50), ("both", 700, 51, 600, 50)]
-        for name, rows, series, cut_rows, cut_series in cases:
+                [str(r)] + [str((r * 7 + c) % 13 + c) for c in range(1, series + 1)] for r in range(first, rows + 1)]
+        # A table file keeps its first rows, hidden beyond; CSV its most recent.
+        taken = "Таблица больше допустимой (не более 600 наблюдений и 50 рядов): взяты "
+        cases = [("rows", 1000, 2, 600, 2, "наблюдения 401–1000"), ("series", 6, 60, 6, 50, "первые 50 рядов"),
+                 ("both", 700, 51, 600, 50, "наблюдения 101–700 и первые 50 рядов")]
+        for name, rows, series, cut_rows, cut_series, csv_taken in cases:
             with self.subTest(name):
-                for suffix, make in ((".tdt", table_of_records), (".csv", csv_of_records)):
+                for suffix, make, first, message in (
+                        (".tdt", table_of_records, 1, "лишние строки и столбцы скрыты"),
+                        (".csv", csv_of_records, rows - cut_rows + 1, None)):
                     big = run([self.write("big" + suffix, make(records(rows, series)))])
-                    cut = run([self.write("cut" + suffix, make(records(cut_rows, cut_series)))])
+                    cut_records = [row[:cut_series + 1] for row in records(first + cut_rows - 1, series, first)]
+                    cut = run([self.write("cut" + suffix, make(cut_records))])
                     self.assertEqual((cut.returncode, cut.stderr), (0, b""))
                     # Not assertEqual: its diff of two long reports takes minutes.
                     self.assertEqual(big.returncode, 0)
                     self.assertTrue(big.stdout == cut.stdout, "not the report of the cut table")
-                    self.assertEqual(big.stderr.decode(), "Таблица больше допустимой (не более 600 наблюдений и "
-                                                          "50 рядов): лишние строки и столбцы скрыты.\n")
+                    said = "Таблица больше допустимой (не более 600 наблюдений и 50 рядов): " + message + ".\n" \
+                        if message else taken + csv_taken + ".\n"
+                    self.assertEqual(big.stderr.decode(), said)
         tall = run(["--json", self.write("tall.csv", csv_of_records(records(1000, 1)))])
-        cut = run(["--json", self.write("cut.csv", csv_of_records(records(600, 1)))])
+        cut = run(["--json", self.write("cut.csv", csv_of_records(records(1000, 1, 401)))])
         self.assertTrue(tall.stdout == cut.stdout, "not the document of the cut table")
         self.assertEqual(json.loads(tall.stdout)["series"][0]["forecast"][0]["t"], 601)
+
+    def test_transpose(self):
+        # Years across the columns, as statistics offices publish them.
+        def across(years, first=2000):
+            return [["Год"] + [str(first + y) for y in range(years)],
+                    ["Выпуск"] + [str((y * 7) % 11 + y) for y in range(years)],
+                    ["Затраты"] + [str((y * 5) % 9 + 2 * y) for y in range(years)]]
+        def down(records):
+            return [list(row) for row in zip(*records)]
+        for suffix, make in ((".tdt", table_of_records), (".csv", csv_of_records)):
+            with self.subTest(suffix):
+                turned = run(["--transpose", self.write("across" + suffix, make(across(12)))])
+                self.assertEqual((turned.returncode, turned.stderr), (0, b""))
+                self.assertEqual(turned.stdout, run([self.write("down" + suffix, make(down(across(12))))]).stdout)
+        # Turned before the limits: 700 years across keep their last 600.
+        turned = run(["--transpose", self.write("wide.csv", csv_of_records(across(700)))])
+        recent = run([self.write("recent.csv", csv_of_records(down(across(700))[:1] + down(across(700))[101:]))])
+        self.assertEqual(turned.returncode, 0)
+        self.assertTrue(turned.stdout == recent.stdout, "not the report of the most recent years")
+        self.assertEqual(turned.stderr.decode(), "Таблица больше допустимой (не более 600 наблюдений и 50 рядов): "
+                                                 "взяты наблюдения 101–700.\n")
 
     def test_json_document(self):
         document = self.json_of([])
@@ -316,7 +344,8 @@ class CommandLine(unittest.TestCase):
             ([self.write("cyr.tdt", "два\r\n".encode("cp1251"))], "'два' is not a valid integer value\n"),
             ([self.write("empty.tdt", b"")], "'' is not a valid integer value\n"),
             ([self.write("line.tdt", b"\x82" * 1000000)], "'%s…' is not a valid integer value\n" % ("‚" * 64)),
-            ([self.write("nul.tdt", b"2\0\r\n6\r\n")], "'2\\0' is not a valid integer value\n"),
+            ([self.write("nul.tdt", b"2\0\r\n6\r\n")], "Файл %s/nul.tdt не является таблицей данных: ожидается "
+             "файл .tdt, CSV или текст с разделителями.\n" % folder),
             ([self.write("rows.tdt", b"2\r\n6 \r\n")], "'6 ' is not a valid integer value\n"),
             ([self.write("big.tdt", b"5000\r\n5000\r\n")],
              "Table too large: 5000 columns x 5000 rows (at most 4194304 cells)\n"),
@@ -356,23 +385,27 @@ class CommandLine(unittest.TestCase):
 
     def test_calculation_error_names_the_cell(self):
         long_title = "Выручка" * 10
-        long_text = "\0" + "ж" * 70
+        long_text = "ж" * 70
         cases = [
-            # title, cells of Y1, the line after the message, the JSON cell
-            ("Y1", ["2", "4", "x", "", "5"], "Ряд Y1, наблюдение 3: 'x' не является числом.\n",
-             {"column": 1, "row": 3, "text": "x"}),
-            (long_title, ["2", long_text, "5", "4", "5"],
-             "Ряд %s…, наблюдение 2: '\\0%s…' не является числом.\n" % (long_title[:64], "ж" * 63),
+            # title, cells of Y1, labels, the line after the message, the JSON cell
+            ("Y1", ["2", "4", "н/д", "", "5"], None, "Ряд «Y1», наблюдение 3 (2002): 'н/д' не является числом.\n",
+             {"column": 1, "row": 3, "text": "н/д"}),
+            (long_title, ["2", long_text, "5", "4", "5"], None,
+             "Ряд «%s…», наблюдение 2 (2001): '%s…' не является числом.\n" % (long_title[:64], "ж" * 64),
              {"column": 1, "row": 2, "text": long_text}),
-            ("Y1", ["2", "4", "1e5000", "4", "5"], "Ряд Y1, наблюдение 3: '1e5000' не является числом.\n",
-             {"column": 1, "row": 3, "text": "1e5000"}),
+            ("Y1", ["2", "4", "1e5000", "4", "5"], None,
+             "Ряд «Y1», наблюдение 3 (2002): '1e5000' не является числом.\n", {"column": 1, "row": 3, "text": "1e5000"}),
+            # An empty cell, and an empty label: no parenthesis.
+            ("Y1", ["2", "4", "5", "", "5"], ["1", "2", "3", "", "5"], "Ряд «Y1», наблюдение 4: ячейка пуста.\n",
+             {"column": 1, "row": 4, "text": ""}),
             # The arithmetic failed: no cell to name.
-            ("Y1", ["1e20", "5e20", "1e20", "5e20", "1e20"], "", None),
+            ("Y1", ["1e20", "5e20", "1e20", "5e20", "1e20"], None, "", None),
         ]
-        for title, values, line, cell in cases:
+        for title, values, labels, line, cell in cases:
             with self.subTest(title=title[:8], values=values[:3]):
+                labels = labels or [str(2000 + i) for i in range(len(values))]
                 path = self.write("cell.tdt", table_of_records(
-                    [["t/Y", title]] + [[str(2000 + i), v] for i, v in enumerate(values)]))
+                    [["t/Y", title]] + [[label, v] for label, v in zip(labels, values)]))
                 report = run([path])
                 self.assertEqual((report.returncode, report.stderr.decode()), (1, INPUT_ERROR + line))
                 document = run(["--json", path])

@@ -81,5 +81,15 @@ TEST(Options, AnalysisAndItsLevel) {
             std::string::npos);
 }
 
+// --transpose is a flag, given once, with any output.
+TEST(Options, Transpose) {
+  EXPECT_FALSE(ParseOptions({"t.csv"}).transpose);
+  EXPECT_TRUE(ParseOptions({"--transpose", "--json", "t.csv"}).transpose);
+  EXPECT_TRUE(ParseOptions({"t.csv", "--transpose"}).transpose);
+  ExpectRefused({"--transpose", "--transpose", "t.csv"}, "--transpose: given twice");
+  ExpectRefused({"--transpose=1", "t.csv"}, "--transpose: takes no value");
+  EXPECT_EQ(ParseOptions({"--", "--transpose"}).files, std::vector<std::string>{"--transpose"});
+}
+
 }  // namespace
 }  // namespace cli

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <map>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "core/text_encoding.h"
 #include "tests/core/allocation_counter.h"
 #include "tests/core/file_fixture.h"
+#include "tests/core/table_rows.h"
 #include "tests/core/wide_text.h"
 
 namespace vega {
@@ -24,16 +26,6 @@ namespace {
 
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
-
-// The table within its shape, row by row.
-TextBlock Rows(const DataTable& table) {
-  TextBlock rows;
-  for (int r = 0; r < table.RowCount(); ++r) {
-    auto& row = rows.emplace_back();
-    for (int c = 0; c < table.ColCount(); ++c) row.push_back(table.Cell(c, r));
-  }
-  return rows;
-}
 
 struct ReadCase {
   const char* name;
@@ -124,8 +116,13 @@ const ReadCase kReadCases[] = {
     // Titles are no numbers: they neither vote nor change.
     {"titlesStayOutOfTheRule", "t;Y,1;2.5\n1;2.5;3\n", ',', {{"t", "Y,1", "2.5"}, {"1", "2,5", "3"}}},
     // Numbers as spreadsheets write them, once for the whole file.
+    // A quoted number is a number, as spreadsheets import it.
     {"groupedAndMinus", "t;Y\n1;\"1 512\"\n2;1\xC2\xA0" "512,30\n3;\xE2\x88\x92" "5\n", '.',
-     {{"t", "Y"}, {"1", "1 512"}, {"2", "1512.30"}, {"3", "-5"}}},
+     {{"t", "Y"}, {"1", "1512"}, {"2", "1512.30"}, {"3", "-5"}}},
+    {"quotedDecimalCommas", "t,Y\n2013,\"1 512,30\"\n2014,\"2,5\"\n", '.',
+     {{"t", "Y"}, {"2013", "1512.30"}, {"2014", "2.5"}}},
+    // The header keeps its titles as they stand, grouped or not.
+    {"titlesKeepTheirText", "\"1 512\";Y\n1;2\n", '.', {{"1 512", "Y"}, {"1", "2"}}},
     {"groupedInWindows1251", "t;Y\n1;1\xA0" "512,5\n2;\xC3\n", ',', {{"t", "Y"}, {"1", "1512,5"}, {"2", "\xC3"}}},
 };
 
@@ -289,17 +286,20 @@ TEST(CsvRead, TooManyCellsAreRefusedBeforeAnythingIsStored) {
 // was held three times over (the file, the field, the field converted from
 // UTF-8). The memory a read holds beyond the file's bytes must be the
 // table's own: at most two strings a cell while a column grows, or the text
-// of one cell.
+// of one cell. Since only the most recent observations are taken, the rows
+// left out cost nothing at all.
 TEST(CsvRead, RecordsKeptBesideTheTable) {
   std::string bytes = "t;Y1\r\n";
   const int records = 1 << 20;
-  for (int r = 1; r < records; ++r) bytes += "1;2,5\r\n";
+  for (int r = 1; r < records; ++r) bytes += std::to_string(r) + ";2,5\r\n";
   DataTable table;
   ResetPeakBytes();
   const std::size_t before = PeakBytes();
   ASSERT_FALSE(ReadCsvBytes(table, bytes, '.'));
-  EXPECT_EQ(table.Cell(1, records - 1), "2.5");
-  EXPECT_LE(PeakBytes() - before, 2 * sizeof(std::string) * 2 * static_cast<std::size_t>(records));
+  EXPECT_EQ(table.RowCount(), kMaxDataRows + 1);
+  EXPECT_EQ(table.Cell(0, kMaxDataRows), std::to_string(records - 1));
+  EXPECT_EQ(table.Cell(1, kMaxDataRows), "2.5");
+  EXPECT_LE(PeakBytes() - before, 2 * sizeof(std::string) * 2 * static_cast<std::size_t>(kMaxDataRows + 1) + 4096);
 }
 
 TEST(CsvRead, OneHugeFieldHeldThreeTimes) {
@@ -362,8 +362,9 @@ TEST(CsvWrite, RecordsThatWouldReadOtherwiseAreQuoted) {
       // A first record of numbers would read as data.
       {{{"1", "2,5"}, {"3", "4"}}, "\"1\",\"2,5\"\r\n3,4\r\n"},
       {{{"1", "x"}, {"3", "4"}}, "1,x\r\n3,4\r\n"},
-      // Numbers as spreadsheets write them would come back plain.
-      {{{"t", "Y"}, {"1", "1 512"}, {"2", "1\xA0" "5"}}, "t,Y\r\n1,\"1 512\"\r\n2,1\xC2\xA0" "5\r\n"},
+      // Numbers as spreadsheets write them are written as they stand, and
+      // come back plain.
+      {{{"t", "Y"}, {"1", "1 512"}, {"2", "1\xA0" "5"}}, "t,Y\r\n1,1 512\r\n2,1\xC2\xA0" "5\r\n"},
   };
   for (const auto& [records, bytes] : cases) {
     SCOPED_TRACE(bytes);
@@ -403,7 +404,8 @@ TEST(CsvWrite, ASavedTableReadsBackTheSame) {
 // A table saved as CSV reopens as itself, whatever its texts: separators,
 // quotes and line breaks in them, numbers for titles, rows with nothing after
 // column 0 at the edges, numbers as spreadsheets write them. Texts with the
-// other decimal separator are left out: they come back converted.
+// other decimal separator are left out: they come back converted, and so do
+// grouped numbers below the titles, made plain.
 // VEGA_CSV_ROUND_TRIPS sets the number of tables for a longer run.
 TEST(CsvWrite, RandomTablesReadBackAsThemselves) {
   const char* const given = std::getenv("VEGA_CSV_ROUND_TRIPS");
@@ -418,6 +420,8 @@ TEST(CsvWrite, RandomTablesReadBackAsThemselves) {
         "t/Y", "Y1", "\xC2\xFB\xEF\xF3\xF1\xEA, \xF2", "a;b", "x\ty", "\"q\"", "say \"a\"", "two\r\nlines", "cr\ronly",
         " lead", "trail ", "1 512", "1\xA0" "512" + own + "3", "-12 345", "2012 Q1", "\x98\xFF", "#", "1,5 kg", "\"",
     };
+    const std::map<std::string, std::string> grouped = {
+        {"1 512", "1512"}, {"1\xA0" "512" + own + "3", "1512" + own + "3"}, {"-12 345", "-12345"}};
     DataTable table;
     const int cols = pick(2, 6);
     const int rows = pick(1, 8);
@@ -435,7 +439,14 @@ TEST(CsvWrite, RandomTablesReadBackAsThemselves) {
     SCOPED_TRACE(testing::Message() << "table " << n << ": " << CsvFileBytes(table, decimal));
     DataTable opened;
     ASSERT_FALSE(ReadCsvBytes(opened, CsvFileBytes(table, decimal), decimal));
-    ASSERT_EQ(Rows(opened), Rows(table));
+    // Below the titles, numbers as spreadsheets write them come back plain.
+    TextBlock expected = Rows(table);
+    for (size_t r = 1; r < expected.size(); ++r) {
+      for (std::string& cell : expected[r]) {
+        if (const auto plain = grouped.find(cell); plain != grouped.end()) cell = plain->second;
+      }
+    }
+    ASSERT_EQ(Rows(opened), expected);
   }
 }
 
@@ -460,7 +471,7 @@ TEST_F(CsvFile, OpensAsATableFileOfTheSameCells) {
   };
   const Case cases[] = {
       {"countsMatch", 5, 1, 2, 6},      {"seriesDiffer", 5, 1, 3, 6},   {"rowsDiffer", 5, 1, 2, 4},
-      {"tooManySeries", 5, 1, 61, 6},   {"tooManyRows", 600, 1, 2, 701}, {"oneRow", 1, 1, 2, 1},
+      {"tooManySeries", 5, 1, 61, 6},   {"oneRow", 1, 1, 2, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -518,6 +529,54 @@ TEST_F(CsvFile, TheFirstBytesDecideOverTheName) {
     table.SetCell(1, 1, "kept");
     if (c.table.empty()) {
       EXPECT_THAT([&] { ReadTableFile(table, path, '.'); }, ThrowsMessage<Error>(StrEq("Файл " + path + workbook)));
+      EXPECT_EQ(table.ColCount(), kInitialColCount);
+      EXPECT_EQ(table.Cell(1, 1), "kept");
+    } else {
+      ReadTableFile(table, path, '.');
+      EXPECT_EQ(Rows(table), c.table);
+    }
+  }
+}
+
+// A file is read by what it is: ".csv" always CSV, ".tdt" a table file, and
+// any other name a table file only when its lines are one's, delimited text
+// otherwise. XML, HTML, pictures and binaries are refused whatever the name.
+TEST_F(CsvFile, AFileIsReadByWhatItIs) {
+  const std::string tableLines = "2\r\n2\r\nt/Y\r\n1\r\nY1\r\n5\r\n";
+  const struct Case {
+    const char* name;
+    std::string bytes;
+    TextBlock table;  // empty: refused as no table
+  } cases[] = {
+      {"tabs.txt", "\xEF\xBB\xBF\xD0\xA2\xD0\xB0\xD0\xB1\xD0\xBB\tY\n2012\t1 512,30\n", {{"\xD2\xE0\xE1\xEB", "Y"}, {"2012", "1512.30"}}},
+      {"tabs.tsv", "t\tY\n1\t2\n", {{"t", "Y"}, {"1", "2"}}},
+      {"noname", "t;Y\n1;2,5\n", {{"t", "Y"}, {"1", "2.5"}}},
+      {"lines.txt", tableLines, {{"t/Y", "Y1"}, {"1", "5"}}},
+      {"lines.dat", tableLines.substr(0, tableLines.size() - 2), {{"t/Y", "Y1"}, {"1", "5"}}},
+      // One line more or less than the counts name: delimited text.
+      {"more.txt", tableLines + "x\r\n", {{"t/Y", "Y1"}, {"1", "2"}, {"2", "2"}, {"3", "t/Y"}, {"4", "1"}, {"5", "Y1"}, {"6", "5"}, {"7", "x"}}},
+      {"zero.txt", "0\r\n1\r\n\r\n", {{"t/Y", "Y1"}, {"1", "0"}, {"2", "1"}}},
+      // ".csv" is CSV whatever its lines.
+      {"lines.csv", tableLines, {{"t/Y", "Y1"}, {"1", "2"}, {"2", "2"}, {"3", "t/Y"}, {"4", "1"}, {"5", "Y1"}, {"6", "5"}}},
+      {"flat.fods", "<?xml version=\"1.0\"?>\n<office:document/>", {}},
+      {"page.txt", "\xEF\xBB\xBF \r\n\t<html><body>1;2</body></html>", {}},
+      {"page.tdt", "<html>", {}},
+      {"wide.txt", InWideForm("  <html>", WideForm{2, false}), {}},
+      {"picture.csv", std::string("\x89PNG\r\n\x1A\n\0\0", 10), {}},
+      {"photo.txt", "\xFF\xD8\xFF\xE0", {}},
+      {"anim.txt", "GIF89a;1", {}},
+      {"paper.txt", "%PDF-1.7\n", {}},
+      {"binary.dat", std::string("t;Y\n1;\0", 8), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Write(c.name, c.bytes);
+    DataTable table;
+    table.SetCell(1, 1, "kept");
+    if (c.table.empty()) {
+      EXPECT_THAT([&] { ReadTableFile(table, path, '.'); },
+                  ThrowsMessage<Error>(StrEq("Файл " + path +
+                                             " не является таблицей данных: ожидается файл .tdt, CSV или текст с разделителями.")));
       EXPECT_EQ(table.ColCount(), kInitialColCount);
       EXPECT_EQ(table.Cell(1, 1), "kept");
     } else {

@@ -37,6 +37,18 @@ const SeparatorCase kSeparatorCases[] = {
     {"quoted commas are no separators", "\"1,5\";2\n\"2,5\";3\n", true, ";"},
     {"grouped numbers in UTF-8", "1;1\xC2\xA0" "234,5\n2;2\xC2\xA0" "345,5\n", true, ";"},
     {"grouped numbers in Windows-1251", "a,1\xA0" "234\nb,2\xA0" "345\nc;d;e\n", false, ","},
+    // A title with a comma above a ";" table of decimal commas: the case
+    // that failed, the title and the source splitting at "," into clean
+    // records of the same count.
+    {"a title with a comma",
+     "\"Таблица 1. Основные показатели предприятия, 2012–2023 гг.\";\nГод;Выпуск\n2012;1,5\n2013;2,5\n"
+     "Источник: Росстат, 2024;\n", true, ";"},
+    // Every number that "," would cut counts against it, so that a note
+    // splitting into a number cannot tip the count.
+    {"a decimal comma cut counts against the comma", "Год;Выпуск\n2012;1,5\n2013;2,5\nВсего, 4\n", true, ";"},
+    // A line of padding reads as a lone separator, which is no number.
+    {"padding lines are no numbers", ",\n,\n,\nГод,Y\n2012,1.5\n2013,2.5\n", true, ","},
+    {"quoted decimal commas", "Год,Y\n2012,\"1 512,30\"\n2013,\"2,5\"\n", true, ","},
     {"an unclosed quote scores nothing", "1;2\n\"3,4\n5,6\n", true, ";"},
     // As many records of numbers for each: the semicolon's count only when
     // the spreadsheets' forms read as numbers (groups of U+202F and U+00A0,

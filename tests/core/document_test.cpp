@@ -11,6 +11,7 @@
 #include "core/limits.h"
 #include "core/table_file.h"
 #include "tests/core/allocation_counter.h"
+#include "tests/core/table_rows.h"
 
 namespace vega {
 namespace {
@@ -350,6 +351,85 @@ TEST(Document, OpeningADeclaredShapeOverHiddenCellsCostsWhatTheTablesHold) {
     EXPECT_EQ(d.Table().RowCount(), kMaxDataRows + 1);
     EXPECT_EQ(steps.kept.size(), history ? 2u : 0u);
   }
+}
+
+// A data cell typed as a spreadsheet shows numbers is taken as a pasted one
+// when its editing ends, in the same step; column t, the titles and the
+// corner keep what was typed.
+TEST(Document, TypedNumbersAreTakenAsPastedOnes) {
+  const struct Case {
+    const char* name;
+    char decimal;
+    int col, row;
+    const char* typed;  // Windows-1251
+    const char* stored;
+  } cases[] = {
+      {"grouped", ',', 1, 1, "1 512,30", "1512,30"},
+      {"groupedWithNoBreakSpace", '.', 2, 3, "1\xA0" "512,30", "1512.30"},
+      {"otherSeparator", ',', 1, 2, "2.5", "2,5"},
+      {"pointIntoPointTable", '.', 1, 2, "2.5", "2.5"},
+      {"commaIntoPointTable", '.', 1, 2, "2,5", "2.5"},
+      {"text", ',', 1, 1, "\xED/\xE4", "\xED/\xE4"},
+      {"columnT", ',', 0, 1, "1 512", "1 512"},
+      {"title", ',', 1, 0, "2.5", "2.5"},
+      {"corner", ',', 0, 0, "1 512", "1 512"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Document d(LocaleSeparators{c.decimal, ""});
+    Steps steps;
+    d.SetHistory(&steps);
+    d.StartTyping(c.col, c.row);
+    d.Type(c.col, c.row, c.typed);
+    d.FinishTyping();
+    EXPECT_EQ(d.Table().Cell(c.col, c.row), c.stored);
+    ASSERT_EQ(steps.kept.size(), 1u);
+    d.Undo(steps.kept[0]);
+    EXPECT_EQ(d.Table().Cell(c.col, c.row), "");
+  }
+}
+
+// Turning the table: rows become columns, corner, titles and column t
+// included, as one step; the parameters follow the new shape. A table whose
+// turned shape would pass the limits is not turned.
+TEST(Document, TransposeTurnsTheTableAsOneStep) {
+  Document d;
+  Steps steps;
+  d.SetHistory(&steps);
+  DataTable years;
+  years.SetColCount(4);  // "Год", then three years across the columns
+  years.SetRowCount(3);
+  const TextBlock across = {{"\xC3\xEE\xE4", "2012", "2013", "2014"}, {"Y", "1", "2", "3"}, {"Z", "4", "", "6"}};
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 4; ++c) years.SetCell(c, r, across[static_cast<size_t>(r)][static_cast<size_t>(c)]);
+  }
+  d.OpenFile(std::move(years), "years.csv");
+  d.SetChartPage(1);
+  steps.kept.clear();
+  ASSERT_TRUE(d.TransposeFits());
+  ASSERT_TRUE(d.Transpose());
+  EXPECT_EQ(Rows(d.Table()),
+            (TextBlock{{"\xC3\xEE\xE4", "Y", "Z"}, {"2012", "1", "4"}, {"2013", "2", ""}, {"2014", "3", "6"}}));
+  EXPECT_EQ(d.Parameters().DataRows(), 3);
+  EXPECT_EQ(d.Parameters().SeriesCount(), 2);
+  EXPECT_EQ(d.ChartPageIndex(), 0);
+  ASSERT_EQ(steps.kept.size(), 1u);
+  d.Undo(steps.kept[0]);
+  EXPECT_EQ(Rows(d.Table()), across);
+  EXPECT_EQ(d.Parameters().DataRows(), 2);
+  EXPECT_EQ(d.Parameters().SeriesCount(), 3);
+
+  // 51 observations would become 51 series.
+  Document tall;
+  tall.StartParameters();
+  tall.SetDataRows(51);
+  tall.ApplyParameters();
+  tall.FinishParameters();
+  tall.Type(1, 1, "5");
+  EXPECT_FALSE(tall.TransposeFits());
+  EXPECT_FALSE(tall.Transpose());
+  EXPECT_EQ(tall.Table().RowCount(), 52);
+  EXPECT_EQ(tall.Table().Cell(1, 1), "5");
 }
 
 }  // namespace

@@ -20,7 +20,10 @@ const AdoptRow kAdoptRows[] = {
     // Read as a decimal separator, not as thousands grouping.
     {"thousandsLookalike", '.', {{"1,234"}}, {{"1.234"}}},
     {"ownSeparatorAnywhereKeepsAll", '.', {{"1,5", "2.5"}}, {{"1,5", "2.5"}}},
-    {"ownSeparatorInTextKeepsAll", ',', {{"1.5", "a,b"}}, {{"1.5", "a,b"}}},
+    // Texts that are no numbers have no say: a label "янв. 2013" beside
+    // numbers with decimal commas.
+    {"ownSeparatorInTextHasNoSay", ',', {{"1.5", "a,b"}}, {{"1,5", "a,b"}}},
+    {"ownSeparatorInALabel", '.', {{"янв. 2013", "1,5"}}, {{"\xFF\xED\xE2. 2013", "1.5"}}},
     {"textsThatAreNoNumbersStay", '.', {{"1,5", "a,b", "1,2,3", "1,5 kg"}}, {{"1.5", "a,b", "1,2,3", "1,5 kg"}}},
     {"noSeparatorAtAll", '.', {{"12", "Y1", ""}}, {{"12", "Y1", ""}}},
     {"blanksAroundANumber", '.', {{" 1,5 "}}, {{" 1.5 "}}},

@@ -269,7 +269,9 @@ TEST_F(TableFile, RefusedFilesLeaveEverythingAsItWas) {
       {"badRowsAtTheCellLimit", Write("wide.tdt", "699050\r\nx\r\n"), "'x' is not a valid integer value"},
       {"wholeLineInTheMessage", Write("line.tdt", std::string(1 << 20, '\x82')),
        "'" + Repeated("\u201A", 64) + "\u2026' is not a valid integer value"},
-      {"nulCutsTheMessage", Write("nul.tdt", std::string("2\0\r\n6\r\n", 7)), "'2\\0' is not a valid integer value"},
+      // A NUL is no text, whatever the name.
+      {"nulIsNoText", Write("nul.tdt", std::string("2\0\r\n6\r\n", 7)),
+       "Файл " + dir_ + "/nul.tdt не является таблицей данных: ожидается файл .tdt, CSV или текст с разделителями."},
       {"tooManyCells", Write("big.tdt", "3000\r\n3000\r\n"),
        "Table too large: 3000 columns x 3000 rows (at most 4194304 cells)"},
       {"tooManyCellsWithBadRows", Write("bigbad.tdt", "$100000\r\nx\r\n"),

@@ -536,7 +536,7 @@ class CommandLine(unittest.TestCase):
         code, out, err = self.run_model(data, "--json", "--decimal", ".")
         self.assertEqual(code, 1)
         self.assertEqual(err, "Ошибка ввода.\nЗаполните таблицу полностью!\n"
-                              "Ряд Y2, наблюдение 2: '' не является числом.\n")
+                              "Ряд «Y2», наблюдение 2 (2): ячейка пуста.\n")
         doc = json.loads(out)
         self.assertEqual(len(doc["series"]), 1)
         self.assertEqual(doc["error"], "Ошибка ввода. Заполните таблицу полностью!")

@@ -918,9 +918,13 @@ def excerpt(text):
 
 
 def cell_message(table, cell):
+    """The series' title, the observation and its label in column t (no
+    parenthesis when empty), and why: no number, or an empty cell."""
     column, row, text = cell
-    return "Ряд %s, наблюдение %d: '%s' не является числом." % (
-        excerpt(table.cell(column, 0)), row, excerpt(text))
+    label = table.cell(0, row)
+    where = "Ряд «%s», наблюдение %d%s: " % (
+        excerpt(table.cell(column, 0)), row, " (%s)" % excerpt(label) if label else "")
+    return where + ("ячейка пуста." if text == "" else "'%s' не является числом." % excerpt(text))
 
 
 # ---------------------------------------------------------------------------

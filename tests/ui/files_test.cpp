@@ -3,6 +3,7 @@
 // command line, a file dropped on the main window. File dialogs and message
 // boxes are answered through the seam.
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -30,9 +31,11 @@
 
 namespace {
 
-const QString kDataFilter = QStringLiteral("Файлы данных (*.tdt *.csv)");
+const QString kDataFilter = QStringLiteral("Файлы данных (*.tdt *.csv *.txt *.tsv)");
 const QString kTableFilter = QStringLiteral("Файл таблиц (*.tdt)");
 const QString kCsvFiles = QStringLiteral("Файлы CSV (*.csv)");
+const QString kTextFiles = QStringLiteral("Текст с разделителями (*.txt *.tsv)");
+const QString kAllFiles = QStringLiteral("Все файлы (*)");
 const QString kTitle = QStringLiteral("ВЕГА");
 
 QByteArray ReadFile(const QString& path) {
@@ -81,9 +84,10 @@ struct FileDialogCase {
   QStringList suffixes;
 };
 const FileDialogCase kFileDialogs[] = {
-    {"open", [] { return Form1->OpenDialog1(); }, "Открытие файла данных", {kDataFilter, kTableFilter, kCsvFiles}, {}},
-    {"save", [] { return Form1->SaveDialog1(); }, "Сохранение таблицы данных", {kTableFilter, kCsvFiles},
-     {"tdt", "csv"}},
+    {"open", [] { return Form1->OpenDialog1(); }, "Открытие файла данных",
+     {kDataFilter, kTableFilter, kCsvFiles, kTextFiles, kAllFiles}, {}},
+    {"save", [] { return Form1->SaveDialog1(); }, "Сохранение таблицы данных", {kTableFilter, kCsvFiles, kTextFiles},
+     {"tdt", "csv", "txt"}},
     {"report", [] { return Form2->SaveReportDialog(); }, "Сохранение отчёта",
      {"Текст UTF-8 (*.txt)", "Текст Windows-1251 (*.txt)"}, {"txt", "txt"}},
     {"forecast", [] { return Form2->SaveForecastDialog(); }, "Сохранение прогноза", {kCsvFiles}, {"csv"}},
@@ -116,6 +120,10 @@ class FilesTest : public QObject {
   void csvWithoutACellIsRefused_data();
   void csvWithoutACellIsRefused();
   void qtTextsStayEnglishElsewhere();
+  void saveWritesTheFilesOwnForm_data();
+  void saveWritesTheFilesOwnForm();
+  void captionShowsTheFile();
+  void pastedTableBeyondTheLimitsSaysWhatItTook();
 
  private:
   void startWithOk();
@@ -150,11 +158,15 @@ void FilesTest::saveFormatFollowsTheName_data() {
   // of the table and not as a note below it.
   const QByteArray csv = "\xEF\xBB\xBFt/Y,Y1\r\n1,10\r\n2,\"1,5\"\r\n3,\"\"\r\n";
   const QByteArray table = "2\r\n4\r\nt/Y\r\n1\r\n2\r\n3\r\nY1\r\n10\r\n1,5\r\n\r\n";
+  // Delimited text: CSV's encoding and line ends, tabs between the fields.
+  const QByteArray text = "\xEF\xBB\xBFt/Y\tY1\r\n1\t10\r\n2\t\"1,5\"\r\n3\t\"\"\r\n";
   QTest::newRow("csv") << "t.csv" << csv;
   QTest::newRow("CSV in capitals") << "t.CSV" << csv;
   QTest::newRow("table file") << "t.tdt" << table;
   QTest::newRow("no extension") << "t" << table;
-  QTest::newRow("another extension") << "t.txt" << table;
+  QTest::newRow("another extension") << "t.dat" << table;
+  QTest::newRow("delimited text") << "t.txt" << text;
+  QTest::newRow("tab-separated values") << "t.TSV" << text;
 }
 
 // The save-as dialog then offers the saved file's format, its filter and
@@ -174,9 +186,11 @@ void FilesTest::saveFormatFollowsTheName() {
 
   Form1->RsaveAs->trigger();  // cancelled
   QCOMPARE(app_->seam.dialogs.size(), 2);
-  const bool csv = bytes.startsWith("\xEF\xBB\xBF");
-  QCOMPARE(app_->seam.dialogs[1].filter, csv ? kCsvFiles : kTableFilter);
-  QCOMPARE(app_->seam.dialogs[1].suffix, QString::fromLatin1(csv ? "csv" : "tdt"));
+  const QString suffix = QFileInfo(name).suffix().toLower();
+  const bool csv = suffix == "csv";
+  const bool text = suffix == "txt" || suffix == "tsv";
+  QCOMPARE(app_->seam.dialogs[1].filter, csv ? kCsvFiles : text ? kTextFiles : kTableFilter);
+  QCOMPARE(app_->seam.dialogs[1].suffix, QString::fromLatin1(csv ? "csv" : text ? "txt" : "tdt"));
 }
 
 void FilesTest::savedCsvOpensAsTheSameTable() {
@@ -201,7 +215,7 @@ void FilesTest::dialogsStartInTheLastFolder() {
   const QString opened = WriteFile(openFolder.path(), "y.tdt", kTableBytes);
   const QString current = QDir::currentPath();
   startWithOk();
-  QCOMPARE(Form1->OpenDialog1()->nameFilters(), (QStringList{kDataFilter, kTableFilter, kCsvFiles}));
+  QCOMPARE(Form1->OpenDialog1()->nameFilters(), (QStringList{kDataFilter, kTableFilter, kCsvFiles, kTextFiles, kAllFiles}));
   app_->seam.answers = {QString(), saveFolder.filePath("x.csv"), opened};
   Form1->Ropen->trigger();  // cancelled
   Form1->rsave->trigger();
@@ -273,12 +287,17 @@ void FilesTest::tableBeyondTheLimitsIsCut_data() {
   QTest::addColumn<QByteArray>("bytes");
   QTest::addColumn<int>("colCount");
   QTest::addColumn<int>("rowCount");
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<QString>("hidden");  // the cell beyond the shape's last column, row 1
 
-  QTest::newRow("rows") << "tall.tdt" << TableOf(2, 1001) << 2 << 601;
-  QTest::newRow("series") << "wide.tdt" << TableOf(61, 4) << 51 << 4;
+  QTest::newRow("rows") << "tall.tdt" << TableOf(2, 1001) << 2 << 601 << kTableCut << "";
+  QTest::newRow("series") << "wide.tdt" << TableOf(61, 4) << 51 << 4 << kTableCut << "1";
+  // Delimited text keeps only what it takes.
   QString wide = "t";
   for (int c = 1; c <= 52; ++c) wide += ";Y" + QString::number(c);
-  QTest::newRow("csv") << "wide.csv" << (wide + "\r\n1" + QString(";1").repeated(52) + "\r\n").toUtf8() << 51 << 2;
+  QTest::newRow("csv") << "wide.csv" << (wide + "\r\n1" + QString(";1").repeated(52) + "\r\n").toUtf8() << 51 << 2
+                       << QStringLiteral("Таблица больше допустимой (не более 600 наблюдений и 50 рядов): взяты первые 50 рядов.")
+                       << "";
 }
 
 // Also when the parameters are at the limit already (no change action runs):
@@ -288,6 +307,8 @@ void FilesTest::tableBeyondTheLimitsIsCut() {
   QFETCH(QByteArray, bytes);
   QFETCH(int, colCount);
   QFETCH(int, rowCount);
+  QFETCH(QString, message);
+  QFETCH(QString, hidden);
 
   const QString path = WriteFile(home_->path(), name, bytes);
   startWithOk();
@@ -297,10 +318,10 @@ void FilesTest::tableBeyondTheLimitsIsCut() {
 
   const auto& messages = app_->seam.messages;
   QCOMPARE(messages.size(), 2);
-  for (const auto& message : messages) {
-    QCOMPARE(message.text, kTableCut);
-    QCOMPARE(message.caption, kTitle);
-    QCOMPARE(message.icon, QMessageBox::Information);
+  for (const auto& shown : messages) {
+    QCOMPARE(shown.text, message);
+    QCOMPARE(shown.caption, kTitle);
+    QCOMPARE(shown.icon, QMessageBox::Information);
   }
   const vega::Document& ws = app_->document();
   QCOMPARE(ws.Table().ColCount(), colCount);
@@ -308,8 +329,8 @@ void FilesTest::tableBeyondTheLimitsIsCut() {
   QCOMPARE(ws.Parameters().SeriesCount(), colCount - 1);
   QCOMPARE(ws.Parameters().DataRows(), rowCount - 1);
   QCOMPARE(Form1->StringGrid1->model()->rowCount(), rowCount - 1);
-  // The cells beyond stay stored, outside the shape.
-  QCOMPARE(ws.Table().Cell(colCount, 1), colCount == 2 ? "" : "1");
+  // A table file's cells beyond stay stored, outside the shape.
+  QCOMPARE(QString::fromStdString(ws.Table().Cell(colCount, 1)), hidden);
 }
 
 void FilesTest::fileDialogs_data() {
@@ -425,7 +446,9 @@ void FilesTest::droppedFile_data() {
   const QStringList startUp = {"t/Y|Y1", "1|", "2|", "3|", "4|", "5|"};
   QTest::newRow("csv") << QStringList{"d.csv"} << true << kOpenedRows << QString();
   QTest::newRow("table file in capitals") << QStringList{"d.TDT"} << true << kOpenedRows << QString();
-  QTest::newRow("another extension") << QStringList{"d.txt"} << false << startUp << QString();
+  // Any name: read by what it is.
+  QTest::newRow("another extension") << QStringList{"d.txt"} << true << kOpenedRows << QString();
+  QTest::newRow("no extension") << QStringList{"d"} << true << kOpenedRows << QString();
   QTest::newRow("two files") << QStringList{"d.csv", "e.csv"} << false << startUp << QString();
   QTest::newRow("missing file") << QStringList{"-gone.tdt"} << true << startUp << "Cannot open file %1.";
   // Taken, so that the open command can tell the user what to do with it.
@@ -434,6 +457,7 @@ void FilesTest::droppedFile_data() {
   }
   QTest::newRow("Russian name with spaces") << QStringList{"Прогноз на год.tdt"} << true << kOpenedRows << QString();
   QTest::newRow("remote file") << QStringList{"https://example.org/d.tdt"} << false << startUp << QString();
+  QTest::newRow("folder") << QStringList{"/"} << false << startUp << QString();
 }
 
 void FilesTest::droppedFile() {
@@ -448,9 +472,13 @@ void FilesTest::droppedFile() {
       urls << QUrl(name);
       continue;
     }
+    if (name == "/") {
+      urls << QUrl::fromLocalFile(home_->path());
+      continue;
+    }
     const bool missing = name.startsWith('-');
     const QString suffix = QFileInfo(name).suffix().toLower();
-    const QByteArray& bytes = suffix == "csv" ? kCsvBytes : suffix == "tdt" || suffix == "txt" ? kTableBytes
+    const QByteArray& bytes = suffix == "csv" ? kCsvBytes : suffix == "tdt" || suffix == "txt" || suffix.isEmpty() ? kTableBytes
                                                                                               : kWorkbookBytes;
     const QString path = missing ? home_->filePath(name.mid(1)) : WriteFile(home_->path(), name, bytes);
     urls << QUrl::fromLocalFile(path);
@@ -541,6 +569,120 @@ void FilesTest::qtTextsStayEnglishElsewhere() {
   for (const QAbstractButton* button : buttons->buttons()) texts << button->text();
   dialog->hide();
   QCOMPARE(texts, (QStringList{QStringLiteral("&Save"), QStringLiteral("Cancel")}));
+}
+
+// "Сохранить" writes a delimited text file in the form it was read in: its
+// separator, decimal separator, encoding, byte-order mark and line ends.
+// When the file had lines outside the table it asks first: "Сохранить как…"
+// (the default) writes elsewhere in the program's own CSV, "Заменить" writes
+// the file, "Отмена" writes nothing.
+void FilesTest::saveWritesTheFilesOwnForm_data() {
+  QTest::addColumn<QByteArray>("file");
+  QTest::addColumn<bool>("asked");
+  QTest::addColumn<QMessageBox::StandardButton>("answer");
+  QTest::addColumn<QByteArray>("written");  // the file afterwards
+  QTest::addColumn<QByteArray>("savedAs");  // the file chosen by "Сохранить как…", if any
+
+  // Windows-1251, ";", decimal commas, LF, no mark; the cell typed "3.5".
+  const QByteArray plain = "\xC3\xEE\xE4;Y\n2012;1 512,3\n2013;2,5\n";
+  const QByteArray plainSaved = "\xC3\xEE\xE4;Y\n2012;1512,3\n2013;3,5\n";
+  QTest::newRow("no lines outside") << plain << false << QMessageBox::NoButton << plainSaved << QByteArray();
+  const QByteArray titled = "\xD2\xE0\xE1\xEB\xE8\xF6\xE0 1, 2012;\n" + plain + "\xC8\xF1\xF2\xEE\xF7\xED\xE8\xEA;\n";
+  QTest::newRow("titled, replaced") << titled << true << QMessageBox::Yes << plainSaved << QByteArray();
+  QTest::newRow("titled, saved as") << titled << true << QMessageBox::Save << titled
+                                    << QByteArray("\xEF\xBB\xBF\xD0\x93\xD0\xBE\xD0\xB4,Y\r\n2012,1512.3\r\n2013,3.5\r\n");
+  QTest::newRow("titled, cancelled") << titled << true << QMessageBox::Cancel << titled << QByteArray();
+  // UTF-16 with its mark, tabs and CR LF, as a spreadsheet's "Unicode text".
+  const auto utf16 = [](const QString& text) {
+    return QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+  };
+  const QByteArray wide = utf16(QStringLiteral("Год\tZ\r\n1\t2,5\r\n2\t4\r\n"));
+  const QByteArray wideSaved = utf16(QStringLiteral("Год\tZ\r\n1\t2,5\r\n2\t3,5\r\n"));
+  QTest::newRow("unicode text") << wide << false << QMessageBox::NoButton << wideSaved << QByteArray();
+}
+
+void FilesTest::saveWritesTheFilesOwnForm() {
+  QFETCH(QByteArray, file);
+  QFETCH(bool, asked);
+  QFETCH(QMessageBox::StandardButton, answer);
+  QFETCH(QByteArray, written);
+  QFETCH(QByteArray, savedAs);
+
+  const QString path = WriteFile(home_->path(), QStringLiteral("выпуск.txt"), file);
+  const QString other = home_->filePath(QStringLiteral("copy.csv"));
+  startWithOk();
+  app_->seam.answers = {path, other};
+  app_->seam.questionAnswers << answer;
+  Form1->Ropen->trigger();
+  QVERIFY(app_->seam.messages.isEmpty());
+  app_->document().StartTyping(1, 2);
+  app_->document().Type(1, 2, "3.5");
+  app_->document().FinishTyping();
+  Form1->rsave->trigger();
+
+  QVERIFY(app_->seam.messages.isEmpty());
+  QCOMPARE(app_->seam.questions.size(), asked ? 1 : 0);
+  if (asked) {
+    const RecordingSeam::Question& question = app_->seam.questions[0];
+    QCOMPARE(question.text, QStringLiteral("Файл «выпуск.txt» содержит строки вне таблицы (заголовки, примечания или "
+                                           "не взятые наблюдения); при сохранении они пропадут."));
+    QCOMPARE(question.caption, QStringLiteral("ВЕГА"));
+    QCOMPARE(question.icon, QMessageBox::Warning);
+    QCOMPARE(question.choices.size(), 3);
+    QCOMPARE(question.choices[0].text, QStringLiteral("Сохранить как…"));
+    QCOMPARE(question.choices[1].text, QStringLiteral("Заменить"));
+    QCOMPARE(question.choices[2].text, QStringLiteral("Отмена"));
+    QCOMPARE(question.defaultButton, question.choices[0].button);
+    QCOMPARE(question.escape, question.choices[2].button);
+  }
+  QCOMPARE(ReadFile(path), written);
+  QCOMPARE(QFile::exists(other), !savedAs.isEmpty());
+  if (!savedAs.isEmpty()) QCOMPARE(ReadFile(other), savedAs);
+  QCOMPARE(app_->document().IsChanged(), answer == QMessageBox::Cancel);
+  // Saved, the file holds the table alone: the next save asks nothing.
+  if (answer == QMessageBox::Yes) {
+    Form1->rsave->trigger();
+    QCOMPARE(app_->seam.questions.size(), 1);
+  }
+}
+
+// The caption is the specified one while no file is current; then the
+// file's name, "*" while the table is changed, and the specified caption.
+void FilesTest::captionShowsTheFile() {
+  const QString caption = QStringLiteral(" Расчёт методом экстраполяции трендов");
+  startWithOk();
+  QCOMPARE(Form1->windowTitle(), caption);
+  app_->document().Type(1, 1, "5");
+  QCOMPARE(Form1->windowTitle(), caption);
+  const QString saved = home_->filePath(QStringLiteral("выпуск.csv"));
+  const QString opened = WriteFile(home_->path(), QStringLiteral("план.txt"), "t;Y\n1;2\n");
+  app_->seam.answers = {saved, opened};
+  Form1->rsave->trigger();
+  QCOMPARE(Form1->windowTitle(), QStringLiteral("выпуск.csv — Расчёт методом экстраполяции трендов"));
+  app_->document().Type(1, 1, "3");
+  QCOMPARE(Form1->windowTitle(), QStringLiteral("выпуск.csv* — Расчёт методом экстраполяции трендов"));
+  Form1->rsave->trigger();
+  QCOMPARE(Form1->windowTitle(), QStringLiteral("выпуск.csv — Расчёт методом экстраполяции трендов"));
+  Form1->Ropen->trigger();
+  QCOMPARE(Form1->windowTitle(), QStringLiteral("план.txt — Расчёт методом экстраполяции трендов"));
+  QVERIFY(app_->seam.messages.isEmpty());
+  // Only the main window's caption: the application's display name stays.
+  QCOMPARE(QApplication::applicationDisplayName(), QApplication::applicationName());
+}
+
+// "Вставить таблицу" reads the clipboard as a CSV file: beyond the limits it
+// takes the most recent observations and says so.
+void FilesTest::pastedTableBeyondTheLimitsSaysWhatItTook() {
+  startWithOk();
+  QString text = QStringLiteral("t\tY\n");
+  for (int r = 1; r <= 700; ++r) text += QString::number(2000 + r) + "\t" + QString::number(r) + "\n";
+  QGuiApplication::clipboard()->setText(text);
+  Form1->RpasteTable->trigger();
+  QCOMPARE(app_->seam.messages.size(), 1);
+  QCOMPARE(app_->seam.messages[0].text,
+           QStringLiteral("Таблица больше допустимой (не более 600 наблюдений и 50 рядов): взяты наблюдения 101–700."));
+  QCOMPARE(app_->document().Table().RowCount(), 601);
+  QCOMPARE(app_->document().Table().Cell(1, 1), "101");
 }
 
 QTEST_MAIN(FilesTest)

@@ -304,6 +304,8 @@ void HistoryTest::editMenu() {
                       "Удалить Del Удалить|Очистить выделенные ячейки",
                       "-",
                       "Выделить всё Ctrl+A Выделить всё|Выделить все ячейки данных",
+                      "-",
+                      "Транспонировать Ctrl+Shift+T Транспонировать|Поменять местами строки и столбцы таблицы",
                   }));
   // The grid's context menu offers the same items.
   QCOMPARE(Form1->StringGrid1->contextMenuPolicy(), Qt::ActionsContextMenu);

@@ -29,7 +29,7 @@ class LocaleTest : public QObject {
   void cleanup() { app_.reset(); }
   void separatorComesFromTheLocale();
   void cellsWithCommasCalculate();
-  void aPointIsAnInputError();
+  void typedPointsBecomeCommas();
   void pastedPointsBecomeCommas();
   void fileDialogsSpeakRussian();
   void fileFailuresSayWhy_data();
@@ -74,11 +74,15 @@ void LocaleTest::cellsWithCommasCalculate() {
   QCOMPARE(FromCp1251(app_->document().ForecastList().front()), QStringLiteral("2,79999971389771"));
 }
 
-void LocaleTest::aPointIsAnInputError() {
-  startWith({"2.5", "4", "5", "4", "5"});
+// Typed as a spreadsheet takes it: a point becomes the comma, digit groups
+// go, and the table calculates.
+void LocaleTest::typedPointsBecomeCommas() {
+  startWith({"2.5", "1 512,30", "5", "4", "5"});
+  QCoreApplication::processEvents();
+  QCOMPARE(app_->document().Table().Cell(1, 1), "2,5");
+  QCOMPARE(app_->document().Table().Cell(1, 2), "1512,30");
   Form1->Rasch->trigger();
-  QCOMPARE(app_->seam.messages.size(), 1);
-  QCOMPARE(app_->seam.messages[0].text, QStringLiteral("Ошибка ввода.\nЗаполните таблицу полностью!"));
+  QVERIFY(app_->seam.messages.isEmpty());
 }
 
 void LocaleTest::pastedPointsBecomeCommas() {

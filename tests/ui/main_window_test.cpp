@@ -114,6 +114,9 @@ class MainWindowTest : public QObject {
   void calculationError_data();
   void calculationError();
   void calculationErrorPointsAtTheCell();
+  void calculationErrorOfNoCell();
+  void transposeTurnsTheTable();
+  void transposeBeyondTheLimitsIsRefused();
   void reshapingKeepsNamesAndLabels();
   void calculationKeepsTheForecastBounds_data();
   void calculationKeepsTheForecastBounds();
@@ -430,10 +433,52 @@ void MainWindowTest::calculationError() {
   QCOMPARE(app_->seam.messages[0].text, kInputError);
   QCOMPARE(app_->seam.messages[0].caption, kErrorCaption);
   QCOMPARE(app_->seam.messages[0].icon, QMessageBox::Critical);
+  // Which cell, and why, in the box's informative text.
+  QCOMPARE(app_->seam.messages[0].informative, QStringLiteral("Ряд «Y2», наблюдение 3 (3): ячейка пуста."));
   QCOMPARE(Form2->isVisible(), reportOpenBefore);
   QCOMPARE(Report(), FullReport(kSeriesOneEntries + QStringList{QStringLiteral("\n   Прогнозные значения по Y2")}));
   QCOMPARE(app_->document().ForecastList().size(), 7u);
   QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+// Ctrl+Shift+T turns the table as one step, undone by the undo key; a table
+// whose turned shape would pass the limits is not turned.
+void MainWindowTest::transposeTurnsTheTable() {
+  startWithTable(3, 2, 2, {"1", "2", "3", "4", "5", "6"});
+  QVERIFY(QTest::qWaitForWindowActive(Form1));
+  QTest::keyClick(Form1->StringGrid1, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+  const vega::Document& d = app_->document();
+  QVERIFY(app_->seam.messages.isEmpty());
+  QCOMPARE(d.Table().ColCount(), 4);
+  QCOMPARE(d.Table().RowCount(), 3);
+  QCOMPARE(d.Table().Cell(0, 1), "Y1");
+  QCOMPARE(d.Table().Cell(3, 0), "3");
+  QCOMPARE(d.Table().Cell(3, 2), "6");
+  QCOMPARE(d.Parameters().DataRows(), 2);
+  QCOMPARE(d.Parameters().SeriesCount(), 3);
+  QTest::keyClick(Form1->StringGrid1, Qt::Key_Backspace, Qt::AltModifier);
+  QCOMPARE(d.Table().ColCount(), 3);
+  QCOMPARE(d.Table().Cell(2, 3), "6");
+  QCOMPARE(d.Parameters().DataRows(), 3);
+}
+
+void MainWindowTest::transposeBeyondTheLimitsIsRefused() {
+  startWithTable(51, 1, 2, QStringList(51, QStringLiteral("1")));
+  Form1->Rtranspose->trigger();
+  QCOMPARE(app_->seam.messages.size(), 1);
+  QCOMPARE(app_->seam.messages[0].text,
+           QStringLiteral("Транспонированная таблица не помещается: не более 600 наблюдений и 50 рядов."));
+  QCOMPARE(app_->document().Table().RowCount(), 52);
+}
+
+// A failure no cell caused (a single observation) says nothing beside the
+// specified message.
+void MainWindowTest::calculationErrorOfNoCell() {
+  startWithTable(1, 1, 2, {"5"});
+  Form1->Rasch->trigger();
+  QCOMPARE(app_->seam.messages.size(), 1);
+  QCOMPARE(app_->seam.messages[0].text, kInputError);
+  QCOMPARE(app_->seam.messages[0].informative, QString());
 }
 
 // After the message box, the grid shows the first cell that failed: current,
@@ -442,7 +487,7 @@ void MainWindowTest::calculationErrorPointsAtTheCell() {
   const int rows = 600;
   startWithTable(rows, 3, 2, QStringList(3 * rows, QStringLiteral("1")));
   vega::Document& ws = app_->document();
-  ws.Type(2, 590, "x");
+  ws.Type(2, 590, "\xED/\xE4");  // "н/д"
   ws.Type(3, 2, "y");  // a later series: the report stops before it
   DataGrid* grid = Form1->StringGrid1;
   QVERIFY(QTest::qWaitForWindowExposed(Form1));
@@ -452,6 +497,8 @@ void MainWindowTest::calculationErrorPointsAtTheCell() {
 
   QCOMPARE(app_->seam.messages.size(), 1);
   QCOMPARE(app_->seam.messages[0].text, kInputError);
+  QCOMPARE(app_->seam.messages[0].informative,
+           QStringLiteral("Ряд «Y2», наблюдение 590 (590): 'н/д' не является числом."));
   const QModelIndex failed = grid->model()->index(589, 1);
   QCOMPARE(grid->currentIndex(), failed);
   QCOMPARE(grid->selectedCells(), QRect(2, 590, 1, 1));
@@ -532,7 +579,8 @@ void MainWindowTest::saveWritesTheTable() {
   QCOMPARE(app_->seam.dialogs[0].proposed, QStringLiteral("Таблица1"));
   QCOMPARE(app_->seam.dialogs[1].proposed, QStringLiteral("first"));
   const QFileDialog* dialog = Form1->SaveDialog1();
-  QCOMPARE(dialog->nameFilters(), (QStringList{QStringLiteral("Файл таблиц (*.tdt)"), QStringLiteral("Файлы CSV (*.csv)")}));
+  QCOMPARE(dialog->nameFilters(), (QStringList{QStringLiteral("Файл таблиц (*.tdt)"), QStringLiteral("Файлы CSV (*.csv)"),
+                                               QStringLiteral("Текст с разделителями (*.txt *.tsv)")}));
   QCOMPARE(dialog->defaultSuffix(), QStringLiteral("tdt"));
   QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
   // It asks before it replaces a file.

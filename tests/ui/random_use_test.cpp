@@ -38,6 +38,7 @@
 
 #include "core/cp1251.h"
 #include "core/errors.h"
+#include "core/foreign_numbers.h"
 #include "core/limits.h"
 #include "core/table_file.h"
 #include "core/text_block.h"
@@ -368,10 +369,20 @@ unsigned RandomUse::TypeIntoCell() {
     }
     static const Qt::Key kEnds[] = {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Escape};
     QTest::keyClick(editor, kEnds[Uniform(0, 2)]);
+    // Enter commits and closes the editor through a queued call.
+    QCoreApplication::processEvents();
   }
   // Every keystroke is stored; a character the code page lacks becomes "?".
+  // A data cell, once its editing ends, holds what a paste of the text
+  // would.
+  std::string expected = ToCp1251(text);
+  if (cell.x() >= 1 && cell.y() >= 1 && !text.isEmpty()) {
+    vega::TextBlock pasted = {{text.toStdString()}};
+    vega::AdoptForeignTexts(pasted, app_->document().Separators().decimal);
+    expected = pasted[0][0];
+  }
   const std::string stored = table().Cell(cell.x(), cell.y());
-  if (stored != ToCp1251(text)) {
+  if (stored != expected) {
     broken_ = QStringLiteral("the cell holds \"%1\"").arg(FromCp1251(stored).left(40));
   }
   return kNoMessage;

@@ -86,6 +86,7 @@ class RecoveryTest : public QObject {
   void lockedCopyIsNeverOffered();
   void aTableChangedWhileWrittenIsWrittenAgain();
   void signalWritesTheCopyInAModalDialog();
+  void theFilesFormIsRecovered();
   void signalStopsASaveFirst();
 };
 
@@ -356,6 +357,40 @@ int RunSignalChild(const QString& folder) {
 }
 
 }  // namespace
+
+// The copy records how the current file is written and whether it had lines
+// outside the table: "Сохранить" after "Восстановить" asks, and writes the
+// file as it was read.
+void RecoveryTest::theFilesFormIsRecovered() {
+  QTemporaryDir files;
+  const QString path = WriteFile(files.path(), QStringLiteral("plan.txt"), "Title;\nYear;Y\n2012;1,5\n2013;2,5\n");
+  QByteArray info, cells;
+  {
+    AppFixture app(0);
+    app.Start(PressOk);
+    app.seam.answers = {path};
+    Form1->Ropen->trigger();
+    app.document().Type(1, 1, "4");
+    QTRY_VERIFY(QFile::exists(OwnCopy("txt")));
+    info = ReadAll(OwnCopy("txt"));
+    cells = ReadAll(OwnCopy("tdt"));
+  }
+  const QList<QByteArray> lines = info.split('\n');
+  QCOMPARE(lines[1], QByteArray("csv"));
+  // Delimited, ";", ",", one byte a unit, UTF-8 without a mark, LF, lines
+  // outside, quoted at its own separator only.
+  QCOMPARE(lines[6], QByteArray("1 59 44 0 0 1 0 1 1 0"));
+  LeaveCopy(kEndedPid, info, cells);
+  AppFixture app;
+  app.seam.questionAnswers << QMessageBox::Yes << QMessageBox::Yes;
+  app.Start(PressOk);
+  QCoreApplication::processEvents();
+  QVERIFY(app.document().IsChanged());
+  Form1->rsave->trigger();
+  QCOMPARE(app.seam.questions.size(), 2);
+  QVERIFY(app.seam.questions[1].text.startsWith(QStringLiteral("Файл «plan.txt» содержит строки вне таблицы")));
+  QCOMPARE(ReadAll(path), QByteArray("Year;Y\n2012;4\n2013;2,5\n"));
+}
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
