@@ -21,6 +21,9 @@ constexpr std::uintptr_t kPage = 4096;
 
 // Whether TuneHeap ran: only then does a freed block stay in the heap.
 bool tuned = false;
+// The largest block faulted in so far: a batch's later files find its pages
+// in the heap still.
+std::uint64_t faulted = 0;
 
 }  // namespace
 
@@ -35,6 +38,8 @@ void PrefaultHeap(std::uint64_t fileBytes) {
   // Kept below the heap-only size, so that the block comes from the heap
   // and, freed, stays there for the run's own allocations.
   const std::uint64_t bytes = std::min(kHeapOnlyBelow / 2, kStoredPerFileByte * fileBytes + kCalculationBytes);
+  if (bytes <= faulted) return;
+  faulted = bytes;
   void* block = std::malloc(bytes);
   if (block == nullptr) return;
   const auto address = reinterpret_cast<std::uintptr_t>(block);

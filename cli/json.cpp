@@ -16,6 +16,18 @@ std::string Shortest(T value) {
   return std::string(buffer, result.ptr);
 }
 
+// UTF-8 with each malformed byte as U+FFFD, so that the document stays valid
+// whatever bytes a file name holds.
+std::string WellFormedUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  while (!bytes.empty()) {
+    char encoded[vega::kMaxUtf8PerCodePoint];
+    out.append(encoded, vega::EncodeUtf8(vega::NextUtf8(bytes), encoded));
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string JsonString(std::string_view utf8) {
@@ -82,8 +94,9 @@ std::string JsonSeries(const vega::SeriesResult& series, const std::string& labe
   return out + "}";
 }
 
-std::string JsonOpening(int rows, int lead) {
-  return "{\"rows\": " + std::to_string(rows) + ", \"lead\": " + std::to_string(lead) + ", \"series\": [";
+std::string JsonOpening(int rows, int lead, const std::string* file) {
+  const std::string named = file != nullptr ? "\"file\": " + JsonString(WellFormedUtf8(*file)) + ", " : "";
+  return "{" + named + "\"rows\": " + std::to_string(rows) + ", \"lead\": " + std::to_string(lead) + ", \"series\": [";
 }
 
 std::string JsonClosing(const char* error, const std::optional<vega::FailedCell>& cell) {

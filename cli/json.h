@@ -25,11 +25,13 @@ std::string JsonLabels(const std::vector<std::string>& labels);
 std::string JsonSeries(const vega::SeriesResult& series, const std::string& labels,
                        const vega::SeriesAnalysis* analysis = nullptr);
 // The document comes in parts, so that it is written as the series complete:
-// the opening with the parameters, the completed series with the separator
+// the opening with the parameters (after the member "file" with the file's
+// argument, each malformed UTF-8 byte of it as U+FFFD, when `file` is not
+// null), the completed series with the separator
 // between them, and the closing with the error message (UTF-8, its line
 // breaks as blanks) or null, the cell that caused the error
 // ({"column", "row", "text"}, the whole text) or null, and a line feed.
-std::string JsonOpening(int rows, int lead);
+std::string JsonOpening(int rows, int lead, const std::string* file);
 inline constexpr char kJsonSeriesSeparator[] = ", ";
 std::string JsonClosing(const char* error, const std::optional<vega::FailedCell>& cell);
 

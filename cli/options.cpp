@@ -27,11 +27,13 @@ std::string LevelsText() {
 
 const std::string& Usage() {
   static const std::string usage =
-      "Usage: vega-report [options] [--] FILE\n"
+      "Usage: vega-report [options] [--] FILE...\n"
       "\n"
-      "Fits a linear trend to every series of a table file, CSV file or text\n"
-      "with separators, tests the residuals by their turning points and\n"
-      "forecasts L periods ahead, printing the report.\n"
+      "Fits a linear trend to every series of each table file, CSV file or\n"
+      "text with separators (- is standard input), tests the residuals by their\n"
+      "turning points and forecasts L periods ahead, printing the report. Of\n"
+      "several files, each output follows a line ==> FILE <==, or is one JSON\n"
+      "document a line.\n"
       "\n"
       "  --lead L           lead period, " + std::to_string(vega::kMinLeadPeriod) + " to " +
       std::to_string(vega::kMaxLeadPeriod) + " (default " + std::to_string(vega::kDefaultLeadPeriod) + ")\n" +
@@ -44,13 +46,15 @@ const std::string& Usage() {
       "                     (default: the first that holds a cell)\n"
       "  --forecast-list    print the trend values instead of the report\n"
       "  --json             print the results as one JSON document\n"
+      "  --output-dir DIR   write each file's output to DIR/NAME.txt (.json with\n"
+      "                     --json), NAME the file's name without its extension\n"
       "  --analysis         print the trend analysis instead of the report (with\n"
       "                     --json: beside each series)\n"
       "  --level P          the analysis' confidence level: " + LevelsText() + " (default " +
       std::to_string(vega::kDefaultConfidenceLevel) + ")\n" +
       "  --help             print this text\n"
-      "  --                 end of the options: what follows is the file, even\n"
-      "                     when its name begins with \"-\"\n";
+      "  --                 end of the options: what follows are files, even\n"
+      "                     when their names begin with \"-\"\n";
   return usage;
 }
 
@@ -99,7 +103,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
   }
   bool seenEncoding = false;
   bool seenOutput = false;
-  bool seenFile = false;
+  bool seenStandardInput = false;
   bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -108,9 +112,12 @@ Options ParseOptions(const std::vector<std::string>& args) {
       continue;
     }
     if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-      if (seenFile) throw UsageError("more than one file");
-      options.file = arg;
-      seenFile = true;
+      if (arg == kStandardInput) {
+        // Standard input holds one table; a second read would find nothing.
+        if (seenStandardInput) throw UsageError("standard input (-) given twice");
+        seenStandardInput = true;
+      }
+      options.files.push_back(arg);
       continue;
     }
     const size_t equals = arg.find('=');
@@ -151,6 +158,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
       } else {
         throw UsageError("--encoding: utf-8 or cp1251, not '" + vega::ExcerptUtf8(encoding) + "'");
       }
+    } else if (name == "--output-dir") {
+      once(options.outputDir.has_value());
+      options.outputDir = value();
     } else if (name == "--transpose") {
       if (inlineValue) throw UsageError(name + ": takes no value");
       once(options.transpose);
@@ -177,7 +187,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
   if (options.analysis && options.output == Output::kForecastList) {
     throw UsageError("only one of --analysis and --forecast-list");
   }
-  if (!seenFile) throw UsageError("no table file given");
+  if (options.files.empty()) throw UsageError("no table file given");
   return options;
 }
 

@@ -25,8 +25,12 @@ struct Options {
   // object; its confidence level in per cent.
   bool analysis = false;
   std::optional<int> level;
-  std::string file;  // the argument's own bytes
+  std::vector<std::string> files;  // the arguments' own bytes, in their order
+  std::optional<std::string> outputDir;
 };
+
+// The file argument that stands for standard input.
+inline constexpr char kStandardInput[] = "-";
 
 // A command line the tool cannot follow; the usage text goes with it.
 class UsageError : public std::runtime_error {
@@ -35,7 +39,7 @@ class UsageError : public std::runtime_error {
 };
 
 // Reads the arguments after the program name. "--help" anywhere before "--"
-// wins; after "--" every argument is the file, whatever it begins with.
+// wins; after "--" every argument is a file, whatever it begins with.
 Options ParseOptions(const std::vector<std::string>& args);
 
 // The usage text, the limits written from the ones the table keeps.

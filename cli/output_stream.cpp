@@ -30,7 +30,7 @@ char* OutputStream::Buffer() {
 
 void OutputStream::Put(std::string_view bytes) {
   char* const buffer = Buffer();
-  while (!failed_ && !bytes.empty()) {
+  while (!Failed() && !bytes.empty()) {
     if (size_ == kCapacity) Flush();
     const size_t n = std::min(bytes.size(), kCapacity - size_);
     std::memcpy(buffer + size_, bytes.data(), n);
@@ -41,7 +41,7 @@ void OutputStream::Put(std::string_view bytes) {
 
 void OutputStream::PutUtf8Of1251(std::string_view cp1251) {
   char* const buffer = Buffer();
-  while (!failed_ && !cp1251.empty()) {
+  while (!Failed() && !cp1251.empty()) {
     if (kCapacity - size_ < vega::kMaxUtf8PerCp1251Byte) Flush();
     const size_t n = std::min(cp1251.size(), (kCapacity - size_) / vega::kMaxUtf8PerCp1251Byte);
     size_ += vega::Cp1251ToUtf8(cp1251.substr(0, n), buffer + size_);
@@ -50,7 +50,11 @@ void OutputStream::PutUtf8Of1251(std::string_view cp1251) {
 }
 
 void OutputStream::Flush() {
-  if (!failed_ && size_ > 0 && !WriteAll(fd_, std::string_view(buffer_.get(), size_))) failed_ = true;
+  if (!Failed() && size_ > 0) {
+    if (beforeWrite_) beforeWrite_();
+    // A failure with no errno of its own still counts as one.
+    if (!WriteAll(fd_, std::string_view(buffer_.get(), size_))) errorNumber_ = errno != 0 ? errno : EIO;
+  }
   size_ = 0;
 }
 

@@ -2,6 +2,7 @@
 #define CLI_OUTPUT_STREAM_H
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -29,7 +30,12 @@ class OutputStream {
   // Windows-1251 text as UTF-8, converted straight into the buffer.
   void PutUtf8Of1251(std::string_view cp1251);
   void Flush();
-  bool Failed() const { return failed_; }
+  bool Failed() const { return errorNumber_ != 0; }
+  // The errno of the write that failed, 0 while none has.
+  int ErrorNumber() const { return errorNumber_; }
+  // Runs before each write(2), as a terminal's progress line must be
+  // cleared before anything else is shown there.
+  void BeforeWrite(std::function<void()> action) { beforeWrite_ = std::move(action); }
 
  private:
   static constexpr size_t kCapacity = 64 * 1024;
@@ -39,9 +45,10 @@ class OutputStream {
   char* Buffer();
 
   int fd_;
-  bool failed_ = false;
+  int errorNumber_ = 0;
   size_t size_ = 0;
   std::unique_ptr<char[]> buffer_;
+  std::function<void()> beforeWrite_;
 };
 
 }  // namespace cli

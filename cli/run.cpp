@@ -1,15 +1,15 @@
 #include "cli/run.h"
 
-#include <cstring>
 #include <exception>
-#include <locale.h>
 #include <memory>
 #include <new>
 #include <optional>
 #include <sys/stat.h>
 
+#include "cli/batch.h"
 #include "cli/heap.h"
 #include "cli/json.h"
+#include "cli/messages.h"
 #include "cli/options.h"
 #include "cli/output_stream.h"
 #include "cli/sheet_option.h"
@@ -27,9 +27,6 @@
 
 namespace cli {
 namespace {
-
-constexpr char kStreamWriteError[] = "Stream write error\n";
-constexpr char kOutOfMemory[] = "Out of memory\n";
 
 // Writes one output kind as the calculation goes.
 class Writer : public vega::CalculationSink {
@@ -137,9 +134,9 @@ class AnalysisWriter : public Writer {
 class JsonWriter : public Writer {
  public:
   JsonWriter(OutputStream& output, const vega::TableParameters& parameters, const std::vector<std::string>& labels,
-             SeriesAnalyzer analyzer)
+             SeriesAnalyzer analyzer, const std::string* file)
       : Writer(output), labels_(JsonLabels(labels)), analyzer_(analyzer) {
-    output_.Put(JsonOpening(parameters.DataRows(), parameters.LeadPeriod()));
+    output_.Put(JsonOpening(parameters.DataRows(), parameters.LeadPeriod(), file));
   }
   void SeriesCompleted(vega::SeriesResult series) override {
     if (!first_) output_.Put(kJsonSeriesSeparator);
@@ -159,13 +156,14 @@ class JsonWriter : public Writer {
 };
 
 std::unique_ptr<Writer> NewWriter(const Options& options, const vega::TableParameters& parameters,
-                                  const std::vector<std::string>& labels, char decimal, OutputStream& output) {
+                                  const std::vector<std::string>& labels, char decimal, const std::string* file,
+                                  OutputStream& output) {
   const SeriesAnalyzer analyzer(options, parameters, labels);
   switch (options.output) {
     case Output::kForecastList:
       return std::make_unique<ForecastListWriter>(output, options.encoding);
     case Output::kJson:
-      return std::make_unique<JsonWriter>(output, parameters, labels, analyzer);
+      return std::make_unique<JsonWriter>(output, parameters, labels, analyzer, file);
     case Output::kReport:
       break;
   }
@@ -173,23 +171,24 @@ std::unique_ptr<Writer> NewWriter(const Options& options, const vega::TableParam
   return std::make_unique<ReportWriter>(output, options.encoding);
 }
 
-// The system's reason for an errno, in the C locale's words whatever the
-// environment, as the tool's other messages are.
-std::string ReasonOf(int errorNumber) {
-  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-  return strerror_l(errorNumber, c);
-}
-
-vega::DataTable ReadTable(const std::string& path, char decimal, const std::optional<std::string>& sheet,
+// A file argument's table; standard input's is read by its bytes alone, as
+// a file of no name the format could be told by. Turned, the table is read
+// whole, and the limits of its format apply to the turned table.
+vega::DataTable ReadInput(const std::string& file, char decimal, int in, const std::optional<std::string>& sheet,
                           vega::FileForm& form, bool transpose) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) PrefaultHeap(static_cast<std::uint64_t>(info.st_size));
   vega::DataTable table;
   bool workbook = false;
-  // Turned, the table is read whole, and the limits of its format apply to
-  // the turned table.
-  vega::ReadTableFile(table, path, decimal, SheetByOption(sheet, path, workbook), &form, !transpose);
-  if (sheet && !workbook) ThrowNotAWorkbook(path);
+  const vega::SheetChoice choose = SheetByOption(sheet, file, workbook);
+  if (file == kStandardInput) {
+    vega::ReadTableOfBytes(table, vega::ReadStreamBytes(in, file), file, false, decimal, choose, &form, !transpose);
+  } else {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+      PrefaultHeap(static_cast<std::uint64_t>(info.st_size));
+    }
+    vega::ReadTableFile(table, file, decimal, choose, &form, !transpose);
+  }
+  if (sheet && !workbook) ThrowNotAWorkbook(file);
   if (transpose) {
     table = vega::Transposed(table);
     if (form.delimited) form.taken = vega::TakeWithinLimits(table);
@@ -197,43 +196,39 @@ vega::DataTable ReadTable(const std::string& path, char decimal, const std::opti
   return table;
 }
 
-// The steps up to the end of the output; `message` gets standard error's
-// text.
-int RunSteps(const std::vector<std::string>& args, char localeSeparator, OutputStream& output,
-             std::string& message) {
-  Options options;
-  try {
-    options = ParseOptions(args);
-  } catch (const UsageError& error) {
-    message = std::string("vega-report: ") + error.what() + "\n" + Usage();
-    return kUsageOrFileError;
+// The message of a file that cannot be read: the error's, and the system's
+// reason on a line of its own when the system refused.
+std::string ReadErrorText(const vega::Error& error) {
+  std::string text = std::string(error.what()) + "\n";
+  if (const auto* system = dynamic_cast<const vega::SystemError*>(&error)) {
+    text += "Причина: " + ReasonOf(system->ErrorNumber()) + "\n";
   }
-  if (options.help) {
-    output.Put(Usage());
-    return kSuccess;
-  }
+  return text;
+}
 
-  const char decimal = options.decimal.value_or(localeSeparator);
+}  // namespace
+
+int RunFile(const Options& options, const std::string& file, char decimal, int in, bool named,
+            const std::function<OutputStream&()>& open, std::string_view prefix, std::string& message) {
   vega::DataTable table;
   vega::FileForm form;
   try {
-    table = ReadTable(options.file, decimal, options.sheet, form, options.transpose);
+    table = ReadInput(file, decimal, in, options.sheet, form, options.transpose);
   } catch (const UsageError& error) {
-    message = std::string("vega-report: ") + error.what() + "\n";
+    // A sheet the file lacks, or --sheet with no workbook: a usage error of
+    // the tool alone, the file's own error in a batch.
+    AddMessage(message, prefix.empty() ? std::string_view("vega-report: ") : prefix, error.what());
     return kUsageOrFileError;
   } catch (const vega::Error& error) {
-    message = std::string(error.what()) + "\n";
-    if (const auto* system = dynamic_cast<const vega::SystemError*>(&error)) {
-      message += "Причина: " + ReasonOf(system->ErrorNumber()) + "\n";
-    }
+    AddMessage(message, prefix, ReadErrorText(error));
     return kUsageOrFileError;
   }
   // Delimited text was taken within the limits as it was read; a table
   // file is cut to them.
   if (const std::string taken = vega::TakenMessage(form.taken); form.delimited && !taken.empty()) {
-    message = taken + "\n";
+    AddMessage(message, prefix, taken);
   } else if (vega::CutToLimits(table)) {
-    message = std::string(vega::kTableCutMessage) + "\n";
+    AddMessage(message, prefix, vega::kTableCutMessage);
   }
 
   vega::TableParameters parameters;
@@ -241,39 +236,41 @@ int RunSteps(const std::vector<std::string>& args, char localeSeparator, OutputS
   parameters.SetLeadPeriod(options.lead.value_or(vega::kDefaultLeadPeriod));
   // The labels of the positions 1 ... N + L, for the JSON and the analysis.
   const std::vector<std::string> labels = vega::PositionLabels(table, parameters.DataRows() + parameters.LeadPeriod());
-  const std::unique_ptr<Writer> writer = NewWriter(options, parameters, labels, decimal, output);
+  const std::unique_ptr<Writer> writer = NewWriter(options, parameters, labels, decimal, named ? &file : nullptr, open());
   try {
     vega::Calculate(table, parameters, decimal, *writer, writer->ForecastList());
   } catch (const vega::CalculationError& error) {
     writer->Finish(vega::report::kInputErrorMessage, error.Cell());
-    message += std::string(vega::report::kInputErrorMessage) + "\n";
-    if (error.Cell()) message += vega::FailedCellSentence(table, *error.Cell()) + "\n";
+    std::string text = std::string(vega::report::kInputErrorMessage) + "\n";
+    if (error.Cell()) text += vega::FailedCellSentence(table, *error.Cell()) + "\n";
+    AddMessage(message, prefix, text);
     return kCalculationFailed;
   }
   writer->Finish(nullptr, std::nullopt);
   return kSuccess;
 }
 
-}  // namespace
-
-int Run(const std::vector<std::string>& args, char localeSeparator, int out, int err) {
-  OutputStream output(out);
-  std::string message;
-  int status = kUsageOrFileError;
+int Run(const std::vector<std::string>& args, char localeSeparator, int in, int out, int err) {
+  Options options;
   try {
-    status = RunSteps(args, localeSeparator, output, message);
+    options = ParseOptions(args);
+    if (options.help) {
+      OutputStream output(out);
+      output.Put(Usage());
+      output.Flush();
+      if (!output.Failed()) return kSuccess;
+      WriteAll(err, std::string(kStreamWriteError) + "\n");
+      return kUsageOrFileError;
+    }
+    return RunBatch(options, options.decimal.value_or(localeSeparator), in, out, err);
+  } catch (const UsageError& error) {
+    WriteAll(err, std::string("vega-report: ") + error.what() + "\n" + Usage());
   } catch (const std::bad_alloc&) {
-    message = kOutOfMemory;
+    WriteAll(err, std::string(kOutOfMemory) + "\n");
   } catch (const std::exception& error) {
-    message = std::string(error.what()) + "\n";
+    WriteAll(err, std::string(error.what()) + "\n");
   }
-  output.Flush();
-  if (output.Failed()) {
-    WriteAll(err, kStreamWriteError + message);
-    return kUsageOrFileError;
-  }
-  WriteAll(err, message);
-  return status;
+  return kUsageOrFileError;
 }
 
 }  // namespace cli

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +48,30 @@ FileAhead LookAhead(const std::string& path) {
   return ahead;
 }
 
+Error TooLarge(const std::string& path) { return Error("Table file too large: " + path); }
+
+// Reads up to the end of the file or stream, within the file limit: a file
+// may grow while it is read, and a stream tells no size before.
+void AppendToEnd(int fd, const std::string& path, std::string& bytes, ProgressMeter& meter) {
+  char buffer[65536];
+  for (;;) {
+    meter.At(bytes.size());
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      // A stream left non-blocking by whoever handed it over: wait for it.
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        pollfd ready{fd, POLLIN, 0};
+        if (::poll(&ready, 1, -1) >= 0 || errno == EINTR) continue;
+      }
+      FailOpen(path, errno);
+    }
+    if (bytes.size() + static_cast<size_t>(got) > kMaxTableFileBytes) throw TooLarge(path);
+    bytes.append(buffer, static_cast<size_t>(got));
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -75,24 +100,17 @@ std::string ReadFileBytes(const std::string& path, ProgressMeter& meter) {
   if (::fstat(fd, &info) != 0) FailOpen(path, errno);
   // What read() says of a folder, and of another object unsuitable for it.
   if (!S_ISREG(info.st_mode)) FailOpen(path, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
-  const auto tooLarge = [&path] { return Error("Table file too large: " + path); };
-  if (static_cast<std::uint64_t>(info.st_size) > kMaxTableFileBytes) throw tooLarge();
+  if (static_cast<std::uint64_t>(info.st_size) > kMaxTableFileBytes) throw TooLarge(path);
   std::string bytes;
   bytes.reserve(static_cast<size_t>(info.st_size));
-  char buffer[65536];
   meter.NextPass();
-  for (;;) {
-    meter.At(bytes.size());
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      FailOpen(path, errno);
-    }
-    bytes.append(buffer, static_cast<size_t>(got));
-    // The file may grow while it is read.
-    if (bytes.size() > kMaxTableFileBytes) throw tooLarge();
-  }
+  AppendToEnd(fd, path, bytes, meter);
+  return bytes;
+}
+
+std::string ReadStreamBytes(int fd, const std::string& name) {
+  std::string bytes;
+  AppendToEnd(fd, name, bytes, ProgressMeter::None());
   return bytes;
 }
 
@@ -176,7 +194,11 @@ bool ReadTableFile(DataTable& table, const std::string& path, char decimal, cons
     const bool tableName = IsTableFileName(path) && !ahead.wide;
     meter = ProgressMeter(progress, ahead.size, 1 + (tableName ? kTableFilePasses : kCsvPasses));
   }
-  std::string bytes = ReadFileBytes(path, meter);
+  return ReadTableOfBytes(table, ReadFileBytes(path, meter), path, true, decimal, choose, form, limits, meter);
+}
+
+bool ReadTableOfBytes(DataTable& table, std::string bytes, const std::string& path, bool byName, char decimal,
+                      const SheetChoice& choose, FileForm* form, bool limits, ProgressMeter& meter) {
   if (IsLegacyWorkbook(bytes)) {
     throw Error("Файл " + path + " — книга электронной таблицы. Сохраните лист в формате CSV и откройте CSV.");
   }
@@ -185,8 +207,8 @@ bool ReadTableFile(DataTable& table, const std::string& path, char decimal, cons
   // A table file is Windows-1251, its first line a count: text after a
   // UTF-16 or UTF-32 mark (a spreadsheet's "Unicode text") is never one,
   // whatever its name.
-  const bool tableFile = !IsCsvFileName(path) && !HasWideByteOrderMark(bytes) &&
-                         (IsTableFileName(path) || HasTableFileLines(bytes));
+  const bool tableFile = !(byName && IsCsvFileName(path)) && !HasWideByteOrderMark(bytes) &&
+                         ((byName && IsTableFileName(path)) || HasTableFileLines(bytes));
   try {
     if (tableFile) {
       ReadTableBytes(table, bytes, meter);

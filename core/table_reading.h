@@ -31,6 +31,9 @@ bool IsTableFileName(std::string_view path);
 // bytes and goes into the message unchanged. The meter is told one pass
 // over the file's bytes as they are read.
 std::string ReadFileBytes(const std::string& path, ProgressMeter& meter = ProgressMeter::None());
+// The bytes of an open stream (standard input, a pipe) up to its end, under
+// the same limit; `name` stands for the stream in the messages.
+std::string ReadStreamBytes(int fd, const std::string& name);
 
 // Whether the bytes are a spreadsheet's workbook: they start with a ZIP or a
 // compound-document signature.
@@ -82,6 +85,12 @@ void ReadTableFile(DataTable& table, const std::string& path, char decimal, Prog
 // that holds a cell); false, nothing read, when it gives none.
 bool ReadTableFile(DataTable& table, const std::string& path, char decimal, const SheetChoice& choose,
                    FileForm* form = nullptr, bool limits = true, Progress* progress = nullptr);
+// The same for bytes already read from `path`, the name the messages give.
+// With `byName` false the source has no file name to go by (standard
+// input): only the bytes decide the format.
+bool ReadTableOfBytes(DataTable& table, std::string bytes, const std::string& path, bool byName, char decimal,
+                      const SheetChoice& choose, FileForm* form, bool limits = true,
+                      ProgressMeter& meter = ProgressMeter::None());
 
 }  // namespace vega
 

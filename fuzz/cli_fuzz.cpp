@@ -1,6 +1,8 @@
 // The command line of vega-report, run in-process: argument vectors from the
 // input (arguments separated by NUL bytes, as the system passes them) against
-// a few small fixed tables.
+// a few small fixed tables, standard input holding the first of them. Every
+// output folder named is replaced by a private one, so that no input writes
+// anywhere else.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -35,7 +37,10 @@ const Table kTables[] = {
 };
 
 std::filesystem::path folder;
-// Standard output goes nowhere; standard error into memory, to be measured.
+std::string outputFolder;
+// Standard input is a table; standard output goes nowhere; standard error
+// into memory, to be measured.
+int inFd = -1;
 int outFd = -1;
 int errFd = -1;
 
@@ -50,10 +55,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   Check(mkdtemp(pattern.data()) != nullptr, "a private folder for the tables");
   folder = pattern;
   for (int i = 1; i <= 4; ++i) std::ofstream(TablePath(i), std::ios::binary) << kTables[i - 1].bytes;
+  outputFolder = (folder / "out").string();
+  std::filesystem::create_directory(outputFolder);
   std::atexit(RemoveTables);
+  inFd = ::open(TablePath(1).c_str(), O_RDONLY | O_CLOEXEC);
   outFd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   errFd = memfd_create("vega-cli-fuzz-err", MFD_CLOEXEC);
-  Check(outFd >= 0 && errFd >= 0, "the output files");
+  Check(inFd >= 0 && outFd >= 0 && errFd >= 0, "the input and output files");
   return 0;
 }
 
@@ -68,12 +76,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     if (end == std::string::npos) end = rest.size();
     std::string arg = rest.substr(start, end - start);
     if (arg.size() == 2 && arg[0] == '@' && arg[1] >= '1' && arg[1] <= '4') arg = TablePath(arg[1] - '0');
+    const bool folderNext = !args.empty() && args.back() == "--output-dir";
+    if (folderNext) arg = outputFolder;
+    if (arg.rfind("--output-dir=", 0) == 0) arg = "--output-dir=" + outputFolder;
     args.push_back(std::move(arg));
     start = end + 1;
   }
 
   Check(::ftruncate(errFd, 0) == 0 && ::lseek(errFd, 0, SEEK_SET) == 0, "standard error emptied");
-  const int status = cli::Run(args, localeSeparator, outFd, errFd);
+  Check(::lseek(inFd, 0, SEEK_SET) == 0, "standard input rewound");
+  const int status = cli::Run(args, localeSeparator, inFd, outFd, errFd);
   Check(status == cli::kSuccess || status == cli::kCalculationFailed || status == cli::kUsageOrFileError,
         "the exit status is 0, 1 or 2");
   Check(status == cli::kSuccess || ::lseek(errFd, 0, SEEK_END) > 0, "a failure comes with a message on standard error");

@@ -123,10 +123,11 @@ def paste_seeds():
 def cli_seeds():
     """Every list of strings in the command-line tests, the test's table
     names standing for the target's fixed tables."""
-    path = os.path.join(ROOT, "tests", "cli", "cli_test.py")
-    with open(path, encoding="utf-8") as f:
-        tree = ast.parse(f.read())
-    for node in ast.walk(tree):
+    nodes = []
+    for name in ("cli_test.py", "batch_test.py"):
+        with open(os.path.join(ROOT, "tests", "cli", name), encoding="utf-8") as f:
+            nodes += ast.walk(ast.parse(f.read()))
+    for node in nodes:
         if not isinstance(node, ast.List):
             continue
         args = []

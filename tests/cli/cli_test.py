@@ -89,21 +89,22 @@ class CommandLine(unittest.TestCase):
                 result = run(args, cwd=here)
                 self.assertEqual((result.returncode, result.stderr), (0, b""))
                 self.assertEqual(result.stdout, expected)
-        # After "--", "--help" is a file's name, and a second file is one too many.
+        # After "--", "--help" is a file's name, and so is a second "--".
         helpless = run(["--", "--help"], cwd=here)
         self.assertEqual(helpless.returncode, 2)
         self.assertEqual(helpless.stdout, b"")
         self.assertEqual(helpless.stderr.decode(), "Cannot open file --help\nПричина: No such file or directory\n")
         two = run(["--", "-x.tdt", "--"], cwd=here)
         self.assertEqual(two.returncode, 2)
-        self.assertTrue(two.stderr.startswith(b"vega-report: more than one file\n"))
+        self.assertEqual(two.stdout, b"==> -x.tdt <==\n" + expected)
+        self.assertEqual(two.stderr.decode(), "vega-report: --: Cannot open file --\nПричина: No such file or directory\n")
         # Before it, a name that begins with "-" is an option.
         self.assertTrue(run(["-x.tdt"], cwd=here).stderr.startswith(b"vega-report: unknown option -x.tdt\n"))
 
     def test_usage_errors(self):
         f = self.worked
         cases = [
-            [], [f, f], ["--bogus", f], ["-x", f], ["--lead"], [f, "--lead"], ["--lead", "x", f],
+            [], ["--bogus", f], ["-x", f], ["--lead"], [f, "--lead"], ["--lead", "x", f],
             ["--lead=", f], ["--lead", "3 ", f], ["--lead", "1", "--lead=2", f], ["--rows", "1.5", f],
             ["--json", "--forecast-list", f], ["--json", "--json", f], ["--json=1", f],
             ["--decimal", "ab", f], ["--decimal", "5", f], ["--decimal", " ", f], ["--decimal", "E", f],

@@ -88,7 +88,7 @@ TEST(Options, Transpose) {
   EXPECT_TRUE(ParseOptions({"t.csv", "--transpose"}).transpose);
   ExpectRefused({"--transpose", "--transpose", "t.csv"}, "--transpose: given twice");
   ExpectRefused({"--transpose=1", "t.csv"}, "--transpose: takes no value");
-  EXPECT_EQ(ParseOptions({"--", "--transpose"}).file, "--transpose");
+  EXPECT_EQ(ParseOptions({"--", "--transpose"}).files, std::vector<std::string>{"--transpose"});
 }
 
 // The sheet is kept as given, a number or a name, and asked for once; which
