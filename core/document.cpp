@@ -243,7 +243,7 @@ DataTable Document::ReadTable(const std::string& path, Progress* progress, FileF
   DataTable read;
   read.SetColCount(table_.ColCount());
   read.SetRowCount(table_.RowCount());
-  ReadTableFile(read, path, separators_.decimal, form, true, progress);
+  ReadTableFile(read, path, separators_.decimal, SheetChoice(), form, true, progress);
   return read;
 }
 

@@ -179,11 +179,6 @@ bool IsNoTextTable(std::string_view bytes) {
   return false;
 }
 
-void ReadTableFile(DataTable& table, const std::string& path, char decimal, FileForm* form, bool limits,
-                   Progress* progress) {
-  ReadTableFile(table, path, decimal, SheetChoice(), form, limits, progress);
-}
-
 bool ReadTableFile(DataTable& table, const std::string& path, char decimal, const SheetChoice& choose,
                    FileForm* form, bool limits, Progress* progress) {
   ProgressMeter meter;
@@ -224,10 +219,6 @@ bool ReadTableOfBytes(DataTable& table, std::string bytes, const std::string& pa
     throw InFile(path, fault);
   }
   return true;
-}
-
-void ReadTableFile(DataTable& table, const std::string& path, char decimal, Progress* progress) {
-  ReadTableFile(table, path, decimal, nullptr, true, progress);
 }
 
 }  // namespace vega

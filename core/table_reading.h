@@ -59,8 +59,8 @@ struct FileForm {
 // Reads a file into the table by what it is: CSV when the name ends with
 // ".csv" or the text starts with a UTF-16 or UTF-32 byte-order mark; a table
 // file when the name ends with ".tdt", or when its lines are a table file's
-// (HasTableFileLines); CSV or delimited text otherwise, whatever the name. `decimal` is the table's separator, which CSV numbers are
-// brought to; `form`, when given, gets how the file is written. An .xlsx or
+// (HasTableFileLines); CSV or delimited text otherwise, whatever the name.
+// `decimal` is the table's separator, which CSV numbers are brought to; `form`, when given, gets how the file is written. An .xlsx or
 // .ods workbook, whatever its name, is read by its content: the sheet
 // `choose` gives (without one, the first that holds a cell) becomes records
 // that the same rules take; false, with nothing changed, when `choose` gives
@@ -78,12 +78,7 @@ struct FileForm {
 // reading of the bytes and the reader's passes over them as one work;
 // stopped by it, the reader throws Stopped, and the table may hold part of
 // the file. A workbook's sheet is unpacked after the reading, untold.
-void ReadTableFile(DataTable& table, const std::string& path, char decimal, FileForm* form, bool limits = true,
-                   Progress* progress = nullptr);
-void ReadTableFile(DataTable& table, const std::string& path, char decimal, Progress* progress = nullptr);
-// The same, a workbook's sheet as `choose` gives it (without one, the first
-// that holds a cell); false, nothing read, when it gives none.
-bool ReadTableFile(DataTable& table, const std::string& path, char decimal, const SheetChoice& choose,
+bool ReadTableFile(DataTable& table, const std::string& path, char decimal, const SheetChoice& choose = {},
                    FileForm* form = nullptr, bool limits = true, Progress* progress = nullptr);
 // The same for bytes already read from `path`, the name the messages give.
 // With `byName` false the source has no file name to go by (standard
